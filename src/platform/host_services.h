@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/screen_grid.h"
+#include "platform/text.h"
+
+// What the platform layer needs from the machine it runs on. The host (a real terminal and
+// folders, or a scripted test host) implements these; failures are thrown as HostFailure.
+namespace kestovar {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The keyboard, the display and the speaker.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Never waits for a key; when none is waiting it may show the grid and wait for input for
+  // at most one short frame. Returns "", one character, or code 0 and a scan code.
+  virtual Text PollKey(const ScreenGrid& grid) = 0;
+  virtual void Beep() = 0;
+  // Shows the grid as it is now, before the program ends or stops.
+  virtual void Show(const ScreenGrid& grid) = 0;
+};
+
+// Where written bytes go: a file, or a printer target.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+  // Completes the output; a file only takes its new content here.
+  virtual void Close() = 0;
+};
+
+// One listed file: the 8-character name field and the 3-character extension field, both
+// upper case and blank-padded, as a FAT directory entry holds them.
+struct DirectoryEntry {
+  Text name;
+  Text extension;
+};
+
+struct FreeSpace {
+  int sectorsPerCluster;
+  int availableClusters;
+  int bytesPerSector;
+  int totalClusters;
+};
+
+// DOS drives and their files. Names are DOS names with an optional drive prefix ("B:F01.HLP").
+class DriveService {
+ public:
+  virtual ~DriveService() = default;
+  virtual Bytes ReadFile(const Text& dosName) = 0;
+  virtual std::unique_ptr<ByteSink> CreateFile(const Text& dosName) = 0;
+  // The ordinary files of the current directory of the current drive, in directory order.
+  virtual std::vector<DirectoryEntry> ListFiles() = 0;
+  // Drive numbers count from 0 = A. Selecting a drive that does not exist changes nothing.
+  virtual int SelectDrive(int drive) = 0;  // returns the number of logical drives
+  virtual int CurrentDrive() = 0;
+  // drive 0 = the current drive, 1 = A, ...; nullopt when the drive does not exist.
+  virtual std::optional<FreeSpace> GetFreeSpace(int drive) = 0;
+};
+
+// The printers behind the port names LPT1 to LPT3.
+class PrinterService {
+ public:
+  virtual ~PrinterService() = default;
+  virtual std::unique_ptr<ByteSink> OpenPrinter(int port) = 0;  // port 1 to 3
+};
+
+// The machine's I/O ports (the printer status registers) and the clock.
+class MachineService {
+ public:
+  virtual ~MachineService() = default;
+  virtual int ReadPort(int address) = 0;
+  struct Date {
+    int year;
+    int month;
+    int day;
+  };
+  virtual Date Today() = 0;
+};
+
+struct HostServices {
+  Console& console;
+  DriveService& drives;
+  PrinterService& printers;
+  MachineService& machine;
+};
+
+}  // namespace kestovar

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/file_channels.h"
+#include "platform/host_services.h"
+#include "platform/screen_grid.h"
+#include "platform/text.h"
+
+namespace kestovar {
+
+// Arguments of SetCursor; every one may be omitted.
+struct CursorArgs {
+  std::optional<int> row;
+  std::optional<int> column;
+  std::optional<int> visible;
+  std::optional<int> start;
+  std::optional<int> end;
+};
+
+enum class CellPart { kCharacter, kAttribute };
+
+// The operations of the text screen, keyboard, speaker, files, directory listing, printer
+// channel, ports, clock and failure trap. Every dialogue reaches the machine through these.
+class Platform {
+ public:
+  static constexpr int kChannels = 127;
+  static constexpr int kColourSegment = 0xB800;
+  static constexpr int kMonochromeSegment = 0xB000;
+
+  explicit Platform(HostServices host);
+
+  // Screen.
+  void SetTextMode();
+  void HideKeyLegend();
+  void SetFunctionKeyText(int key, const Text& text);
+  void ClearScreen();
+  void SetCursor(const CursorArgs& args);
+  void SetColours(std::optional<int> foreground, std::optional<int> background = std::nullopt);
+  void PrintText(std::string_view text, bool lineEnd = false);
+  void PrintNumber(int number);
+  void PrintBlanks(int count);
+  int ReadCell(int row, int column, CellPart what);
+
+  // Keyboard and sound.
+  Text PollKey();
+  void Beep();
+
+  // Files, directory, screen image, ports, clock.
+  void ListDirectory();
+  void OpenFile(char mode, int channel, const Text& name);
+  Text ReadField(int channel);
+  void WriteText(int channel, std::string_view text, bool lineEnd = false);
+  void CloseFile(int channel);
+  void CloseAllFiles();
+  void LoadScreenImage(const Text& name, int displaySegment);
+  int ReadPort(int address);
+  Text DateString();
+
+  // Failure trap and the ends of the program. Code that arms the trap catches
+  // TrappedFailure around the operations it guards.
+  void TrapErrors();
+  void ClearTrap();
+  void ResumeAt();
+  bool Handling() const { return handling_; }
+  [[noreturn]] void Fail(int number, std::string_view location);
+  [[noreturn]] void StopProgram(std::string_view location);
+  [[noreturn]] void EndProgram(int status = 0);
+
+  // The drive service, for the program's own drive routine.
+  DriveService& Drives() { return host_.drives; }
+
+  const ScreenGrid& Grid() const { return grid_; }
+  const Text& FunctionKeyText(int key) const { return functionKeys_.at(key - 1); }
+  bool KeyLegendShown() const { return keyLegend_; }
+  bool IsOpen(int channel) const;
+
+ private:
+  FileChannel& Channel(int channel, std::string_view location);
+  void WriteCodes(std::string_view text);
+  void FitText(std::size_t length);
+  void SendBlock(FileChannel& channel, std::string_view location);
+  void CloseChannel(FileChannel& channel);
+  [[noreturn]] void EndWithMessage(std::string_view message, std::string_view location);
+
+  HostServices host_;
+  ScreenGrid grid_;
+  std::array<FileChannel, kChannels> channels_{};
+  std::array<Text, 10> functionKeys_{};
+  bool keyLegend_ = true;
+  bool trapSet_ = false;
+  bool handling_ = false;
+  int pendingFailure_ = 0;
+  std::string pendingLocation_;
+};
+
+}  // namespace kestovar
