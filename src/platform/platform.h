@@ -15,11 +15,11 @@ namespace kestovar {
 
 // Arguments of SetCursor; every one may be omitted.
 struct CursorArgs {
-  std::optional<int> row;
-  std::optional<int> column;
-  std::optional<int> visible;
-  std::optional<int> start;
-  std::optional<int> end;
+  std::optional<int> row = std::nullopt;
+  std::optional<int> column = std::nullopt;
+  std::optional<int> visible = std::nullopt;
+  std::optional<int> start = std::nullopt;
+  std::optional<int> end = std::nullopt;
 };
 
 enum class CellPart { kCharacter, kAttribute };

@@ -1,0 +1,132 @@
+#include "ui/field_editor.h"
+
+#include <algorithm>
+
+#include "ui/screen_pos.h"
+
+namespace kestovar {
+namespace {
+
+enum Scan : int {
+  kLeft = 75,
+  kRight = 77,
+  kIns = 82,
+  kDel = 83,
+  kF10 = 68,
+  kCtrlLeft = 115,
+  kCtrlRight = 116,
+  kCtrlEnd = 117,
+};
+
+class Field {
+ public:
+  Field(Platform& platform, int pos, int width)
+      : pf_(platform), row_(PosToRowColumn(pos).row), c0_(PosToRowColumn(pos).column),
+        e_(c0_ + width - 1), x_(c0_) {}
+
+  int row() const { return row_; }
+  int x() const { return x_; }
+
+  void ShowCursor() { pf_.SetCursor({.row = row_, .column = x_, .visible = 1, .start = 1, .end = 6}); }
+  void HideCursor() { pf_.SetCursor({.visible = 0}); }
+
+  void Left() { x_ = std::max(x_ - 1, c0_); }
+  void Right() { x_ = std::min(x_ + 1, e_); }
+  void Home() { x_ = c0_; }
+  void End() { x_ = e_; }
+
+  void Backspace() {
+    Put(x_, ' ');
+    Left();
+  }
+
+  void Type(int code) {
+    Put(x_, code);
+    Right();
+  }
+
+  void BlankToEnd() {
+    for (int j = x_; j <= e_; ++j) Put(j, ' ');
+  }
+
+  void OpenGap() {
+    HideCursor();
+    for (int j = e_; j >= x_ + 1; --j) Put(j, Get(j - 1));
+    Put(x_, ' ');
+  }
+
+  void CloseGap() {
+    HideCursor();
+    for (int j = x_; j <= e_ - 1; ++j) Put(j, Get(j + 1));
+    Put(e_, ' ');
+  }
+
+  // Moves the text before the cursor about halfway into the free space behind it.
+  void ShiftBeforeCursor() {
+    Text before;
+    for (int j = c0_; j < x_; ++j) before.push_back(Char(Get(j)));
+    const int h = (e_ - x_) / 2;
+    pf_.SetCursor({.row = row_, .column = c0_});
+    pf_.PrintText(Text(h, ' ') + before);
+  }
+
+  Text Result() {
+    HideCursor();
+    Text result;
+    for (int j = c0_; j <= e_; ++j) {
+      const int code = Get(j);
+      result.push_back(Char(code == '_' ? 0 : code));
+    }
+    return result;
+  }
+
+ private:
+  int Get(int column) { return pf_.ReadCell(row_, column, CellPart::kCharacter); }
+  void Put(int column, int code) {
+    pf_.SetCursor({.row = row_, .column = column});
+    pf_.PrintText(Text(1, Char(code)));
+  }
+
+  Platform& pf_;
+  int row_;
+  int c0_;
+  int e_;
+  int x_;
+};
+
+}  // namespace
+
+Text EditField(Program& program, int pos, int width, bool capitals) {
+  Platform& pf = program.platform;
+  Field field(pf, pos, width);
+  for (;;) {
+    const Text key = pf.PollKey();
+    field.ShowCursor();
+    if (key.empty()) continue;
+    program.state.LastKey = key;
+    if (key.size() == 2) {
+      switch (Code(key[1])) {
+        case kLeft: field.Left(); break;
+        case kRight: field.Right(); break;
+        case kCtrlLeft: field.Home(); break;
+        case kCtrlRight: field.End(); break;
+        case kCtrlEnd: field.BlankToEnd(); break;
+        case kIns: field.OpenGap(); break;
+        case kDel: field.CloseGap(); break;
+        case kF10: field.ShiftBeforeCursor(); break;
+        default: break;
+      }
+      continue;
+    }
+    const int code = Code(key[0]);
+    if (code == 13) return field.Result();
+    if (code == 27) throw RestartCycle{};
+    if (code == 8) {
+      field.Backspace();
+    } else if (code >= 32 && code <= 126) {
+      field.Type(capitals && code >= 'a' && code <= 'z' ? code - 32 : code);
+    }
+  }
+}
+
+}  // namespace kestovar

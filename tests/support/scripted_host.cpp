@@ -1,0 +1,126 @@
+#include "support/scripted_host.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace kestovar::testing {
+
+Text ScriptedConsole::PollKey(const ScreenGrid&) {
+  if (onPoll) onPoll(polls);
+  ++polls;
+  if (keys.empty()) throw ScriptEnded{};
+  Text key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+void ScriptedConsole::AddIdle(int count) {
+  for (int i = 0; i < count; ++i) keys.push_back("");
+}
+
+void ScriptedConsole::AddText(const std::string& typed) {
+  for (char c : typed) keys.push_back(Text(1, c));
+}
+
+namespace {
+
+class MemorySink : public ByteSink {
+ public:
+  MemorySink(MemoryPrinters& owner, int port) : owner_(owner), port_(port) {}
+  void Write(std::span<const std::uint8_t> bytes) override {
+    std::string& out = owner_.received[port_];
+    for (std::uint8_t b : bytes) {
+      const auto limit = owner_.failAfterBytes.find(port_);
+      if (limit != owner_.failAfterBytes.end() && static_cast<int>(out.size()) >= limit->second) {
+        throw HostFailure{kDiskMediaError};
+      }
+      out.push_back(static_cast<char>(b));
+    }
+  }
+  void Close() override {}
+
+ private:
+  MemoryPrinters& owner_;
+  int port_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSink> MemoryPrinters::OpenPrinter(int port) {
+  for (int p : notConnected) {
+    if (p == port) throw HostFailure{kDiskNotReady};
+  }
+  ++opens[port];
+  received[port];
+  return std::make_unique<MemorySink>(*this, port);
+}
+
+int FixedMachine::ReadPort(int address) {
+  const int read = portReads[address]++;
+  const auto sequence = portSequence.find(address);
+  if (sequence != portSequence.end() && !sequence->second.empty()) {
+    const auto& values = sequence->second;
+    return values[std::min<std::size_t>(read, values.size() - 1)];
+  }
+  const auto it = ports.find(address);
+  return it == ports.end() ? 255 : it->second;
+}
+
+TestProgram::TestProgram() : TestProgram(std::make_unique<NoDrives>()) {}
+
+TestProgram::TestProgram(std::unique_ptr<DriveService> d)
+    : drives(std::move(d)),
+      platform(HostServices{console, *drives, printers, machine}),
+      program(platform) {
+  program.openHelp = [] { throw HelpOpened{}; };
+  program.confirmExit = [] { throw ExitConfirmationOpened{}; };
+  program.finishStartUp = [] {};
+}
+
+std::string RowText(const ScreenGrid& grid, int row) { return RowText(grid, row, 1, 80); }
+
+std::string RowText(const ScreenGrid& grid, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) text.push_back(Char(grid.At(row, c).character));
+  return text;
+}
+
+std::string AttributeRow(const ScreenGrid& grid, int row, const std::map<int, char>& legend,
+                         char other) {
+  std::string text;
+  for (int c = 1; c <= 80; ++c) {
+    const auto it = legend.find(grid.At(row, c).attribute);
+    text.push_back(it == legend.end() ? other : it->second);
+  }
+  return text;
+}
+
+TempFolder::TempFolder() {
+  std::random_device random;
+  std::ostringstream name;
+  name << "kestovar-test-" << std::hex << random() << random();
+  path_ = std::filesystem::temp_directory_path() / name.str();
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary);
+  out << bytes;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace kestovar::testing

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host_services.h"
+#include "platform/platform.h"
+#include "ui/program_state.h"
+
+namespace kestovar::testing {
+
+// Thrown when the key script has run out: the run ends there, cleanly.
+struct ScriptEnded {};
+
+// Keys from a script; "" stands for one poll that finds no key.
+class ScriptedConsole : public Console {
+ public:
+  Text PollKey(const ScreenGrid& grid) override;
+  void Beep() override { ++beeps; }
+  void Show(const ScreenGrid&) override { ++shows; }
+
+  void Add(const Text& key) { keys.push_back(key); }
+  void AddIdle(int polls);
+  void AddText(const std::string& typed);  // one key per character
+
+  std::deque<Text> keys;
+  int beeps = 0;
+  int shows = 0;
+  long polls = 0;
+  std::function<void(long poll)> onPoll;  // runs before each poll is answered
+};
+
+// Printers whose bytes are kept; a port may be set to fail.
+class MemoryPrinters : public PrinterService {
+ public:
+  std::unique_ptr<ByteSink> OpenPrinter(int port) override;
+
+  std::map<int, std::string> received;  // port -> every byte, all opens together
+  std::map<int, int> opens;
+  std::map<int, int> failAfterBytes;  // port -> bytes accepted before failure 72
+  std::vector<int> notConnected;
+};
+
+class FixedMachine : public MachineService {
+ public:
+  int ReadPort(int address) override;
+  Date Today() override { return date; }
+
+  std::map<int, int> ports;  // others read 255
+  std::map<int, std::vector<int>> portSequence;  // successive readings; the last one stays
+  std::map<int, int> portReads;
+  Date date{1987, 5, 18};
+};
+
+// Drives that hold nothing: every access is a drive that is not ready.
+class NoDrives : public DriveService {
+ public:
+  Bytes ReadFile(const Text&) override { throw HostFailure{kDiskNotReady}; }
+  std::unique_ptr<ByteSink> CreateFile(const Text&) override { throw HostFailure{kDiskNotReady}; }
+  std::vector<DirectoryEntry> ListFiles() override { throw HostFailure{kDiskNotReady}; }
+  int SelectDrive(int) override { return 5; }
+  int CurrentDrive() override { return 2; }
+  std::optional<FreeSpace> GetFreeSpace(int) override { return std::nullopt; }
+};
+
+// Signals the hooks give in tests, so that a test sees where control went.
+struct HelpOpened {};
+struct ExitConfirmationOpened {};
+
+// A whole scripted machine with a platform and a program on it.
+class TestProgram {
+ public:
+  TestProgram();
+  explicit TestProgram(std::unique_ptr<DriveService> drives);
+
+  ScriptedConsole console;
+  MemoryPrinters printers;
+  FixedMachine machine;
+  std::unique_ptr<DriveService> drives;
+  Platform platform;
+  Program program;
+
+  ProgramState& state() { return program.state; }
+  const ScreenGrid& grid() const { return platform.Grid(); }
+  // Runs a dialogue until it returns, throws, or the key script runs out.
+  template <typename F>
+  void Run(F&& dialogue) {
+    try {
+      dialogue();
+    } catch (const ScriptEnded&) {
+    }
+  }
+};
+
+// Screen rows as code page 437 bytes, and attributes through a legend of one letter each.
+std::string RowText(const ScreenGrid& grid, int row);
+std::string RowText(const ScreenGrid& grid, int row, int column, int length);
+std::string AttributeRow(const ScreenGrid& grid, int row,
+                         const std::map<int, char>& legend, char other = '?');
+
+// A folder under the system's temporary directory, removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace kestovar::testing
