@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "platform/host_services.h"
 
@@ -23,6 +24,15 @@ class FolderDrives : public DriveService {
   std::optional<FreeSpace> GetFreeSpace(int drive) override;
 
  private:
+  // The folder of a drive and the upper-case short name a DOS name asks for in it.
+  struct Location {
+    std::filesystem::path folder;
+    std::string name;
+  };
+
+  const std::filesystem::path& DriveFolder(char letter) const;
+  Location Locate(const Text& dosName) const;
+
   std::map<char, std::filesystem::path> folders_;
   char current_;
 };

@@ -1,0 +1,1 @@
+AUTOEXEC.BAT

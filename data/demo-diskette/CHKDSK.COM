@@ -1,0 +1,1 @@
+CHKDSK.COM

@@ -1,0 +1,1 @@
+DISKCOPY.COM

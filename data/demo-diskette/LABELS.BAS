@@ -1,0 +1,1 @@
+LABELS.BAS

@@ -1,0 +1,58 @@
+#include "control/start_up.h"
+
+#include "control/confirm_exit.h"
+#include "help/help_screens.h"
+#include "info/credits_screen.h"
+#include "params/parameter_file.h"
+#include "printing/printer_codes.h"
+#include "ui/color_scheme.h"
+#include "ui/frames.h"
+
+namespace kestovar {
+namespace {
+
+constexpr const char* kVersionLine = "Ver 1.16 `KESTOVAR' 05/18/87";
+
+void SetConstants(ProgramState& s) {
+  s.LabelName = "Diskette Directory   ";
+  SetBoxChars(s.Box);
+  s.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
+  s.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
+  s.ParamFileName = "INITIAL2";
+  s.ListingStartRow = 1;
+  s.ListingColumnStep = 13;
+}
+
+void InstallHooks(Program& program) {
+  program.openHelp = [&program] { HelpScreens(program); };
+  program.confirmExit = [&program] { ConfirmExit(program); };
+  program.finishStartUp = [&program] { FinishStartUp(program); };
+}
+
+}  // namespace
+
+void FinishStartUp(Program& program) {
+  SetPrinterCodes(program);
+  ChooseColorScheme(program.state);
+  CreditsScreen(program);
+}
+
+void StartUp(Program& program) {
+  Platform& pf = program.platform;
+  InstallHooks(program);
+  pf.ClearScreen();
+  pf.PrintText(kVersionLine, true);
+  pf.SetTextMode();
+  pf.HideKeyLegend();
+  for (int key = 1; key <= 9; ++key) pf.SetFunctionKeyText(key, "");
+  SetConstants(program.state);
+  try {
+    LoadParameters(program);
+  } catch (const RestartCycle&) {
+    // The recovery screen was left with Esc: the program runs without its parameters.
+    return;
+  }
+  FinishStartUp(program);
+}
+
+}  // namespace kestovar

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestovar {
+
+// How one attribute byte is shown on a terminal: ANSI colour numbers, and bold where the
+// terminal has only eight colours and brightness has to stand in for colours 8 to 15.
+struct CellStyle {
+  int foreground = 7;
+  int background = 0;
+  bool bold = false;
+  bool blink = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+// colours: how many colours the terminal has (8, 16, 256, ...).
+CellStyle StyleFor(std::uint8_t attribute, int colours);
+
+// The ANSI colour of a PC colour number 0 to 15: red and blue trade places.
+int AnsiColour(int pcColour);
+
+// The SGR sequence that sets the style from scratch.
+std::string SgrSequence(const CellStyle& style);
+
+}  // namespace kestovar

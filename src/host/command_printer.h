@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host_services.h"
+
+namespace kestovar {
+
+// A printer that is a command line run by /bin/sh, receiving the bytes on its standard input.
+// Its output goes to /dev/null, so that it cannot disturb the screen. Close waits for it and
+// fails when it exits with a status other than 0. Throws HostFailure.
+std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine);
+
+}  // namespace kestovar

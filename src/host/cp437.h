@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kestovar {
+
+// The glyph a screen cell of this code shows: codes below 32 as their graphic symbols,
+// code 0 as a blank.
+char32_t Cp437Glyph(int code);
+
+// The code a typed character has in code page 437, if it has one. Control characters are
+// keys, not glyphs, and are left to the key decoding.
+std::optional<int> Cp437Code(char32_t character);
+
+}  // namespace kestovar

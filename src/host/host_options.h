@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host_services.h"
+
+namespace kestovar {
+
+// The options that describe the machine the program runs on, as given on the command line.
+struct HostOptions {
+  std::map<char, std::filesystem::path> drives;  // 'A' to 'Z'
+  std::optional<char> startDrive;
+  std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
+  std::map<int, int> ports;             // status port address -> status byte
+  std::optional<MachineService::Date> date;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  HostOptions options;
+  std::string error;  // one line naming the bad option; empty when all were good
+};
+
+// arguments[0] is the program's name.
+ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments);
+
+std::string HelpText();
+
+// The status port of each printer port: LPT1 379h, LPT2 279h, LPT3 3BDh.
+int StatusPortOf(int lpt);
+
+// The machine with every default filled in.
+struct MachineSetup {
+  std::map<char, std::filesystem::path> drives;  // absolute folders
+  char startDrive = 'C';
+  std::map<int, std::string> printers;  // connected printers only
+  std::map<int, int> ports;             // all three status ports
+  std::optional<MachineService::Date> date;
+  bool usesDataFolder = false;
+  std::string error;  // empty when the options fit together
+};
+
+MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::path& currentFolder,
+                           const std::filesystem::path& dataFolder);
+
+}  // namespace kestovar

@@ -1,0 +1,52 @@
+#include "host/path_printer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "host/fd_io.h"
+#include "host/host_errors.h"
+#include "host/unique_fd.h"
+#include "platform/failure.h"
+
+namespace kestovar {
+namespace {
+
+class DescriptorSink : public ByteSink {
+ public:
+  explicit DescriptorSink(UniqueFd output) : output_(std::move(output)) {}
+
+  void Write(std::span<const std::uint8_t> bytes) override {
+    if (const int error = WriteAll(output_.Get(), bytes)) throw HostFailure{PrinterFailure(error)};
+  }
+
+  void Close() override {
+    if (const int error = output_.Close()) throw HostFailure{PrinterFailure(error)};
+  }
+
+ private:
+  UniqueFd output_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path) {
+  struct stat status {};
+  const bool device = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+                      !S_ISDIR(status.st_mode);
+  // Not blocking while opening: a pipe that nobody reads fails at once instead of hanging.
+  const int flags = device ? O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC
+                           : O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC;
+  UniqueFd output(::open(path.c_str(), flags, 0666));
+  if (!output.Valid()) throw HostFailure{PrinterOpenFailure(errno)};
+  if (device) {
+    const int current = ::fcntl(output.Get(), F_GETFL);
+    if (current < 0 || ::fcntl(output.Get(), F_SETFL, current & ~O_NONBLOCK) != 0) {
+      throw HostFailure{PrinterOpenFailure(errno)};
+    }
+  }
+  return std::make_unique<DescriptorSink>(std::move(output));
+}
+
+}  // namespace kestovar

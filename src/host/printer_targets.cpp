@@ -1,0 +1,20 @@
+#include "host/printer_targets.h"
+
+#include "host/command_printer.h"
+#include "host/path_printer.h"
+#include "platform/failure.h"
+
+namespace kestovar {
+
+PrinterTargets::PrinterTargets(std::map<int, std::string> targets) : targets_(std::move(targets)) {}
+
+std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
+  const auto target = targets_.find(port);
+  // A port without a target is a printer that is not connected.
+  if (target == targets_.end()) throw HostFailure{kDiskNotReady};
+  const std::string& text = target->second;
+  if (text.starts_with('|')) return StartCommandPrinter(text.substr(1));
+  return OpenPathPrinter(text);
+}
+
+}  // namespace kestovar

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace kestovar {
+
+// On SIGTERM or SIGHUP: send resetSequence, put back the terminal modes saved before curses
+// started, and die of the signal. Only async-signal-safe calls happen in the handler.
+void InstallTerminalRestore(const termios& savedModes, const std::string& resetSequence);
+
+// The terminal is restored: the signals get their default actions back.
+void RemoveTerminalRestore();
+
+}  // namespace kestovar
