@@ -9,8 +9,7 @@
 namespace kestovar {
 namespace {
 
-const Text kLoadReminder =
-    "(Load the printer  with 3" + Text(1, Char(171)) + "\" x 1\" labels)";
+const Text kLoadReminder = "(Load the printer  with 3" + Text(1, Char(171)) + "\" x 1\" labels)";
 
 void ClearLowerHalf(Platform& pf) {
   for (int row = 15; row <= 25; ++row) {

@@ -156,7 +156,8 @@ void Platform::LoadScreenImage(const Text& name, int /*displaySegment*/) {
   if (image.size() < 7) Fail(kInputPastEnd, "LoadScreenImage");
   const std::size_t length = image[5] | (image[6] << 8);
   if (image.size() < 7 + length) Fail(kInputPastEnd, "LoadScreenImage");
-  const std::size_t visible = std::min<std::size_t>(length, 2 * ScreenGrid::kRows * ScreenGrid::kColumns);
+  const std::size_t visible =
+      std::min<std::size_t>(length, 2 * ScreenGrid::kRows * ScreenGrid::kColumns);
   for (std::size_t i = 0; i < visible; ++i) {
     Cell& cell = grid_.At(static_cast<int>(i / 160) + 1, static_cast<int>(i % 160) / 2 + 1);
     (i % 2 == 0 ? cell.character : cell.attribute) = image[7 + i];

@@ -5,7 +5,9 @@ namespace {
 
 constexpr std::size_t kMaxFieldLength = 255;
 
-bool At(const FileChannel& c, int code) { return c.position < c.end && c.input[c.position] == code; }
+bool At(const FileChannel& c, int code) {
+  return c.position < c.end && c.input[c.position] == code;
+}
 
 void SkipBlanks(FileChannel& c) {
   while (At(c, ' ')) ++c.position;

@@ -21,13 +21,18 @@ enum Scan : int {
 class Field {
  public:
   Field(Platform& platform, int pos, int width)
-      : pf_(platform), row_(PosToRowColumn(pos).row), c0_(PosToRowColumn(pos).column),
-        e_(c0_ + width - 1), x_(c0_) {}
+      : pf_(platform),
+        row_(PosToRowColumn(pos).row),
+        c0_(PosToRowColumn(pos).column),
+        e_(c0_ + width - 1),
+        x_(c0_) {}
 
   int row() const { return row_; }
   int x() const { return x_; }
 
-  void ShowCursor() { pf_.SetCursor({.row = row_, .column = x_, .visible = 1, .start = 1, .end = 6}); }
+  void ShowCursor() {
+    pf_.SetCursor({.row = row_, .column = x_, .visible = 1, .start = 1, .end = 6});
+  }
   void HideCursor() { pf_.SetCursor({.visible = 0}); }
 
   void Left() { x_ = std::max(x_ - 1, c0_); }
@@ -106,15 +111,32 @@ Text EditField(Program& program, int pos, int width, bool capitals) {
     program.state.LastKey = key;
     if (key.size() == 2) {
       switch (Code(key[1])) {
-        case kLeft: field.Left(); break;
-        case kRight: field.Right(); break;
-        case kCtrlLeft: field.Home(); break;
-        case kCtrlRight: field.End(); break;
-        case kCtrlEnd: field.BlankToEnd(); break;
-        case kIns: field.OpenGap(); break;
-        case kDel: field.CloseGap(); break;
-        case kF10: field.ShiftBeforeCursor(); break;
-        default: break;
+        case kLeft:
+          field.Left();
+          break;
+        case kRight:
+          field.Right();
+          break;
+        case kCtrlLeft:
+          field.Home();
+          break;
+        case kCtrlRight:
+          field.End();
+          break;
+        case kCtrlEnd:
+          field.BlankToEnd();
+          break;
+        case kIns:
+          field.OpenGap();
+          break;
+        case kDel:
+          field.CloseGap();
+          break;
+        case kF10:
+          field.ShiftBeforeCursor();
+          break;
+        default:
+          break;
       }
       continue;
     }

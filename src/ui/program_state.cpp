@@ -6,12 +6,18 @@ namespace kestovar {
 
 Text& ParameterSet::Entry(int number) {
   switch (number) {
-    case 1: return TabParam;
-    case 2: return PrinterTypeParam;
-    case 3: return ReadyFlagParam;
-    case 4: return PortParam;
-    case 5: return MonitorParam;
-    default: throw std::out_of_range("parameter number");
+    case 1:
+      return TabParam;
+    case 2:
+      return PrinterTypeParam;
+    case 3:
+      return ReadyFlagParam;
+    case 4:
+      return PortParam;
+    case 5:
+      return MonitorParam;
+    default:
+      throw std::out_of_range("parameter number");
   }
 }
 

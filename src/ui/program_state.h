@@ -114,8 +114,8 @@ struct ProgramState {
 };
 
 // Control flow between dialogues. A dialogue ends by returning, or by throwing one of these.
-struct RestartCycle {};         // abandon every dialogue of the pass and begin a new pass
-struct ShowMainMenuAfresh {};   // abandon the dialogue and run the main menu from its start
+struct RestartCycle {};        // abandon every dialogue of the pass and begin a new pass
+struct ShowMainMenuAfresh {};  // abandon the dialogue and run the main menu from its start
 
 // What every dialogue works with: the platform, the program-wide state, and the hooks by which
 // control lets lower layers reach dialogues above them.
@@ -124,9 +124,9 @@ struct Program {
 
   Platform& platform;
   ProgramState state;
-  std::function<void()> openHelp;        // F1 at a key reader; never returns
-  std::function<void()> confirmExit;     // "X" at the parameter warning; never returns
-  std::function<void()> finishStartUp;   // after a load from a save's recovery screen
+  std::function<void()> openHelp;       // F1 at a key reader; never returns
+  std::function<void()> confirmExit;    // "X" at the parameter warning; never returns
+  std::function<void()> finishStartUp;  // after a load from a save's recovery screen
 };
 
 }  // namespace kestovar

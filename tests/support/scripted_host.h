@@ -53,7 +53,7 @@ class FixedMachine : public MachineService {
   int ReadPort(int address) override;
   Date Today() override { return date; }
 
-  std::map<int, int> ports;  // others read 255
+  std::map<int, int> ports;                      // others read 255
   std::map<int, std::vector<int>> portSequence;  // successive readings; the last one stays
   std::map<int, int> portReads;
   Date date{1987, 5, 18};
@@ -102,8 +102,8 @@ class TestProgram {
 // Screen rows as code page 437 bytes, and attributes through a legend of one letter each.
 std::string RowText(const ScreenGrid& grid, int row);
 std::string RowText(const ScreenGrid& grid, int row, int column, int length);
-std::string AttributeRow(const ScreenGrid& grid, int row,
-                         const std::map<int, char>& legend, char other = '?');
+std::string AttributeRow(const ScreenGrid& grid, int row, const std::map<int, char>& legend,
+                         char other = '?');
 
 // A folder under the system's temporary directory, removed with the object.
 class TempFolder {

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "memory_drives.h"
+#include "support/scripted_host.h"
+
+namespace kestovar::testing {
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  Files() : t(std::make_unique<MemoryDrives>()), drive(static_cast<MemoryDrives&>(*t.drives)) {}
+
+  // Runs an operation under the trap and gives the failure number it raised, or 0.
+  template <typename F>
+  int FailureOf(F&& operation) {
+    Platform& pf = t.platform;
+    pf.TrapErrors();
+    int number = 0;
+    try {
+      operation();
+    } catch (const TrappedFailure& f) {
+      number = f.number;
+      pf.ResumeAt();
+    }
+    pf.ClearTrap();
+    return number;
+  }
+
+  std::vector<Text> ReadAll(const std::string& content) {
+    drive.files["F"] = content;
+    Platform& pf = t.platform;
+    pf.OpenFile('I', 1, "F");
+    std::vector<Text> fields;
+    while (FailureOf([&] { fields.push_back(pf.ReadField(1)); }) == 0) {
+    }
+    pf.CloseAllFiles();
+    return fields;
+  }
+
+  TestProgram t;
+  MemoryDrives& drive;
+};
+
+TEST_F(Files, ReadFieldRules) {
+  using V = std::vector<Text>;
+  const struct {
+    const char* what;
+    std::string content;
+    V fields;
+  } cases[] = {
+      {"blanks around words", "  Diskette Directory   \r\n", {"Diskette Directory"}},
+      {"quoted comma", "\"a, b\"\r\nnext\r\n", {"a, b", "next"}},
+      {"empty line", "\r\nx\r\n", {"", "x"}},
+      {"comma splits", "12,1\r\n3\r\n", {"12", "1", "3"}},
+      {"quoted line end", "\"two\r\nlines\"  ,x", {"two\r\nlines", "x"}},
+      {"lone line feed dropped", "ab\ncd\r\nef", {"abcd", "ef"}},
+      {"code 0 dropped", std::string("a\0b\r\n", 5), {"ab"}},
+      {"end mark",
+       "one\r\ntwo\r\n\x1a"
+       "three\r\n",
+       {"one", "two"}},
+      {"no end mark", "one\r\ntwo", {"one", "two"}},
+      {"blank before quote", "   \"q\"   \r\nr", {"q", "r"}},
+      {"only blanks left", "x\r\n   ", {"x", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAll(c.content), c.fields) << c.what;
+}
+
+TEST_F(Files, ReadFieldStopsAtTwoHundredFiftyFiveCharacters) {
+  const std::vector<Text> fields = ReadAll(std::string(300, 'x') + "\r\n");
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[0], std::string(255, 'x'));
+  EXPECT_EQ(fields[1], std::string(45, 'x'));
+}
+
+TEST_F(Files, ReadingPastTheEndIsFailureSixtyTwo) {
+  drive.files["F"] = "a\r\n";
+  Platform& pf = t.platform;
+  pf.OpenFile('I', 1, "F");
+  EXPECT_EQ(FailureOf([&] { pf.ReadField(1); }), 0);
+  EXPECT_EQ(FailureOf([&] { pf.ReadField(1); }), kInputPastEnd);
+}
+
+TEST_F(Files, ChannelFailures) {
+  Platform& pf = t.platform;
+  drive.files["F"] = "x";
+  EXPECT_EQ(FailureOf([&] { pf.OpenFile('I', 1, "MISSING"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { pf.OpenFile('I', 0, "F"); }), kBadFileNumber);
+  EXPECT_EQ(FailureOf([&] { pf.OpenFile('I', 128, "F"); }), kBadFileNumber);
+  EXPECT_EQ(FailureOf([&] { pf.ReadField(2); }), kBadFileNumber);
+  EXPECT_EQ(FailureOf([&] { pf.WriteText(2, "x"); }), kBadFileNumber);
+  pf.OpenFile('I', 1, "F");
+  EXPECT_EQ(FailureOf([&] { pf.OpenFile('I', 1, "F"); }), kFileAlreadyOpen);
+  EXPECT_EQ(FailureOf([&] { pf.WriteText(1, "x"); }), kBadFileMode);
+  pf.OpenFile('O', 2, "G");
+  EXPECT_EQ(FailureOf([&] { pf.ReadField(2); }), kInputPastEnd);
+  pf.CloseAllFiles();
+  pf.CloseFile(1);  // closing a closed channel does nothing
+  EXPECT_FALSE(pf.IsOpen(1));
+  drive.writeProtected = true;
+  EXPECT_EQ(FailureOf([&] { pf.OpenFile('O', 1, "G"); }), kDiskWriteProtect);
+}
+
+TEST_F(Files, WrittenFilesAreWholeBlocksEndingInTheEndMark) {
+  Platform& pf = t.platform;
+  pf.OpenFile('O', 1, "OUT");
+  pf.WriteText(1, "0 ", true);
+  pf.WriteText(1, "LPT1", false);
+  pf.CloseFile(1);
+  const std::string& file = drive.files["OUT"];
+  ASSERT_EQ(file.size(), 128u);
+  EXPECT_EQ(file.substr(0, 9), "0 \r\nLPT1\x1a");
+
+  pf.OpenFile('O', 1, "BIG");
+  pf.WriteText(1, std::string(127, 'b'));  // the end mark exactly fills the block
+  pf.CloseFile(1);
+  EXPECT_EQ(drive.files["BIG"].size(), 128u);
+  EXPECT_EQ(drive.files["BIG"].back(), '\x1a');
+}
+
+TEST_F(Files, OutputGoesOutInBlocksOfOneHundredTwentyEight) {
+  Platform& pf = t.platform;
+  pf.OpenFile('O', 1, "OUT");
+  pf.WriteText(1, std::string(200, 'z'));
+  EXPECT_EQ(drive.writes, std::vector<std::size_t>{128});
+  pf.CloseFile(1);
+  EXPECT_EQ(drive.files["OUT"].size(), 256u);
+}
+
+TEST_F(Files, AFullDiskIsFailureSixtyOne) {
+  Platform& pf = t.platform;
+  drive.capacity = 100;
+  pf.OpenFile('O', 1, "OUT");
+  EXPECT_EQ(FailureOf([&] { pf.WriteText(1, std::string(130, 'z')); }), kDiskFull);
+}
+
+TEST_F(Files, APrinterReceivesTheBytesAndOneEndMarkAtEachClose) {
+  Platform& pf = t.platform;
+  for (const char* name : {"LPT2", "lpt2:"}) {
+    pf.OpenFile('O', 1, name);
+    pf.WriteText(1, std::string("\x1b"
+                                "3\x00",
+                                3));
+    pf.WriteText(1, "AB", true);
+    pf.CloseFile(1);
+  }
+  const std::string once = std::string(
+      "\x1b"
+      "3\x00"
+      "AB\r\n\x1a",
+      8);
+  EXPECT_EQ(t.printers.received[2], once + once);
+  EXPECT_EQ(t.printers.opens[2], 2);
+}
+
+TEST_F(Files, AnUntrappedPrinterFailureEndsTheProgramWithItsMessage) {
+  Platform& pf = t.platform;
+  t.printers.failAfterBytes[1] = 10;
+  pf.OpenFile('O', 1, "LPT1");
+  int status = -1;
+  try {
+    pf.WriteText(1, std::string(300, 'p'));
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_NE(status, -1);
+  bool found = false;
+  for (int row = 1; row <= 25; ++row) {
+    found = found || RowText(pf.Grid(), row).starts_with("Disk Media Error");
+  }
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(pf.IsOpen(1));
+}
+
+TEST_F(Files, ListingLayout) {
+  Platform& pf = t.platform;
+  for (int i = 1; i <= 13; ++i) {
+    drive.listing.push_back({"F" + std::to_string(i), i == 2 ? "" : "TXT"});
+  }
+  pf.ListDirectory();
+  const ScreenGrid& g = pf.Grid();
+  EXPECT_EQ(RowText(g, 1, 1, 26), "F1      .TXT F2           ");
+  EXPECT_EQ(RowText(g, 1, 66, 12), "F6      .TXT");
+  EXPECT_EQ(RowText(g, 2, 1, 13), "F7      .TXT ");
+  EXPECT_EQ(RowText(g, 3, 1, 12), "F13     .TXT");
+  EXPECT_EQ(g.cursor.row, 4);
+  EXPECT_EQ(g.cursor.column, 1);
+}
+
+TEST_F(Files, ListingOfExactlySixEntriesEndsWithOneLineEnd) {
+  for (int i = 1; i <= 6; ++i) drive.listing.push_back({"N" + std::to_string(i), "C"});
+  t.platform.ListDirectory();
+  EXPECT_EQ(t.platform.Grid().cursor.row, 2);
+  EXPECT_EQ(t.platform.Grid().cursor.column, 1);
+  EXPECT_EQ(RowText(t.platform.Grid(), 1, 66, 12), "N6      .C  ");
+}
+
+TEST_F(Files, AnEmptyDirectoryWritesNothingAndIsFailureFiftyThree) {
+  EXPECT_EQ(FailureOf([&] { t.platform.ListDirectory(); }), kFileNotFound);
+  EXPECT_EQ(t.platform.Grid().cursor.column, 1);
+  drive.notReady = true;
+  EXPECT_EQ(FailureOf([&] { t.platform.ListDirectory(); }), kDiskNotReady);
+}
+
+std::string Image(std::size_t length, std::size_t bytes, char fill = 'h') {
+  std::string image = {'\xfd',
+                       '\x00',
+                       '\xb8',
+                       '\x00',
+                       '\x00',
+                       static_cast<char>(length & 0xff),
+                       static_cast<char>(length >> 8)};
+  for (std::size_t i = 0; i < bytes; ++i) image.push_back(i % 2 ? '\x1e' : fill);
+  return image;
+}
+
+TEST_F(Files, ScreenImages) {
+  Platform& pf = t.platform;
+  pf.SetCursor({.row = 9, .column = 9});
+  pf.SetColours(2, 3);
+  drive.files["FULL"] = Image(4000, 4000);
+  pf.LoadScreenImage("FULL", Platform::kColourSegment);
+  EXPECT_EQ(pf.Grid().At(25, 80).character, 'h');
+  EXPECT_EQ(pf.Grid().At(1, 1).attribute, 0x1e);
+  EXPECT_EQ(pf.Grid().cursor.row, 9);  // neither cursor nor colours change
+  EXPECT_EQ(pf.Grid().foreground, 2);
+
+  drive.files["SHORT"] = Image(160, 160, 's');  // one row: the rest stays
+  pf.LoadScreenImage("SHORT", Platform::kMonochromeSegment);
+  EXPECT_EQ(pf.Grid().At(1, 80).character, 's');
+  EXPECT_EQ(pf.Grid().At(2, 1).character, 'h');
+
+  drive.files["LONG"] = Image(6000, 6000, 'L');  // only the first 4000 bytes reach the grid
+  pf.LoadScreenImage("LONG", Platform::kColourSegment);
+  EXPECT_EQ(pf.Grid().At(25, 80).character, 'L');
+
+  drive.files["BAD"] = "\xfc" + Image(2, 2).substr(1);
+  drive.files["TRUNC"] = Image(4000, 3999);
+  drive.files["TINY"] = "\xfd\x00";
+  EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("BAD", 0xB800); }), kBadFileMode);
+  EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("TRUNC", 0xB800); }), kInputPastEnd);
+  EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("TINY", 0xB800); }), kInputPastEnd);
+  EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("NONE", 0xB800); }), kFileNotFound);
+}
+
+TEST_F(Files, DateStringAndPorts) {
+  t.machine.date = {2001, 1, 5};
+  t.machine.ports[0x379] = 223;
+  EXPECT_EQ(t.platform.DateString(), "01-05-2001");
+  EXPECT_EQ(t.platform.ReadPort(0x379), 223);
+  EXPECT_EQ(t.platform.ReadPort(0x3BD), 255);
+}
+
+}  // namespace
+}  // namespace kestovar::testing
