@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kVersionLine = "Ver 1.16 `KESTOVAR' 05/18/87";
 
-void SetConstants(ProgramState& s) {
+}  // namespace
+
+void SetStartUpConstants(ProgramState& s) {
   s.LabelName = "Diskette Directory   ";
   SetBoxChars(s.Box);
   s.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
@@ -22,6 +24,8 @@ void SetConstants(ProgramState& s) {
   s.ListingStartRow = 1;
   s.ListingColumnStep = 13;
 }
+
+namespace {
 
 void InstallHooks(Program& program) {
   program.openHelp = [&program] { HelpScreens(program); };
@@ -45,7 +49,7 @@ void StartUp(Program& program) {
   pf.SetTextMode();
   pf.HideKeyLegend();
   for (int key = 1; key <= 9; ++key) pf.SetFunctionKeyText(key, "");
-  SetConstants(program.state);
+  SetStartUpConstants(program.state);
   try {
     LoadParameters(program);
   } catch (const RestartCycle&) {

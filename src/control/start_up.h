@@ -8,6 +8,9 @@ namespace kestovar {
 // codes, the colour scheme and the opening credits.
 void StartUp(Program& program);
 
+// LabelName's first value, the box characters and the other constants of the whole run.
+void SetStartUpConstants(ProgramState& state);
+
 // The end of start-up once the parameters are loaded: printer codes, colour scheme, credits.
 void FinishStartUp(Program& program);
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/program_state.h"
+
+namespace kestovar {
+
+// The screen on which the five settings are changed by typing over them. It never returns:
+// leaving it applies the new values and starts a new pass, saving them first on request.
+[[noreturn]] void ParameterEditor(Program& program);
+
+}  // namespace kestovar
