@@ -23,6 +23,10 @@ CellStyle StyleFor(std::uint8_t attribute, int colours) {
   return style;
 }
 
+bool LooksBlank(const CellStyle& style) {
+  return style.foreground == style.background && !style.bold;
+}
+
 std::string SgrSequence(const CellStyle& style) {
   std::string sgr = "\x1b[0";
   if (style.bold) sgr += ";1";

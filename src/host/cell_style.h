@@ -18,6 +18,16 @@ struct CellStyle {
 // colours: how many colours the terminal has (8, 16, 256, ...).
 CellStyle StyleFor(std::uint8_t attribute, int colours);
 
+// What a cell looks like on the terminal.
+struct Appearance {
+  char32_t glyph = U' ';
+  CellStyle style;
+  bool operator==(const Appearance&) const = default;
+};
+
+// Drawn in its own background colour, any character looks like a blank.
+bool LooksBlank(const CellStyle& style);
+
 // The ANSI colour of a PC colour number 0 to 15: red and blue trade places.
 int AnsiColour(int pcColour);
 

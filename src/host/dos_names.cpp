@@ -25,8 +25,8 @@ std::string Upper(std::string_view text) {
 // become a host file name that lists under the same short name again.
 bool IsNameChar(char c) {
   const int code = Code(c);
-  return code > 32 && code < 128 && std::string_view{"\"*+,/:;<=>?[\\]|."}.find(c) ==
-                                        std::string_view::npos;
+  return code > 32 && code < 128 &&
+         std::string_view{"\"*+,/:;<=>?[\\]|."}.find(c) == std::string_view::npos;
 }
 
 std::optional<DosName> TryParseDosName(std::string_view text) {

@@ -25,7 +25,8 @@ constexpr int kLettersInAlphabet = 26;
 constexpr int kFewestLogicalDrives = 5;
 
 char UpperLetter(char letter) {
-  const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char upper =
+      letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
   if (upper < 'A' || upper > 'Z') throw std::invalid_argument("FolderDrives: not a drive letter");
   return upper;
 }
@@ -64,8 +65,9 @@ std::vector<HostFile> FolderFiles(const std::filesystem::path& folder) {
 
 std::optional<std::string> FindHostName(const std::vector<HostFile>& files,
                                         const std::string& shortName) {
-  const auto found = std::find_if(files.begin(), files.end(),
-                                  [&](const HostFile& file) { return file.shortName == shortName; });
+  const auto found = std::find_if(files.begin(), files.end(), [&](const HostFile& file) {
+    return file.shortName == shortName;
+  });
   if (found == files.end()) return std::nullopt;
   return found->hostName;
 }

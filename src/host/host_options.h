@@ -41,11 +41,13 @@ struct MachineSetup {
   std::map<int, std::string> printers;  // connected printers only
   std::map<int, int> ports;             // all three status ports
   std::optional<MachineService::Date> date;
-  bool usesDataFolder = false;
-  std::string error;  // empty when the options fit together
+  std::optional<std::filesystem::path> dataFolder;  // when a default lives there
+  std::string error;                                // empty when the options fit together
 };
 
+// Drive A defaults to the current folder, drive C and LPT1's file to the data folder (nullopt
+// when there is none).
 MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::path& currentFolder,
-                           const std::filesystem::path& dataFolder);
+                           const std::optional<std::filesystem::path>& dataFolder);
 
 }  // namespace kestovar

@@ -19,23 +19,36 @@ std::optional<int> ScanCode(int key, const ModifiedKeyCodes& modified) {
   if (key == modified.ctrlRight) return 116;
   if (key == modified.ctrlEnd) return 117;
   switch (key) {
-    case KEY_F(11): return 133;
-    case KEY_F(12): return 134;
-    case KEY_UP: return 72;
-    case KEY_DOWN: return 80;
-    case KEY_LEFT: return 75;
-    case KEY_RIGHT: return 77;
+    case KEY_F(11):
+      return 133;
+    case KEY_F(12):
+      return 134;
+    case KEY_UP:
+      return 72;
+    case KEY_DOWN:
+      return 80;
+    case KEY_LEFT:
+      return 75;
+    case KEY_RIGHT:
+      return 77;
     case KEY_HOME:
-    case KEY_A1: return 71;
+    case KEY_A1:
+      return 71;
     case KEY_END:
-    case KEY_C1: return 79;
+    case KEY_C1:
+      return 79;
     case KEY_PPAGE:
-    case KEY_A3: return 73;
+    case KEY_A3:
+      return 73;
     case KEY_NPAGE:
-    case KEY_C3: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    default: return std::nullopt;
+    case KEY_C3:
+      return 81;
+    case KEY_IC:
+      return 82;
+    case KEY_DC:
+      return 83;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -33,8 +33,8 @@ class DescriptorSink : public ByteSink {
 
 std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path) {
   struct stat status {};
-  const bool device = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-                      !S_ISDIR(status.st_mode);
+  const bool device =
+      ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
   // Not blocking while opening: a pipe that nobody reads fails at once instead of hanging.
   const int flags = device ? O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC
                            : O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC;

@@ -19,9 +19,9 @@ namespace {
 constexpr int kNameAttempts = 100;
 
 // Hidden, so that a listing never shows it, and short, so that any folder can hold it.
-std::string TemporaryName(std::random_device& random) {
+std::string TemporaryName(std::random_device& source) {
   char name[32];
-  std::snprintf(name, sizeof name, ".kestovar-%08x%04x", random(), random() & 0xFFFF);
+  std::snprintf(name, sizeof name, ".kestovar-%08x%04x", source(), source() & 0xFFFF);
   return name;
 }
 
@@ -29,9 +29,9 @@ std::string TemporaryName(std::random_device& random) {
 
 std::unique_ptr<ByteSink> ReplacingFileSink::Create(UniqueFd folder, std::string fileName,
                                                     std::optional<mode_t> mode) {
-  std::random_device random;
+  std::random_device source;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string temporaryName = TemporaryName(random);
+    std::string temporaryName = TemporaryName(source);
     // 0666 lets the umask decide a new file's permissions, as for any file the user creates.
     UniqueFd file(::openat(folder.Get(), temporaryName.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "host/cell_style.h"
-#include "host/cp437.h"
 #include "host/final_screen.h"
 #include "host/terminal_signals.h"
 
@@ -23,6 +23,7 @@ namespace kestovar {
 namespace {
 
 constexpr int kEscapeDelayMilliseconds = 25;
+constexpr int kSteadyBlock = 2;   // the cursor style number of a block that does not blink
 constexpr int kWhiteOnBlack = 7;  // the combination that curses' default pair stands for
 
 // The plain C locale says nothing about the terminal; the glyphs need a Unicode one.
@@ -70,13 +71,16 @@ TerminalConsole::TerminalConsole() {
   termios savedModes{};
   tcgetattr(STDIN_FILENO, &savedModes);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error("cannot use the terminal type '" + std::string(type ? type : "") +
-                             "'");
-  }
+  const char* type = std::getenv("TERM");
+  const std::string typeName = type != nullptr ? type : "";
+  if (screen_ == nullptr) throw TerminalUnusable("unknown terminal type '" + typeName + "'");
   set_term(screen_);
   active_ = true;
+  if (Capability("cup").empty()) {
+    endwin();
+    active_ = false;
+    throw TerminalUnusable("the terminal type '" + typeName + "' cannot place the cursor");
+  }
   raw();  // Ctrl+C is a key here, not a signal
   noecho();
   nonl();
@@ -86,15 +90,18 @@ TerminalConsole::TerminalConsole() {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
   modified_ = {KeyCodeNamed("kLFT5"), KeyCodeNamed("kRIT5"), KeyCodeNamed("kEND5")};
   SetUpColours();
-  InstallTerminalRestore(savedModes, Capability("sgr0") + Capability("cnorm") +
+  // The terminal's own cursor style comes back at the end.
+  if (const char* style = tigetstr("Ss");
+      style != nullptr && style != reinterpret_cast<char*>(-1)) {
+    blockCursor_ = tiparm(style, kSteadyBlock);
+    cursorStyleReset_ = Capability("Se");
+  }
+  InstallTerminalRestore(savedModes, Capability("sgr0") + Capability("cnorm") + cursorStyleReset_ +
                                          Capability("rmkx") + Capability("rmcup"));
 }
 
 TerminalConsole::~TerminalConsole() {
-  if (active_) {
-    endwin();
-    RemoveTerminalRestore();
-  }
+  if (active_) Release();
   if (screen_ != nullptr) delscreen(screen_);
 }
 
@@ -102,8 +109,16 @@ void TerminalConsole::SetUpColours() {
   if (!has_colors() || start_color() == ERR) return;
   const int shades = COLORS >= 16 && COLOR_PAIRS >= 16 * 8 ? 16 : 8;
   if (COLORS < 8 || COLOR_PAIRS < shades * 8) return;
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   colours_ = shades;
+  // Every combination has a pair of its own when there are enough; otherwise curses' default
+  // pair 0 has to stand for white on black. Pair 0 costs more bytes whenever curses returns
+  // to it at the end of an update.
+  sharedDefaultPair_ = COLOR_PAIRS <= shades * 8;
+  if (sharedDefaultPair_) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  } else {
+    use_default_colors();
+  }
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < shades; ++foreground) {
       const short pair = PairFor(foreground, background);
@@ -112,9 +127,9 @@ void TerminalConsole::SetUpColours() {
   }
 }
 
-// Pair 0 is curses' default (white on black); the other combinations follow it in order.
 short TerminalConsole::PairFor(int foreground, int background) const {
   const int index = background * colours_ + foreground;
+  if (!sharedDefaultPair_) return static_cast<short>(index + 1);
   if (index == kWhiteOnBlack) return 0;
   return static_cast<short>(index < kWhiteOnBlack ? index + 1 : index);
 }
@@ -123,35 +138,36 @@ bool TerminalConsole::Fits() const {
   return LINES >= ScreenGrid::kRows && COLS >= ScreenGrid::kColumns;
 }
 
-void TerminalConsole::DrawCell(int row, int column, const Cell& cell) {
-  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.character)), L'\0'};
+void TerminalConsole::DrawCell(int row, int column, const Appearance& shown) {
+  const wchar_t glyph[2] = {static_cast<wchar_t>(shown.glyph), L'\0'};
+  const CellStyle& style = shown.style;
   attr_t attributes = A_NORMAL;
   short pair = 0;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
   if (colours_ > 0) {
-    const CellStyle style = StyleFor(cell.attribute, colours_);
     pair = PairFor(style.foreground, style.background);
-    if (style.bold) attributes |= A_BOLD;
-    if (style.blink) attributes |= A_BLINK;
-  } else {
-    // Without colours only brightness, reverse video and blinking can be told apart.
-    const int foreground = cell.attribute & 15;
-    const int background = (cell.attribute >> 4) & 7;
-    if (foreground >= 8) attributes |= A_BOLD;
-    if (background != 0) attributes |= A_REVERSE;
-    if (cell.attribute & 128) attributes |= A_BLINK;
-    if ((foreground & 7) == background) glyph[0] = L' ';
+  } else if (style.background != 0) {
+    // Without colours a coloured background can only be shown as reverse video.
+    attributes |= A_REVERSE;
   }
-  cchar_t shown;
-  setcchar(&shown, glyph, attributes, pair, nullptr);
+  cchar_t cell;
+  setcchar(&cell, glyph, attributes, pair, nullptr);
   // The bottom-right cell cannot advance the curses cursor; it is written all the same.
-  mvwadd_wch(stdscr, row - 1, column - 1, &shown);
+  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
 }
 
 void TerminalConsole::PlaceCursor(const Cursor& cursor) {
   const int visibility = cursor.visible ? 2 : 0;
   if (visibility != cursorVisibility_) {
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    // Some terminals' "very visible" only changes a visible cursor: show it plainly first.
+    if (visibility == 2) curs_set(1);
+    curs_set(visibility);
     cursorVisibility_ = visibility;
+  }
+  if (cursor.visible && !blockCursorSet_ && !blockCursor_.empty()) {
+    putp(blockCursor_.c_str());
+    blockCursorSet_ = true;
   }
   leaveok(stdscr, cursor.visible ? FALSE : TRUE);
   if (cursor.visible) wmove(stdscr, cursor.row - 1, cursor.column - 1);
@@ -160,10 +176,20 @@ void TerminalConsole::PlaceCursor(const Cursor& cursor) {
 void TerminalConsole::DrawTooSmall() {
   if (tooSmallShown_) return;
   werase(stdscr);
-  const std::string message = "KESTOVAR needs a terminal of at least 80 x 25 characters; this one is " +
-                              std::to_string(COLS) + " x " + std::to_string(LINES) +
-                              ". Please enlarge it.";
-  mvwaddstr(stdscr, 0, 0, message.c_str());
+  const std::string message =
+      "KESTOVAR needs a terminal of at least 80 x 25 characters; this one is " +
+      std::to_string(COLS) + " x " + std::to_string(LINES) + ". Please enlarge it.";
+  int row = 0;
+  std::string line;
+  std::istringstream words(message);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+      mvwaddstr(stdscr, row++, 0, line.c_str());
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  mvwaddstr(stdscr, row, 0, line.c_str());
   curs_set(0);
   cursorVisibility_ = 0;
   wrefresh(stdscr);
@@ -177,15 +203,12 @@ void TerminalConsole::Draw(const ScreenGrid& grid) {
     DrawTooSmall();
     return;
   }
-  if (!drawnValid_) werase(stdscr);
-  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
-    for (int column = 1; column <= ScreenGrid::kColumns; ++column) {
-      const Cell& cell = grid.At(row, column);
-      Cell& drawn = drawn_[(row - 1) * ScreenGrid::kColumns + (column - 1)];
-      if (drawnValid_ && drawn == cell) continue;
-      DrawCell(row, column, cell);
-      drawn = cell;
-    }
+  if (!drawnValid_) {
+    werase(stdscr);
+    shadow_.Invalidate();
+  }
+  for (const CellUpdate& update : shadow_.Update(grid, colours_ > 0 ? colours_ : 8)) {
+    DrawCell(update.row, update.column, update.shown);
   }
   drawnValid_ = true;
   tooSmallShown_ = false;
@@ -232,11 +255,16 @@ void TerminalConsole::Beep() {
 
 void TerminalConsole::Show(const ScreenGrid& grid) { Draw(grid); }
 
-void TerminalConsole::Finish(const ScreenGrid& grid) {
-  if (!active_) return;
+void TerminalConsole::Release() {
+  if (blockCursorSet_ && !cursorStyleReset_.empty()) putp(cursorStyleReset_.c_str());
   endwin();
   active_ = false;
   RemoveTerminalRestore();
+}
+
+void TerminalConsole::Finish(const ScreenGrid& grid) {
+  if (!active_) return;
+  Release();
   const std::string text = FinalScreenText(grid, colours_ > 0 ? colours_ : 8, InLocaleEncoding);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

@@ -1,14 +1,23 @@
 #pragma once
 
-#include <array>
+#include <stdexcept>
+#include <string>
 
+#include "host/cell_style.h"
 #include "host/key_decoding.h"
+#include "host/screen_shadow.h"
 #include "platform/host_services.h"
 #include "platform/screen_grid.h"
 
 struct screen;  // the curses screen
 
 namespace kestovar {
+
+// The terminal cannot hold the program's screen: unknown to terminfo, or unable to place the
+// cursor.
+struct TerminalUnusable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // The keyboard, display and speaker of a Linux terminal, through curses. The grid is shown
 // from the top-left corner; only cells that changed since the last frame are sent.
@@ -18,7 +27,7 @@ class TerminalConsole : public Console {
   // at once, long enough that a polling loop leaves the processor idle.
   static constexpr int kFrameMilliseconds = 30;
 
-  // Takes over the terminal on standard input and output; throws std::runtime_error when it
+  // Takes over the terminal on standard input and output; throws TerminalUnusable when it
   // cannot.
   TerminalConsole();
   ~TerminalConsole() override;
@@ -34,10 +43,11 @@ class TerminalConsole : public Console {
   void Finish(const ScreenGrid& grid);
 
  private:
+  void Release();
   bool Fits() const;
   void Draw(const ScreenGrid& grid);
   void DrawTooSmall();
-  void DrawCell(int row, int column, const Cell& cell);
+  void DrawCell(int row, int column, const Appearance& shown);
   void PlaceCursor(const Cursor& cursor);
   Text NextKey(int timeoutMilliseconds);
   void Resized();
@@ -46,12 +56,16 @@ class TerminalConsole : public Console {
 
   screen* screen_ = nullptr;
   bool active_ = false;
-  int colours_ = 0;        // the terminal's colours as used: 0 (none), 8 or 16
+  int colours_ = 0;  // the terminal's colours as used: 0 (none), 8 or 16
+  bool sharedDefaultPair_ = false;
   ModifiedKeyCodes modified_;
-  std::array<Cell, ScreenGrid::kRows * ScreenGrid::kColumns> drawn_{};
-  bool drawnValid_ = false;  // drawn_ is what the terminal shows
+  ScreenShadow shadow_;
+  bool drawnValid_ = false;  // the terminal shows the grid, not a message or a cleared screen
   bool tooSmallShown_ = false;
   int cursorVisibility_ = -1;
+  std::string blockCursor_;  // how to make the cursor a block, where the terminal can
+  std::string cursorStyleReset_;
+  bool blockCursorSet_ = false;
 };
 
 }  // namespace kestovar

@@ -30,7 +30,7 @@ extern "C" void RestoreAndDie(int signalNumber) {
 }
 
 void SetHandler(void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   for (int number : kSignals) sigaddset(&action.sa_mask, number);

@@ -1,0 +1,178 @@
+// Runs the main menu on a real terminal (a pseudo-terminal) and prints what waiting costs:
+// the processor time while the menu waits, the bytes sent to the terminal per marker step,
+// and how long a key takes to reach the program.
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "control/main_menu.h"
+#include "control/start_up.h"
+#include "host/terminal_console.h"
+#include "support/scripted_host.h"
+#include "ui/color_scheme.h"
+
+namespace {
+
+using namespace kestovar;
+using Clock = std::chrono::steady_clock;
+
+struct Stop {};
+
+long long Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// Counts the polls of the real terminal and stops the run after a number of them, or at the
+// first key, telling the parent through a pipe.
+class CountingConsole : public Console {
+ public:
+  CountingConsole(TerminalConsole& inner, long limit, long readyAfter, int report)
+      : inner_(inner), limit_(limit), readyAfter_(readyAfter), report_(report) {}
+  Text PollKey(const ScreenGrid& grid) override {
+    if (++polls_ == readyAfter_) Send("ready\n");
+    const Text key = inner_.PollKey(grid);
+    if (!key.empty()) {
+      Send("key " + std::to_string(Now()) + "\n");
+      throw Stop{};
+    }
+    if (polls_ >= limit_) throw Stop{};
+    return key;
+  }
+  void Beep() override {}
+  void Show(const ScreenGrid& grid) override { inner_.Show(grid); }
+  long polls() const { return polls_; }
+
+ private:
+  void Send(const std::string& line) {
+    if (write(report_, line.data(), line.size()) < 0) std::_Exit(3);
+  }
+  TerminalConsole& inner_;
+  long limit_, readyAfter_;
+  int report_;
+  long polls_ = 0;
+};
+
+[[noreturn]] void RunMenuInChild(long polls, long readyAfter, int report) {
+  setenv("TERM", "xterm-256color", 1);
+  TerminalConsole terminal;
+  CountingConsole console(terminal, polls, readyAfter, report);
+  testing::NoDrives drives;
+  testing::MemoryPrinters printers;
+  testing::FixedMachine machine;
+  Platform platform(HostServices{console, drives, printers, machine});
+  Program program(platform);
+  SetStartUpConstants(program.state);
+  program.state.Parameters.MonitorParam = "C";
+  program.state.Marker.text = " ";
+  ChooseColorScheme(program.state);
+  try {
+    MainMenu(program);
+  } catch (const Stop&) {
+  }
+  terminal.Finish(platform.Grid());
+  const std::string line = "polls " + std::to_string(console.polls()) + "\n";
+  if (write(report, line.data(), line.size()) < 0) std::_Exit(3);
+  std::_Exit(0);
+}
+
+struct RunResult {
+  long long bytes = 0;
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+  long polls = 0;
+  std::vector<long long> keyLatencies;
+};
+
+// sendKey: after the child says it is ready, type "C" and note when.
+RunResult RunMenu(long polls, bool sendKey) {
+  int report[2];
+  if (pipe(report) != 0) std::exit(1);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const auto start = Clock::now();
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child < 0) std::exit(1);
+  if (child == 0) {
+    close(report[0]);
+    RunMenuInChild(polls, sendKey ? 20 : -1, report[1]);
+  }
+  close(report[1]);
+  RunResult result;
+  std::string messages;
+  long long keySent = 0;
+  char buffer[4096];
+  for (bool open = true; open;) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {report[0], POLLIN, 0}};
+    if (::poll(fds, 2, 5000) <= 0) break;
+    if (fds[0].revents & (POLLIN | POLLHUP)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) open = false;
+      if (n > 0) result.bytes += n;
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      const ssize_t n = read(report[0], buffer, sizeof buffer);
+      if (n > 0) messages.append(buffer, n);
+      if (sendKey && keySent == 0 && messages.find("ready") != std::string::npos) {
+        keySent = Now();
+        if (write(master, "C", 1) != 1) std::exit(1);
+      }
+    }
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  const auto pollsAt = messages.find("polls ");
+  if (pollsAt != std::string::npos) result.polls = std::stol(messages.substr(pollsAt + 6));
+  const auto keyAt = messages.find("key ");
+  if (keyAt != std::string::npos && keySent != 0) {
+    result.keyLatencies.push_back(std::stoll(messages.substr(keyAt + 4)) - keySent);
+  }
+  close(master);
+  close(report[0]);
+  return result;
+}
+
+}  // namespace
+
+int main() {
+  const RunResult shortRun = RunMenu(100, false);
+  const RunResult longRun = RunMenu(700, false);
+  const double steps = static_cast<double>(longRun.polls - shortRun.polls);
+  const double idleWall = longRun.wallSeconds - shortRun.wallSeconds;
+  const double idleCpu = longRun.cpuSeconds - shortRun.cpuSeconds;
+  std::printf("main menu waiting on a terminal (frame %d ms)\n",
+              TerminalConsole::kFrameMilliseconds);
+  std::printf("  marker steps per second:     %.1f\n", steps / idleWall);
+  std::printf("  bytes to the terminal/step:  %.1f (goal: under 40)\n",
+              (longRun.bytes - shortRun.bytes) / steps);
+  std::printf("  processor while waiting:     %.2f %% of one core (goal: under 1 %%)\n",
+              100.0 * idleCpu / idleWall);
+  long long worst = 0, total = 0;
+  int keys = 0;
+  for (int i = 0; i < 10; ++i) {
+    for (long long latency : RunMenu(100000, true).keyLatencies) {
+      worst = std::max(worst, latency);
+      total += latency;
+      ++keys;
+    }
+  }
+  if (keys > 0) {
+    std::printf("  key to program, mean / worst: %.1f / %.1f ms over %d keys (frame %d ms)\n",
+                total / 1e6 / keys, worst / 1e6, keys, TerminalConsole::kFrameMilliseconds);
+  }
+  return 0;
+}

@@ -1,0 +1,67 @@
+#include "directory/drive_status.h"
+
+#include "directory/capture_names.h"
+#include "ui/frames.h"
+#include "ui/key_readers.h"
+#include "ui/prompt.h"
+#include "ui/screen_pos.h"
+
+namespace kestovar {
+namespace {
+
+// True when the listing is on the screen; any failure of it counts as a drive not ready.
+bool ListUnderDriveTrap(Program& program) {
+  Platform& pf = program.platform;
+  const ColorScheme& c = program.state.Colors;
+  pf.TrapErrors();
+  try {
+    pf.ClearScreen();
+    MoveToScreenPos(pf, ScreenPos(25, 31));
+    pf.SetColours(c.brightWhite);
+    pf.PrintText("Checking Drive Status");
+    pf.SetCursor({.row = 1, .column = 1});
+    // Blue on black: the listing is there to be read back, not to be seen.
+    pf.SetColours(c.blue);
+    pf.ListDirectory();
+    pf.SetColours(c.white, c.black);
+    pf.ClearTrap();
+    return true;
+  } catch (const TrappedFailure&) {
+    pf.CloseAllFiles();
+    pf.ResumeAt();
+    pf.ClearTrap();
+    return false;
+  }
+}
+
+}  // namespace
+
+void CheckDriveStatus(Program& program) {
+  while (!ListUnderDriveTrap(program)) DriveErrorScreen(program);
+  CaptureNames(program);
+}
+
+void DriveErrorScreen(Program& program) {
+  Platform& pf = program.platform;
+  ProgramState& s = program.state;
+  const ColorScheme& c = s.Colors;
+  pf.ClearScreen();
+  // The frame keeps the listing's colour, so it is as hidden as the listing was.
+  DrawSingleFrame(program, ScreenPos(10, 25), 30, 4);
+  pf.SetColours(c.yellow);
+  MoveToScreenPos(pf, ScreenPos(11, 30));
+  pf.PrintText("Disk Drive is Not Ready");
+  MoveToScreenPos(pf, ScreenPos(13, 28));
+  PrintPrompt(pf, {{"'", c.yellow},
+                   {"T", c.brightWhite},
+                   {"`ry again       '", c.yellow},
+                   {"R", c.brightWhite},
+                   {"`eturn", c.yellow}});
+  for (;;) {
+    WaitKey(program);
+    if (s.LastKey == "T") return;
+    if (s.LastKey == "R") throw RestartCycle{};
+  }
+}
+
+}  // namespace kestovar

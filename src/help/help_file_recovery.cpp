@@ -1,0 +1,25 @@
+#include "help/help_file_recovery.h"
+
+#include "ui/drive_letter_prompt.h"
+#include "ui/frames.h"
+#include "ui/prompt.h"
+#include "ui/screen_pos.h"
+
+namespace kestovar {
+
+void HelpFileRecovery(Program& program) {
+  Platform& pf = program.platform;
+  ProgramState& s = program.state;
+  const ColorScheme& colors = s.Colors;
+  pf.ClearScreen();
+  pf.SetColours(colors.brightWhiteBlinking);
+  DrawSingleFrame(program, ScreenPos(9, 17), 44, 4);
+  pf.SetColours(colors.white);
+  PrintAt(pf, 10, 28, " Cannot Find HELP files  ");
+  pf.SetCursor({.visible = 0});
+  MoveToScreenPos(pf, ScreenPos(25, 37));
+  PrintPrompt(pf, {{"ESC", colors.brightWhite}, {"ape", colors.white}});
+  s.FileDrivePrefix = AskForDriveLetter(program) + ":";
+}
+
+}  // namespace kestovar

@@ -1,0 +1,67 @@
+#include "help/help_viewer.h"
+
+#include "help/help_file_names.h"
+#include "ui/screen_pos.h"
+
+namespace kestovar {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kF1 = 59;
+constexpr int kF10 = 68;
+
+bool LoadHelpScreen(Program& program, const Text& name) {
+  Platform& pf = program.platform;
+  const ProgramState& s = program.state;
+  // Only the first file was looked for on entry; any other may be missing or damaged, and
+  // that must not end the program.
+  pf.TrapErrors();
+  try {
+    pf.LoadScreenImage(s.FileDrivePrefix + name, s.Colors.displayMemory);
+    pf.ClearTrap();
+    return true;
+  } catch (const TrappedFailure&) {
+    pf.CloseAllFiles();
+    pf.ResumeAt();
+    pf.ClearTrap();
+    return false;
+  }
+}
+
+void ShowCannotBeShown(Program& program, const Text& name) {
+  Platform& pf = program.platform;
+  const ColorScheme& colors = program.state.Colors;
+  const Text notice = " Help screen " + name + " cannot be shown ";
+  PrintAt(pf, 25, 1, Text(79, ' '));
+  pf.SetColours(colors.black, colors.white);
+  PrintAt(pf, 25, 41 - static_cast<int>(notice.size()) / 2, notice);
+  // The main menu clears in the foreground it finds; it must not be the colour of its box.
+  pf.SetColours(colors.white, colors.black);
+}
+
+// The screen number of the function key pressed; ESC leaves the help.
+int ChosenScreen(Platform& pf) {
+  for (;;) {
+    const Text key = pf.PollKey();
+    if (key.size() == 1 && Code(key[0]) == kEscape) throw ShowMainMenuAfresh{};
+    if (key.size() == 2 && Code(key[1]) >= kF1 && Code(key[1]) <= kF10) {
+      return Code(key[1]) - kF1 + 1;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowHelpScreens(Program& program) {
+  Platform& pf = program.platform;
+  const ColorScheme& colors = program.state.Colors;
+  pf.SetColours(colors.white, colors.black);
+  pf.ClearScreen();
+  Text current = HelpFileName(1);
+  for (;;) {
+    if (!LoadHelpScreen(program, current)) ShowCannotBeShown(program, current);
+    current = HelpFileName(ChosenScreen(pf));
+  }
+}
+
+}  // namespace kestovar

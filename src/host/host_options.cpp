@@ -1,0 +1,297 @@
+#include "host/host_options.h"
+
+#include <getopt.h>
+
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <string_view>
+
+namespace kestovar {
+namespace {
+
+constexpr std::string_view kPrinterFileName = "lpt1.prn";
+constexpr int kReadyStatus = 223;
+constexpr int kNoPrinterStatus = 255;
+
+enum OptionCode : int {
+  kDrive = 1000,
+  kStartDrive,
+  kLpt,
+  kPort,
+  kDate,
+  kHelp = 'h',
+  kVersion = 'V',
+};
+
+constexpr option kLongOptions[] = {
+    {"drive", required_argument, nullptr, kDrive},
+    {"start-drive", required_argument, nullptr, kStartDrive},
+    {"lpt", required_argument, nullptr, kLpt},
+    {"port", required_argument, nullptr, kPort},
+    {"date", required_argument, nullptr, kDate},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string OptionName(int code) {
+  for (const option& entry : kLongOptions) {
+    if (entry.name != nullptr && entry.val == code) return std::string("--") + entry.name;
+  }
+  return std::string("-") + static_cast<char>(code);
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::optional<char> DriveLetter(std::string_view text) {
+  if (text.size() != 1 || !std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+}
+
+// The whole text as a number in the given base, or nothing.
+std::optional<int> WholeNumber(std::string_view text, int base) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// Splits "KEY=VALUE"; nothing when there is no '='.
+std::optional<std::pair<std::string_view, std::string_view>> KeyAndValue(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return std::pair{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+std::string ParseDrive(std::string_view text, HostOptions& options) {
+  const auto parts = KeyAndValue(text);
+  const std::optional<char> letter = parts ? DriveLetter(parts->first) : std::nullopt;
+  if (!letter || parts->second.empty()) {
+    return "--drive " + Quoted(text) + ": expected a drive letter, '=' and a folder (A=PATH)";
+  }
+  if (!options.drives.emplace(*letter, std::filesystem::path(parts->second)).second) {
+    return "--drive: drive " + std::string(1, *letter) + " is given twice";
+  }
+  return "";
+}
+
+std::string ParseStartDrive(std::string_view text, HostOptions& options) {
+  options.startDrive = DriveLetter(text);
+  if (!options.startDrive) return "--start-drive " + Quoted(text) + ": expected a drive letter";
+  return "";
+}
+
+std::string ParseLpt(std::string_view text, HostOptions& options) {
+  const auto parts = KeyAndValue(text);
+  if (!parts) return "--lpt " + Quoted(text) + ": expected N=TARGET";
+  const std::optional<int> port = WholeNumber(parts->first, 10);
+  if (!port || *port < 1 || *port > 3) {
+    return "--lpt " + Quoted(text) + ": the printer port must be 1, 2 or 3";
+  }
+  const std::string_view target = parts->second;
+  if (target.starts_with('|') && target.find_first_not_of(" \t", 1) == std::string_view::npos) {
+    return "--lpt " + Quoted(text) + ": the command after '|' is empty";
+  }
+  if (!options.printers.emplace(*port, std::string(target)).second) {
+    return "--lpt: LPT" + std::to_string(*port) + " is given twice";
+  }
+  return "";
+}
+
+std::optional<int> PortAddress(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+  const std::optional<int> address = WholeNumber(text, 16);
+  for (int lpt = 1; lpt <= 3; ++lpt) {
+    if (address == StatusPortOf(lpt)) return address;
+  }
+  return std::nullopt;
+}
+
+std::string ParsePort(std::string_view text, HostOptions& options) {
+  const auto parts = KeyAndValue(text);
+  if (!parts) return "--port " + Quoted(text) + ": expected ADDR=VALUE";
+  const std::optional<int> address = PortAddress(parts->first);
+  if (!address) return "--port " + Quoted(text) + ": the address must be 379, 279 or 3BD";
+  const std::optional<int> value = WholeNumber(parts->second, 10);
+  if (!value || *value < 0 || *value > 255) {
+    return "--port " + Quoted(text) + ": the value must be a number from 0 to 255";
+  }
+  if (!options.ports.emplace(*address, *value).second) {
+    return "--port: port " + std::string(parts->first) + " is given twice";
+  }
+  return "";
+}
+
+std::optional<MachineService::Date> CalendarDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const std::optional<int> year = WholeNumber(text.substr(0, 4), 10);
+  const std::optional<int> month = WholeNumber(text.substr(5, 2), 10);
+  const std::optional<int> day = WholeNumber(text.substr(8, 2), 10);
+  if (!year || !month || !day || *year < 1) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year(*year),
+                                         std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;
+  return MachineService::Date{*year, *month, *day};
+}
+
+std::string ParseDate(std::string_view text, HostOptions& options) {
+  options.date = CalendarDate(text);
+  if (!options.date) return "--date " + Quoted(text) + ": expected a real date as YYYY-MM-DD";
+  return "";
+}
+
+std::string ParseOption(int code, std::string_view value, HostOptions& options) {
+  switch (code) {
+    case kDrive:
+      return ParseDrive(value, options);
+    case kStartDrive:
+      return ParseStartDrive(value, options);
+    case kLpt:
+      return ParseLpt(value, options);
+    case kPort:
+      return ParsePort(value, options);
+    case kDate:
+      return ParseDate(value, options);
+    case kHelp:
+      options.help = true;
+      return "";
+    case kVersion:
+      options.version = true;
+      return "";
+    default:
+      return "unrecognised option";
+  }
+}
+
+// getopt_long names the option in optopt for a short one, or for a long one that was given a
+// value it does not take; an unknown long option is left in the vector.
+std::string UnrecognisedOption(std::string_view argument, int code) {
+  if (argument.starts_with("--")) {
+    const std::size_t equals = argument.find('=');
+    if (code != 0 && equals != std::string_view::npos) {
+      return "option " + Quoted(argument.substr(0, equals)) + " takes no value";
+    }
+    return "unrecognised option " + Quoted(argument);
+  }
+  return "unrecognised option " + Quoted(std::string("-") + static_cast<char>(code));
+}
+
+}  // namespace
+
+int StatusPortOf(int lpt) {
+  switch (lpt) {
+    case 1:
+      return 0x379;
+    case 2:
+      return 0x279;
+    case 3:
+      return 0x3BD;
+    default:
+      return 0;
+  }
+}
+
+ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments) {
+  // getopt_long reorders its vector, so it works on a copy.
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+
+  ParsedOptions parsed;
+  optind = 0;  // start afresh, also when called more than once
+  opterr = 0;  // the messages are ours
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr);
+    if (code == -1) break;
+    if (code == ':') {
+      parsed.error = "option " + OptionName(optopt) + " needs a value";
+    } else if (code == '?') {
+      parsed.error = UnrecognisedOption(argv[optind - 1], optopt);
+    } else {
+      parsed.error = ParseOption(code, optarg != nullptr ? optarg : "", parsed.options);
+    }
+    if (!parsed.error.empty()) return parsed;
+  }
+  if (optind < argc) {
+    parsed.error =
+        "unexpected argument " + Quoted(argv[optind]) + ": the program takes no arguments";
+  }
+  return parsed;
+}
+
+MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::path& currentFolder,
+                           const std::optional<std::filesystem::path>& dataFolder) {
+  MachineSetup setup;
+  for (const auto& [letter, folder] : options.drives) {
+    setup.drives[letter] = folder.is_absolute() ? folder : currentFolder / folder;
+  }
+  setup.drives.emplace('A', currentFolder);
+  const bool defaultDriveC = !options.drives.contains('C');
+  const bool defaultPrinter = !options.printers.contains(1);
+  if (defaultDriveC || defaultPrinter) {
+    if (!dataFolder) {
+      setup.error = "no folder for the program's data: set XDG_DATA_HOME or HOME";
+      return setup;
+    }
+    setup.dataFolder = dataFolder;
+  }
+  if (defaultDriveC) setup.drives['C'] = *dataFolder;
+
+  setup.startDrive = options.startDrive.value_or('C');
+  if (!setup.drives.contains(setup.startDrive)) {
+    setup.error = "--start-drive: drive " + std::string(1, setup.startDrive) +
+                  " has no folder; give one with --drive " + setup.startDrive + "=PATH";
+    return setup;
+  }
+
+  for (const auto& [lpt, target] : options.printers) {
+    if (!target.empty()) setup.printers[lpt] = target;
+  }
+  if (defaultPrinter) setup.printers[1] = (*dataFolder / kPrinterFileName).string();
+  for (int lpt = 1; lpt <= 3; ++lpt) {
+    const int address = StatusPortOf(lpt);
+    const auto given = options.ports.find(address);
+    setup.ports[address] = given != options.ports.end()   ? given->second
+                           : setup.printers.contains(lpt) ? kReadyStatus
+                                                          : kNoPrinterStatus;
+  }
+  setup.date = options.date;
+  return setup;
+}
+
+std::string HelpText() {
+  return R"(Usage: kestovar [OPTION]...
+Makes directory labels for diskettes. The program itself takes no arguments; these options
+describe the machine it runs on.
+
+  --drive X=PATH      back drive X with the folder PATH; may be repeated. A folder that does
+                      not exist is a drive with no diskette in it.
+                      Defaults: A is the current folder; C is the data folder
+                      ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
+                      when missing and given the shipped INITIAL2 and F01.HLP to F10.HLP
+                      where they are missing (a file there is never replaced).
+  --start-drive X     the drive that is current at start (default C)
+  --lpt N=TARGET      where printer port LPTN (N 1 to 3) sends its bytes: a file (appended
+                      to), a device such as /dev/usb/lp0, or |COMMAND to pipe them into a
+                      shell command; may be repeated. An empty TARGET leaves the port
+                      without a printer. Default: LPT1 writes the file lpt1.prn in the data
+                      folder; LPT2 and LPT3 have no printer.
+  --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR (hexadecimal
+                      379 for LPT1, 279 for LPT2, 3BD for LPT3) reads; may be repeated.
+                      Default: 223 (ready) for a port with a printer, 255 for one without.
+  --date YYYY-MM-DD   the system date the program sees (default: today)
+  -h, --help          show this help and exit
+  -V, --version       show the version and exit
+
+Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2 for a bad
+option or a terminal it cannot use, 70 when the data folder cannot be made or on an internal
+error.
+)";
+}
+
+}  // namespace kestovar

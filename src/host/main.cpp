@@ -1,0 +1,107 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/program_entry.h"
+#include "host/data_folder.h"
+#include "host/folder_drives.h"
+#include "host/host_machine.h"
+#include "host/host_options.h"
+#include "host/printer_targets.h"
+#include "host/terminal_console.h"
+#include "platform/failure.h"
+#include "platform/platform.h"
+#include "ui/program_state.h"
+
+namespace {
+
+using namespace kestovar;
+
+constexpr int kBadUsage = 2;
+constexpr int kInternalError = 70;
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "kestovar: %s\n", message.c_str());
+}
+
+// Runs the program on the terminal; the terminal is given back whatever happens.
+int RunOnTerminal(const MachineSetup& setup) {
+  FolderDrives drives(setup.drives, setup.startDrive);
+  PrinterTargets printers(setup.printers);
+  HostMachine machine(setup.ports, setup.date);
+  std::optional<TerminalConsole> terminal;
+  try {
+    terminal.emplace();
+  } catch (const TerminalUnusable& problem) {
+    Complain(problem.what());
+    return kBadUsage;
+  }
+  TerminalConsole& console = *terminal;
+  Platform platform(HostServices{console, drives, printers, machine});
+  Program program(platform);
+  try {
+    RunProgram(program);
+  } catch (const ProgramEnd& end) {
+    console.Finish(platform.Grid());
+    return end.status;
+  } catch (const std::exception& failure) {
+    console.Finish(platform.Grid());
+    Complain(std::string("internal error: ") + failure.what());
+    return kInternalError;
+  } catch (...) {
+    console.Finish(platform.Grid());
+    Complain("internal error: the program ended without a proper end");
+    return kInternalError;
+  }
+}
+
+int Main(const std::vector<std::string>& arguments) {
+  const ParsedOptions parsed = ParseHostOptions(arguments);
+  if (!parsed.error.empty()) {
+    Complain(parsed.error + " (see kestovar --help)");
+    return kBadUsage;
+  }
+  if (parsed.options.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::puts("kestovar " KESTOVAR_VERSION);
+    return 0;
+  }
+  const MachineSetup setup =
+      CompleteSetup(parsed.options, std::filesystem::current_path(),
+                    DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  if (!setup.error.empty()) {
+    Complain(setup.error);
+    return kBadUsage;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    Complain("standard input and output must be a terminal");
+    return kBadUsage;
+  }
+  if (setup.dataFolder) SeedDataFolder(*setup.dataFolder, KESTOVAR_SHIPPED_DATA);
+  // A printer command that goes away must be a failed write, not the end of the program.
+  signal(SIGPIPE, SIG_IGN);
+  return RunOnTerminal(setup);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(std::vector<std::string>(argv, argv + argc));
+  } catch (const std::exception& failure) {
+    Complain(failure.what());
+  } catch (...) {
+    Complain("internal error");
+  }
+  return kInternalError;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/program_state.h"
+
+namespace kestovar {
+
+// Waits, with a flickering message on row 25, until the printer status equals ReadyFlagValue,
+// then sends the printer type's start sequences on channel 1. A ReadyFlagValue of 0 skips
+// it all. Esc or X gives up: channel 1 is closed and RestartCycle thrown.
+void CheckPrinterReady(Program& program);
+
+}  // namespace kestovar

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tmux_server.h"
+
+namespace kestovar::testing {
+namespace {
+
+// The key texts as the program sees them, for keys as tmux sends them to a terminal program.
+TEST(KeyPath, RealKeySequencesArriveAsTheirKeyTexts) {
+  if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    std::string keys;
+    bool literal;
+    std::string codes;
+  };
+  const std::vector<Case> cases = {
+      {"F1", false, "0 59"},     {"F10", false, "0 68"},     {"F11", false, "0 133"},
+      {"F12", false, "0 134"},   {"Escape", false, "27"},    {"Up", false, "0 72"},
+      {"Down", false, "0 80"},   {"Left", false, "0 75"},    {"Right", false, "0 77"},
+      {"Home", false, "0 71"},   {"End", false, "0 79"},     {"PPage", false, "0 73"},
+      {"NPage", false, "0 81"},  {"IC", false, "0 82"},      {"DC", false, "0 83"},
+      {"BSpace", false, "8"},    {"C-Left", false, "0 115"}, {"C-Right", false, "0 116"},
+      {"C-End", false, "0 117"}, {"Enter", false, "13"},     {"Tab", false, "9"},
+      {"C-c", false, "3"},       {"a", true, "97"},          {"Z", true, "90"},
+      {"é", true, "130"},        {"Escape", false, "27"},
+  };
+  TmuxServer tmux;
+  tmux.Start("LANG=C.UTF-8 exec " + ShellQuoted(KESTOVAR_BINARY_DIR "/kestovar_key_echo"));
+  const std::string ready =
+      tmux.WaitFor([](const std::string& s) { return s.find("READY") != std::string::npos; });
+  ASSERT_NE(ready.find("READY"), std::string::npos) << ready;
+
+  int count = 0;
+  for (const Case& c : cases) {
+    ++count;
+    // One key at a time: keys sent together could run into one escape sequence.
+    tmux.SendKeys(c.keys, c.literal);
+    const std::regex line("(^|\n)" + std::to_string(count) + ":([ 0-9]*)\n");
+    const std::string screen =
+        tmux.WaitFor([&](const std::string& s) { return std::regex_search(s, line); });
+    std::smatch match;
+    std::string found;
+    if (std::regex_search(screen, match, line)) found = match[2].str();
+    EXPECT_EQ(found, " " + c.codes) << "key " << c.keys << "; screen:\n" << screen;
+  }
+  tmux.SendKeys("q", true);
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace kestovar::testing

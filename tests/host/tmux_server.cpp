@@ -1,0 +1,114 @@
+#include "tmux_server.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace kestovar::testing {
+namespace {
+
+std::string Output(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), n);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+std::atomic<int> serverCount{0};
+
+}  // namespace
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool TmuxServer::Installed() {
+  return Output("command -v tmux >/dev/null 2>&1 && echo yes") == "yes\n";
+}
+
+TmuxServer::TmuxServer()
+    : name_("kestovar-test-" + std::to_string(::getpid()) + "-" + std::to_string(serverCount++)),
+      config_(std::filesystem::temp_directory_path() / (name_ + ".conf")),
+      statusFile_(std::filesystem::temp_directory_path() / (name_ + ".status")) {
+  std::ofstream(config_) << "set -g status off\n"
+                            "set -g default-size 80x25\n"
+                            "set -g remain-on-exit on\n"
+                            "set -g remain-on-exit-format ''\n"
+                            "set -g default-terminal tmux-256color\n";
+}
+
+TmuxServer::~TmuxServer() {
+  const std::string socket = Tmux("display-message -p '#{socket_path}'");
+  Tmux("kill-server");
+  std::error_code ignored;
+  // kill-server may leave the socket file behind.
+  if (socket.starts_with("/")) {
+    std::filesystem::remove(socket.substr(0, socket.find('\n')), ignored);
+  }
+  std::filesystem::remove(config_, ignored);
+  std::filesystem::remove(statusFile_, ignored);
+}
+
+std::string TmuxServer::Tmux(const std::string& arguments) {
+  return Output("tmux -L " + name_ + " -f " + ShellQuoted(config_.string()) + " " + arguments +
+                " 2>&1");
+}
+
+void TmuxServer::Start(const std::string& command) {
+  // tmux 3.3 now and then marks a pane dead without ever learning its exit status, so the
+  // shell around the command keeps the status as well.
+  const std::string line = "(" + command + "); echo $? > " + ShellQuoted(statusFile_.string());
+  const std::string output = Tmux("new-session -d -x 80 -y 25 -s test " + ShellQuoted(line));
+  if (!output.empty()) throw std::runtime_error("tmux new-session: " + output);
+}
+
+std::string TmuxServer::Capture() { return Tmux("capture-pane -p -t test"); }
+
+std::string TmuxServer::WaitFor(const std::function<bool(const std::string&)>& done,
+                                std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    std::string text = Capture();
+    if (done(text) || std::chrono::steady_clock::now() > deadline) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void TmuxServer::SendKeys(const std::string& keys, bool literal) {
+  Tmux(std::string("send-keys -t test ") + (literal ? "-l " : "") + keys);
+}
+
+std::optional<int> TmuxServer::DeadStatus() {
+  const std::string output = Tmux("display-message -p -t test '#{pane_dead} #{pane_dead_status}'");
+  if (!output.starts_with("1 ")) return std::nullopt;
+  const std::string paneStatus = output.substr(2, output.find('\n') - 2);
+  std::string kept;
+  std::ifstream(statusFile_) >> kept;
+  if (kept.empty()) return std::nullopt;
+  // Both say the same when tmux knows the status.
+  if (!paneStatus.empty() && paneStatus != kept) return std::nullopt;
+  return std::stoi(kept);
+}
+
+std::optional<int> TmuxServer::WaitForExit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (const std::optional<int> status = DeadStatus()) return status;
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace kestovar::testing

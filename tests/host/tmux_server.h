@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kestovar::testing {
+
+// A tmux server of a test's own, with one 80 x 25 window without a status line, that keeps a
+// pane whose program has ended (with its last screen and exit status) until the server is
+// killed. The destructor kills this server only.
+class TmuxServer {
+ public:
+  TmuxServer();
+  ~TmuxServer();
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  static bool Installed();
+
+  // Runs the shell command line in the window.
+  void Start(const std::string& command);
+  // The pane's text, one line per row.
+  std::string Capture();
+  // Polls the pane until the predicate holds for its text or the time is up; the last text
+  // captured is returned either way.
+  std::string WaitFor(const std::function<bool(const std::string&)>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // tmux key names (F1, C-Left, BSpace, ...) or, with literal, the characters themselves.
+  void SendKeys(const std::string& keys, bool literal = false);
+  // The exit status once the pane's program has ended (128 + n for a death by signal n).
+  std::optional<int> DeadStatus();
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+ private:
+  std::string Tmux(const std::string& arguments);
+
+  std::string name_;
+  std::filesystem::path config_;
+  std::filesystem::path statusFile_;
+};
+
+// The text in single quotes for sh.
+std::string ShellQuoted(const std::string& text);
+
+}  // namespace kestovar::testing
