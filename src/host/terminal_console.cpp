@@ -243,8 +243,8 @@ Text TerminalConsole::NextKey(int timeoutMilliseconds) {
 
 Text TerminalConsole::PollKey(const ScreenGrid& grid) {
   if (!active_) return "";
-  // A key that is already waiting is taken without a frame's delay.
-  if (Text key = NextKey(0); !key.empty()) return key;
+  // Drawing first costs little and spares a second look at the keyboard on every frame; a
+  // key that is already waiting still comes back at once.
   Draw(grid);
   return NextKey(kFrameMilliseconds);
 }

@@ -25,7 +25,7 @@ class TerminalConsole : public Console {
  public:
   // How long PollKey waits for input once the grid is drawn: short enough for a key to show
   // at once, long enough that a polling loop leaves the processor idle.
-  static constexpr int kFrameMilliseconds = 30;
+  static constexpr int kFrameMilliseconds = 40;
 
   // Takes over the terminal on standard input and output; throws TerminalUnusable when it
   // cannot.

@@ -1,9 +1,10 @@
 #include "printing/printer_ready.h"
 
+#include "printing/label_lines.h"
+
 namespace kestovar {
 namespace {
 
-constexpr int kPrinterChannel = 1;
 constexpr int kMessageRow = 25;
 constexpr int kMessageColumn = 25;
 constexpr int kSavedLength = 31;

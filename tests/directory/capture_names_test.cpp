@@ -38,9 +38,16 @@ TEST(CaptureNames, CountsAsATable) {
     int firstName;  // the number of the first file captured
     int endRow;     // where the end of the listing was found
   } cases[] = {
-      {1, 1, 1, 1},    {6, 6, 1, 2},    {7, 7, 1, 2},     {36, 36, 1, 7},
-      {37, 37, 1, 7},  {72, 72, 1, 13}, {73, 73, 1, 13},  {119, 119, 1, 20},
-      {120, 120, 1, 0}, {130, 120, 1, 0},
+      {1, 1, 1, 1},
+      {6, 6, 1, 2},
+      {7, 7, 1, 2},
+      {36, 36, 1, 7},
+      {37, 37, 1, 7},
+      {72, 72, 1, 13},
+      {73, 73, 1, 13},
+      {119, 119, 1, 20},
+      {120, 120, 1, 0},
+      {130, 120, 1, 0},
       // Taller than the 24 rows that scroll: the listing has pushed its first two rows off the
       // top of the screen before it is read back.
       {150, 120, 13, 0},

@@ -21,14 +21,20 @@ class FiguredDrives : public NoDrives {
     const int letter = drive == 0 ? current : drive - 1;
     switch (letter) {
       case 0:
-        return FreeSpace{.sectorsPerCluster = 2, .availableClusters = 300, .bytesPerSector = 512,
+        return FreeSpace{.sectorsPerCluster = 2,
+                         .availableClusters = 300,
+                         .bytesPerSector = 512,
                          .totalClusters = 354};
       case 1:
-        return FreeSpace{.sectorsPerCluster = 1, .availableClusters = 2000, .bytesPerSector = 512,
+        return FreeSpace{.sectorsPerCluster = 1,
+                         .availableClusters = 2000,
+                         .bytesPerSector = 512,
                          .totalClusters = 2847};
       case 3:
-        return FreeSpace{.sectorsPerCluster = 64, .availableClusters = 40000,
-                         .bytesPerSector = 512, .totalClusters = 65000};
+        return FreeSpace{.sectorsPerCluster = 64,
+                         .availableClusters = 40000,
+                         .bytesPerSector = 512,
+                         .totalClusters = 65000};
       case 4:
         throw HostFailure{kDiskNotReady};
       default:
@@ -103,21 +109,21 @@ TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
   t.drives->SelectDrive(2);
   SelectDriveA(t.program);
   EXPECT_EQ(t.drives->CurrentDrive(), 0);
-  EXPECT_EQ(s.DiskRoutineCode, (std::array<int, 41>{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
-                                                    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
-                                                    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+  EXPECT_EQ(s.DiskRoutineCode,
+            (std::array<int, 41>{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+                                 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
 
   // A fresh run loads the same code.
-  TestProgram fresh(std::make_unique<FolderDrives>(
-      std::map<char, std::filesystem::path>{{'A', a.path()}}, 'A'));
+  TestProgram fresh(
+      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', a.path()}}, 'A'));
   SelectDriveA(fresh.program);
   EXPECT_EQ(fresh.state().DiskRoutineCode, loaded);
 }
 
 TEST(SelectDriveA, WithoutADriveAThePreviousDriveStaysCurrent) {
   TempFolder c;
-  TestProgram t(std::make_unique<FolderDrives>(
-      std::map<char, std::filesystem::path>{{'C', c.path()}}, 'C'));
+  TestProgram t(
+      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'C', c.path()}}, 'C'));
   SelectDriveA(t.program);
   EXPECT_EQ(t.drives->CurrentDrive(), 2);
   EXPECT_EQ(t.state().DiskRoutineLoaded, 1);

@@ -12,26 +12,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kErrorText[25] = {
-    "", "", "", "", "", "", "", "", "",
-    "                        ┌──────────────────────────────┐",
-    "                        │    Disk Drive is Not Ready   │",
-    "                        │                              │",
-    "                        │  'T`ry again       'R`eturn  │",
-    "                        └──────────────────────────────┘",
-    "", "", "", "", "", "", "", "", "", "", ""};
+const char* const kErrorText[25] = {"",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "                        ┌──────────────────────────────┐",
+                                    "                        │    Disk Drive is Not Ready   │",
+                                    "                        │                              │",
+                                    "                        │  'T`ry again       'R`eturn  │",
+                                    "                        └──────────────────────────────┘",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    ""};
 
 // Everything in the listing's blue but the texts; the frame is as hidden as the listing.
 const std::string kBlue(80, 'b');
-const std::string kMessageColours = std::string(29, 'b') + std::string(23, 'y') + std::string(28, 'b');
+const std::string kMessageColours =
+    std::string(29, 'b') + std::string(23, 'y') + std::string(28, 'b');
 const std::string kPromptColours = std::string(27, 'b') + "yW" + std::string(17, 'y') + "W" +
                                    std::string(6, 'y') + std::string(27, 'b');
 const char* const kErrorColours[25] = {
-    kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(),
-    kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(),
+    kBlue.c_str(),           kBlue.c_str(), kBlue.c_str(),          kBlue.c_str(), kBlue.c_str(),
+    kBlue.c_str(),           kBlue.c_str(), kBlue.c_str(),          kBlue.c_str(), kBlue.c_str(),
     kMessageColours.c_str(), kBlue.c_str(), kPromptColours.c_str(), kBlue.c_str(), kBlue.c_str(),
-    kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(),
-    kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str(), kBlue.c_str()};
+    kBlue.c_str(),           kBlue.c_str(), kBlue.c_str(),          kBlue.c_str(), kBlue.c_str(),
+    kBlue.c_str(),           kBlue.c_str(), kBlue.c_str(),          kBlue.c_str(), kBlue.c_str()};
 const std::map<int, char> kLegend = {{0x01, 'b'}, {0x0E, 'y'}, {0x0F, 'W'}};
 
 TEST(DriveErrorScreen, EveryListingFailureLooksTheSame) {
@@ -42,8 +60,8 @@ TEST(DriveErrorScreen, EveryListingFailureLooksTheSame) {
   } cases[] = {
       {"a missing folder", [](const fs::path&) {}, "missing"},
       {"an empty folder", [](const fs::path&) {}, "."},
-      {"only subdirectories", [](const fs::path& f) { fs::create_directories(f / "SUB" / "INNER"); },
-       "."},
+      {"only subdirectories",
+       [](const fs::path& f) { fs::create_directories(f / "SUB" / "INNER"); }, "."},
       {"only dot-files", [](const fs::path& f) { std::ofstream(f / ".profile") << "x"; }, "."},
   };
   for (const auto& c : cases) {
@@ -100,8 +118,8 @@ TEST(DriveErrorScreen, KeysAsATable) {
       EXPECT_EQ(RowText(p.t.grid(), 1, 1, 12), "F001    .DAT");
     } else {
       EXPECT_EQ(CompareScreen(p.t.grid(), kErrorText, kErrorColours, kLegend), "");
-      EXPECT_EQ(p.t.console.polls, static_cast<long>(c.keys.size()) +
-                                       (outcome == Outcome::kWaiting ? 1 : 0));
+      EXPECT_EQ(p.t.console.polls,
+                static_cast<long>(c.keys.size()) + (outcome == Outcome::kWaiting ? 1 : 0));
     }
   }
 }

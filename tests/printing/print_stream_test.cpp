@@ -91,19 +91,18 @@ TEST(LabelStream, EveryByteInItsOrder) {
       {{.names = 69, .tab = 40, .date = false, .type = 2}, {kFull, "HNNNNNNNNN"}},
       {{.names = 72, .tab = 0, .date = true, .type = 4}, {kFull, "HNNNNNNNNN"}},
       {{.names = 73, .tab = 0, .date = false, .type = 1}, {kFull, "HNNNNNNNNN", "HNNNNNNNNNN"}},
-      {{.names = 112, .tab = 12, .date = true, .type = 3},
-       {kFull, "HNNNNNNNNN", "HNNNNNNNNNN"}},
+      {{.names = 112, .tab = 12, .date = true, .type = 3}, {kFull, "HNNNNNNNNN", "HNNNNNNNNNN"}},
       {{.names = 120, .tab = 0, .date = true, .type = 4}, {kFull, "HNNNNNNNNN", "HNNNNNNNNNN"}},
       // More names than the table holds (a capture stops at 120): the labels are the same.
-      {{.names = 130, .tab = 0, .date = false, .type = 2},
-       {kFull, "HNNNNNNNNN", "HNNNNNNNNNN"}},
+      {{.names = 130, .tab = 0, .date = false, .type = 2}, {kFull, "HNNNNNNNNN", "HNNNNNNNNNN"}},
       // A tab below 0 from a hand-made parameter file indents nothing.
       {{.names = 37, .tab = -3, .date = true, .type = 1}, {kFull, "-HNNNNNNNN"}},
+      // Printer codes never set: no style bytes, and 0 for every line spacing.
       {{.names = 40, .tab = 0, .date = true, .type = 0}, {kFull, "-HNNNNNNNN"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.job.names << " names, tab " << c.job.tab << ", type "
-                                    << c.job.type << (c.job.date ? ", date" : ""));
+                                      << c.job.type << (c.job.date ? ", date" : ""));
     const TypeBytes type = c.job.type == 0 ? UnsetCodes() : BytesOfType(c.job.type);
     JobLayout layout;
     layout.names = SomeNames(std::min(c.job.names, 120));

@@ -27,9 +27,13 @@ TEST(PrinterCodes, EachTypeAsATable) {
     const PrinterCodes& codes = t.state().Codes;
     EXPECT_EQ(codes.ScriptOff, "\x1bT");
     EXPECT_EQ(codes.CondensedOff, "\x12");
-    EXPECT_EQ(codes.EmphasizedOn, "\x1b" "E");
+    EXPECT_EQ(codes.EmphasizedOn,
+              "\x1b"
+              "E");
     EXPECT_EQ(codes.DoubleStrikeOn, "\x1bG");
-    EXPECT_EQ(codes.EmphasizedOff, "\x1b" "F");
+    EXPECT_EQ(codes.EmphasizedOff,
+              "\x1b"
+              "F");
     EXPECT_EQ(codes.CondensedOn, "\x0f");
     EXPECT_EQ(codes.SuperscriptOn, "\x1bS0");
     EXPECT_EQ(codes.TypeInit1, c.init1);
@@ -58,7 +62,8 @@ TEST(PrinterCodes, AnyOtherTypeStopsTheProgram) {
     t.state().Parameters.PrinterTypeParam = type;
     EXPECT_THROW(SetPrinterCodes(t.program), ProgramEnd);
     bool stopped = false;
-    for (int row = 1; row <= 25; ++row) stopped = stopped || RowText(t.grid(), row).starts_with("STOP");
+    for (int row = 1; row <= 25; ++row)
+      stopped = stopped || RowText(t.grid(), row).starts_with("STOP");
     EXPECT_TRUE(stopped);
   }
 }

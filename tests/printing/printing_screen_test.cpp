@@ -2,8 +2,8 @@
 
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
-#include "support/scripted_host.h"
 #include "support/screen_text.h"
+#include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 
@@ -33,13 +33,13 @@ TEST(PrintingScreen, TheMessageAndTheClosingPromptOnAColourMonitor) {
   TestProgram t;
   Prepare(t, 14);
   t.Run([&] { PrintLabels(t.program); });
-  const std::string middle =
-      std::string(22, ' ') + "│   Printing 14  Filenames to Label  │";
-  const std::string text[25] = {"", "", "", "", "", "", "", "", "", "", "", kTop, middle,
+  const std::string middle = std::string(22, ' ') + "│   Printing 14  Filenames to Label  │";
+  const std::string text[25] = {"",      "", "", "", "",      "", "", "", "", "", "", kTop, middle,
                                 kBottom, "", "", "", kPrompt, "", "", "", "", "", "", ""};
-  const std::string frameColours = std::string(22, '.') + std::string(38, 'g') + std::string(20, '.');
-  const std::string middleColours = std::string(22, '.') + "g..." + std::string(31, 'y') +
-                                    "..g" + std::string(20, '.');
+  const std::string frameColours =
+      std::string(22, '.') + std::string(38, 'g') + std::string(20, '.');
+  const std::string middleColours =
+      std::string(22, '.') + "g..." + std::string(31, 'y') + "..g" + std::string(20, '.');
   const std::string promptColours = std::string(27, '.') + "yW" + std::string(11, 'y') + "W" +
                                     std::string(13, 'y') + std::string(26, '.');
   std::string colours[25];
@@ -54,8 +54,9 @@ TEST(PrintingScreen, TheMessageAndTheClosingPromptOnAColourMonitor) {
     textRows[i] = text[i].c_str();
     colourRows[i] = colours[i].c_str();
   }
-  EXPECT_EQ(CompareScreen(t.grid(), textRows, colourRows, {{7, '.'}, {10, 'g'}, {14, 'y'}, {15, 'W'}}),
-            "");
+  EXPECT_EQ(
+      CompareScreen(t.grid(), textRows, colourRows, {{7, '.'}, {10, 'g'}, {14, 'y'}, {15, 'W'}}),
+      "");
 }
 
 TEST(PrintingScreen, OnAMonochromeMonitorOnlyTheKeyLettersStandOut) {
