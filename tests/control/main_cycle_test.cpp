@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "control/program_entry.h"
+#include "host/folder_drives.h"
+#include "support/screen_text.h"
+#include "support/scripted_host.h"
+
+namespace kestovar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Text kF1 = ExtendedKey(59), kDown = ExtendedKey(80);
+const std::string kShippedData = KESTOVAR_BINARY_DIR "/data";
+
+// The whole program on drives A (the diskette) and C (the program's files, current at start).
+class WholeProgram : public ::testing::Test {
+ protected:
+  WholeProgram() {
+    a.Write("README.TXT", "x");
+    a.Write("LETTER.DOC", "x");
+    a.Write("NOTES", "x");
+  }
+
+  void ShipParameterFile() { fs::copy_file(kShippedData + "/INITIAL2", c.path() / "INITIAL2"); }
+  void ShipHelpOn(const TempFolder& folder) {
+    for (const auto& entry : fs::directory_iterator(kShippedData)) {
+      if (entry.path().extension() == ".HLP")
+        fs::copy_file(entry, folder.path() / entry.path().filename());
+    }
+  }
+  void Keys(std::initializer_list<Text> keys) {
+    for (const Text& key : keys) t->console.Add(key);
+  }
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (GlyphRow(t->grid(), row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // Runs until the script ends; the exit status when the program ended instead.
+  std::optional<int> Run() {
+    try {
+      RunProgram(t->program);
+    } catch (const ScriptEnded&) {
+      return std::nullopt;
+    } catch (const ProgramEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
+  }
+  std::string Printed() { return t->printers.received[1]; }
+
+  TempFolder a, c;
+  std::unique_ptr<TestProgram> t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+};
+
+TEST_F(WholeProgram, ANormalStartShowsTheVersionOnTheCredits) {
+  ShipParameterFile();
+  Run();
+  EXPECT_EQ(GlyphRow(t->grid(), 1), "Ver 1.16");
+  EXPECT_TRUE(Shows("Press any key"));
+  EXPECT_EQ(t->state().Parameters.PortParam, "LPT1");
+  EXPECT_FALSE(t->state().ParamsNotLoaded);
+  EXPECT_EQ(t->state().Codes.LineSpaceNames, 18) << "the printer codes were set";
+}
+
+TEST_F(WholeProgram, WithoutAParameterFileEscSkipsTheCreditsAndEveryPassWarns) {
+  Keys({"\x1b"});  // at the recovery screen's drive letter
+  Run();
+  EXPECT_TRUE(Shows("The Parameter file `INITIAL2' was not loaded"));
+  EXPECT_TRUE(t->state().Marker.text.empty()) << "the credits never ran";
+  EXPECT_TRUE(t->state().ParamsNotLoaded);
+
+  // Continue, leave the exit unconfirmed: the next pass warns again.
+  t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+  Keys({"\x1b", "c", "x", "a"});
+  Run();
+  EXPECT_TRUE(Shows("Operation will be un-predicable"));
+  EXPECT_EQ(t->state().Colors.cyan, 7) << "no monitor type: the monochrome scheme";
+}
+
+TEST_F(WholeProgram, ALabelJobThenANewPassKeepsTheLabelOptionsAndEmptiesTheNames) {
+  ShipParameterFile();
+  Keys({"z", "c", "n", ExtendedKey(117), "W", "o", "r", "k", "\r", "a", "r"});
+  Run();
+  const std::string first = Printed();
+  EXPECT_NE(first.find("README.TXT"), std::string::npos);
+  EXPECT_NE(first.find("Work"), std::string::npos);
+  EXPECT_EQ(first.find("May 18,`87"), std::string::npos) << "no date was asked for";
+  EXPECT_TRUE(Shows("'C`ontinue      ESCape    'P`arameters")) << "a new pass shows the menu";
+  EXPECT_EQ(t->state().LabelName, "Work                 ");
+  EXPECT_FALSE(t->state().IncludeDate);
+  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) {
+    EXPECT_TRUE(t->state().NameTable[i].empty()) << i;
+  }
+}
+
+TEST_F(WholeProgram, HelpFromTheLabelOptionsShowsTheMainMenuAfreshAndThePassGoesOn) {
+  ShipParameterFile();
+  ShipHelpOn(a);  // the current drive once the pass has begun
+  Keys({"z", "c", kF1, "\x1b", "c", "y", "\r", "a"});
+  Run();
+  EXPECT_TRUE(Shows("'R`eturn    'P`rint another"));
+  EXPECT_NE(Printed().find("LETTER.DOC"), std::string::npos);
+  EXPECT_EQ(t->printers.opens[1], 1) << "one label, one job";
+}
+
+TEST_F(WholeProgram, LeavingThePreviewsLeavesNothingPending) {
+  ShipParameterFile();
+  Keys({"z", "q", "1", "\x1b", "3", "\x1b", "x", "c", "y", "\r", "a"});
+  Run();
+  EXPECT_TRUE(Shows("'R`eturn    'P`rint another"));
+  EXPECT_EQ(t->printers.opens[1], 1);
+}
+
+TEST_F(WholeProgram, ParametersLeftWithXApplyFromTheNextPass) {
+  ShipParameterFile();
+  Keys({"z", "p", kDown, "2", "x", "x", "c", "y", "\r", "a"});
+  Run();
+  const std::string printed = Printed();
+  EXPECT_NE(printed.find("\x1b"
+                         "3\x0c"),
+            std::string::npos)
+      << "type 2 spacing";
+  EXPECT_EQ(printed.find("\x1b"
+                         "3\x12"),
+            std::string::npos)
+      << "no type 1 spacing left";
+  EXPECT_EQ(c.Read("INITIAL2").substr(0, 6), "0 \r\n1\r") << "nothing was saved";
+}
+
+TEST_F(WholeProgram, ASaveWithoutALoadedFileLoadsItFromTheDriveNamedAndShowsTheCredits) {
+  Keys({"\x1b",              // start-up recovery: go on without parameters
+        "c", "p", "x", "s",  // warning, menu, editor, save
+        "C", "\r"});         // the recovery screen of the save names drive C
+  // C holds the file only once start-up has looked for it and the warning is showing.
+  t->console.onPoll = [this](long poll) {
+    if (poll == 1) ShipParameterFile();
+  };
+  Run();
+  EXPECT_FALSE(t->state().ParamsNotLoaded);
+  EXPECT_EQ(t->state().Parameters.MonitorParam, "C");
+  EXPECT_TRUE(Shows("Press any key")) << "start-up's credits follow the load";
+}
+
+TEST_F(WholeProgram, TheExitEndsWithTheClosingCredits) {
+  ShipParameterFile();
+  Keys({"z", "\x1b", "\x1b", "\r"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Shows("Your Complimentary Copy of"));
+  EXPECT_FALSE(Shows("Press any key"));
+  EXPECT_EQ(t->grid().cursor.row, 2);
+  EXPECT_EQ(t->grid().cursor.column, 1);
+}
+
+TEST_F(WholeProgram, AnUnknownPrinterTypeStopsTheProgramAtStartUp) {
+  c.Write("INITIAL2", "0\r\n7\r\n0\r\nLPT1\r\nC\r\n\x1a");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(Shows("STOP"));
+}
+
+}  // namespace
+}  // namespace kestovar::testing
