@@ -1,6 +1,7 @@
 #include "directory/drive_status.h"
 
 #include "directory/capture_names.h"
+#include "ui/attempt_under_trap.h"
 #include "ui/frames.h"
 #include "ui/key_readers.h"
 #include "ui/prompt.h"
@@ -13,8 +14,7 @@ namespace {
 bool ListUnderDriveTrap(Program& program) {
   Platform& pf = program.platform;
   const ColorScheme& c = program.state.Colors;
-  pf.TrapErrors();
-  try {
+  return AttemptUnderTrap(pf, [&] {
     pf.ClearScreen();
     MoveToScreenPos(pf, ScreenPos(25, 31));
     pf.SetColours(c.brightWhite);
@@ -24,14 +24,7 @@ bool ListUnderDriveTrap(Program& program) {
     pf.SetColours(c.blue);
     pf.ListDirectory();
     pf.SetColours(c.white, c.black);
-    pf.ClearTrap();
-    return true;
-  } catch (const TrappedFailure&) {
-    pf.CloseAllFiles();
-    pf.ResumeAt();
-    pf.ClearTrap();
-    return false;
-  }
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "help/help_file_check.h"
 
 #include "help/help_file_names.h"
+#include "ui/attempt_under_trap.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -10,18 +11,10 @@ bool HelpFilesFound(Program& program) {
   PrintAt(pf, 25, 1, Text(79, ' '));
   PrintAt(pf, 25, 30, "Checking For HELP files");
   // Only the first file is looked for: the others are taken to lie beside it.
-  pf.TrapErrors();
-  try {
+  return AttemptUnderTrap(pf, [&] {
     pf.OpenFile('I', 1, program.state.FileDrivePrefix + HelpFileName(1));
     pf.CloseAllFiles();
-    pf.ClearTrap();
-    return true;
-  } catch (const TrappedFailure&) {
-    pf.CloseAllFiles();
-    pf.ResumeAt();
-    pf.ClearTrap();
-    return false;
-  }
+  });
 }
 
 }  // namespace kestovar

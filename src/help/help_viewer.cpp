@@ -1,6 +1,7 @@
 #include "help/help_viewer.h"
 
 #include "help/help_file_names.h"
+#include "ui/attempt_under_trap.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -15,17 +16,8 @@ bool LoadHelpScreen(Program& program, const Text& name) {
   const ProgramState& s = program.state;
   // Only the first file was looked for on entry; any other may be missing or damaged, and
   // that must not end the program.
-  pf.TrapErrors();
-  try {
-    pf.LoadScreenImage(s.FileDrivePrefix + name, s.Colors.displayMemory);
-    pf.ClearTrap();
-    return true;
-  } catch (const TrappedFailure&) {
-    pf.CloseAllFiles();
-    pf.ResumeAt();
-    pf.ClearTrap();
-    return false;
-  }
+  return AttemptUnderTrap(
+      pf, [&] { pf.LoadScreenImage(s.FileDrivePrefix + name, s.Colors.displayMemory); });
 }
 
 void ShowCannotBeShown(Program& program, const Text& name) {

@@ -2,6 +2,7 @@
 
 #include "params/bottom_row.h"
 #include "params/file_recovery.h"
+#include "ui/attempt_under_trap.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -14,49 +15,31 @@ Text ParameterFileName(const ProgramState& state) {
   return state.FileDrivePrefix + state.ParamFileName;
 }
 
-// Ends the handling of a trapped failure; the caller shows the recovery screen.
-void AbandonTrappedAttempt(Platform& pf) {
-  pf.CloseAllFiles();
-  pf.ResumeAt();
-  pf.ClearTrap();
-}
-
 // One load attempt. Entries read before a failure keep their new texts.
 bool TryLoad(Program& program) {
   Platform& pf = program.platform;
   ProgramState& s = program.state;
   s.ParamsNotLoaded = true;
-  pf.TrapErrors();
-  try {
+  const bool loaded = AttemptUnderTrap(pf, [&] {
     pf.OpenFile('I', kChannel, ParameterFileName(s));
     for (int entry = 1; entry <= kEntries; ++entry) {
       s.Parameters.Entry(entry) = pf.ReadField(kChannel);
     }
     pf.CloseAllFiles();
-  } catch (const TrappedFailure&) {
-    AbandonTrappedAttempt(pf);
-    return false;
-  }
-  s.ParamsNotLoaded = false;
-  pf.ClearTrap();
-  return true;
+  });
+  if (loaded) s.ParamsNotLoaded = false;
+  return loaded;
 }
 
 // A save only replaces a file that is already there; its content is not read.
 bool ParameterFileFound(Program& program) {
   Platform& pf = program.platform;
-  pf.TrapErrors();
-  ClearBottomRow(pf);
-  PrintAt(pf, 25, 28, "Checking For INITIAL2 file");
-  try {
+  return AttemptUnderTrap(pf, [&] {
+    ClearBottomRow(pf);
+    PrintAt(pf, 25, 28, "Checking For INITIAL2 file");
     pf.OpenFile('I', kChannel, ParameterFileName(program.state));
     pf.CloseAllFiles();
-  } catch (const TrappedFailure&) {
-    AbandonTrappedAttempt(pf);
-    return false;
-  }
-  pf.ClearTrap();
-  return true;
+  });
 }
 
 // Not trapped: a diskette that is full or write-protected ends the program. The drive
