@@ -67,7 +67,7 @@ void CreditsScreen(Program& program) {
   PrintAt(pf, 1, 1, version);
   WriteRecords(program, 1, kPromptFirst - 1);
   DrawFrame(program);
-  s.Marker.text = " ";
+  s.Marker.text.assign(1, ' ');
   StartMarker(program, kTop, kLeft);
   if (s.CreditsMode == "END") return;
   WriteRecords(program, kPromptFirst, static_cast<int>(CreditsRecords().size()));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +8,18 @@
 
 namespace kestovar::testing {
 namespace {
+
+// What the echo program printed after "N:" at the start of a complete line, if it has.
+std::optional<std::string> EchoedLine(const std::string& screen, const std::string& label) {
+  for (std::size_t start = 0; start < screen.size();) {
+    const std::size_t end = screen.find('\n', start);
+    if (end == std::string::npos) return std::nullopt;
+    const std::string line = screen.substr(start, end - start);
+    if (line.starts_with(label)) return line.substr(label.size());
+    start = end + 1;
+  }
+  return std::nullopt;
+}
 
 // The key texts as the program sees them, for keys as tmux sends them to a terminal program.
 TEST(KeyPath, RealKeySequencesArriveAsTheirKeyTexts) {
@@ -39,12 +51,10 @@ TEST(KeyPath, RealKeySequencesArriveAsTheirKeyTexts) {
     ++count;
     // One key at a time: keys sent together could run into one escape sequence.
     tmux.SendKeys(c.keys, c.literal);
-    const std::regex line("(^|\n)" + std::to_string(count) + ":([ 0-9]*)\n");
+    const std::string label = std::to_string(count) + ":";
     const std::string screen =
-        tmux.WaitFor([&](const std::string& s) { return std::regex_search(s, line); });
-    std::smatch match;
-    std::string found;
-    if (std::regex_search(screen, match, line)) found = match[2].str();
+        tmux.WaitFor([&](const std::string& s) { return EchoedLine(s, label).has_value(); });
+    const std::string found = EchoedLine(screen, label).value_or("");
     EXPECT_EQ(found, " " + c.codes) << "key " << c.keys << "; screen:\n" << screen;
   }
   tmux.SendKeys("q", true);
