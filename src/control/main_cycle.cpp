@@ -11,12 +11,16 @@
 namespace kestovar {
 namespace {
 
-void TopOfPass(Program& program) {
+void EmptyNameTable(ProgramState& s) {
+  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) s.NameTable[i].clear();
+}
+
+// Drive A, the colour scheme and the numbers taken from the parameters.
+void PrepareLabelJob(Program& program) {
   ProgramState& s = program.state;
-  ParameterWarning(program);
   SelectDriveA(program);
   ChooseColorScheme(s);
-  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) s.NameTable[i].clear();
+  EmptyNameTable(s);
   s.HorizontalTab = NumericValue(s.Parameters.TabParam);
   s.ReadyFlagValue = NumericValue(s.Parameters.ReadyFlagParam);
 }
@@ -27,22 +31,30 @@ void LabelJob(Program& program) {
   program.platform.ClearScreen();
   s.NameCount = 1;
   s.ListingRow = s.ListingStartRow;
-  s.NameTable[1].clear();
+  // All of the table, not only its first entry: a main menu shown afresh after a job of this
+  // pass would otherwise print the earlier diskette's names behind the new ones.
+  EmptyNameTable(s);
   CheckDriveStatus(program);
   PrintLabels(program);
 }
 
 void Pass(Program& program) {
   program.platform.SetCursor({.visible = 0});
+  bool prepared = false;
   try {
-    TopOfPass(program);
+    ParameterWarning(program);
+    PrepareLabelJob(program);
+    prepared = true;
     MainMenu(program);
     LabelJob(program);
     return;
   } catch (const ShowMainMenuAfresh&) {
   }
   // The help screens and the previews abandon what was running and show the main menu
-  // afresh; the pass goes on from there.
+  // afresh; the pass goes on from there. Help opened at the parameter warning comes back
+  // before drive A and the colour scheme were chosen: choose them now, or the menu would be
+  // drawn black on black and the label made for the wrong drive.
+  if (!prepared) PrepareLabelJob(program);
   for (;;) {
     try {
       MainMenu(program);

@@ -152,7 +152,8 @@ void Platform::LoadScreenImage(const Text& name, int /*displaySegment*/) {
   } catch (const HostFailure& failure) {
     Fail(failure.number, "LoadScreenImage");
   }
-  if (image.empty() || image[0] != 253) Fail(kBadFileMode, "LoadScreenImage");
+  if (image.empty()) Fail(kInputPastEnd, "LoadScreenImage");
+  if (image[0] != 253) Fail(kBadFileMode, "LoadScreenImage");
   if (image.size() < 7) Fail(kInputPastEnd, "LoadScreenImage");
   const std::size_t length = image[5] | (image[6] << 8);
   if (image.size() < 7 + length) Fail(kInputPastEnd, "LoadScreenImage");

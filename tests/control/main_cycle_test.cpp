@@ -148,6 +148,52 @@ TEST_F(WholeProgram, ASaveWithoutALoadedFileLoadsItFromTheDriveNamedAndShowsTheC
   EXPECT_TRUE(Shows("Press any key")) << "start-up's credits follow the load";
 }
 
+// Help at the closing prompt, then a smaller diskette in the same pass: no name of the first
+// one may reach the second label.
+TEST_F(WholeProgram, ASecondJobInOnePassPrintsOnlyItsOwnNames) {
+  ShipParameterFile();
+  ShipHelpOn(c);
+  for (const auto& entry : fs::directory_iterator(a.path())) fs::remove(entry);
+  for (int i = 1; i <= 50; ++i) a.Write("OLD" + std::to_string(100 + i) + ".TXT", "x");
+  bool swapped = false;
+  t->console.onPoll = [&](long) {
+    if (swapped || !Shows("Cannot Find HELP files")) return;
+    for (const auto& entry : fs::directory_iterator(a.path())) fs::remove(entry);
+    for (int i = 1; i <= 10; ++i) a.Write("NEW" + std::to_string(100 + i) + ".TXT", "x");
+    swapped = true;
+  };
+  Keys({"z", "c", "y", "\r", "a",  // the first job
+        kF1, "c", "\r", "\x1b",    // help from the closing prompt, found on drive C
+        "c", "y", "\r", "a"});     // the second job, on the main menu shown afresh
+  Run();
+  ASSERT_TRUE(swapped);
+  const std::string printed = Printed();
+  const std::size_t second = printed.find("NEW101.TXT");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(printed.find("OLD150.TXT"), std::string::npos) << "the first job printed all";
+  EXPECT_EQ(printed.find("OLD", second), std::string::npos) << printed.substr(second);
+  EXPECT_EQ(t->state().NameCount, 10);
+}
+
+// Help at the first pass's parameter warning comes back before the pass chose drive A and
+// the colour scheme.
+TEST_F(WholeProgram, HelpFromTheFirstWarningStillShowsAVisibleMenuAndListsDriveA) {
+  ShipHelpOn(c);  // the drive current at start
+  Keys({"\x1b", kF1, "\x1b", "c", "y", "\r"});
+  t->console.onPoll = [&](long) {
+    if (Shows("For information about other R A R Ovevor products")) {
+      EXPECT_EQ(t->grid().At(6, 14).attribute, 0x07) << "the menu text is white on black";
+    }
+  };
+  Keys({"a"});
+  const auto status = Run();
+  EXPECT_EQ(t->state().NameTable[1], "LETTER.DOC");
+  EXPECT_EQ(t->state().NameTable[3], "README.TXT");
+  EXPECT_EQ(t->state().NameCount, 3) << "drive A was listed, not drive C";
+  EXPECT_EQ(status, 1) << "no port was ever named: printing ends the program";
+  EXPECT_TRUE(Shows("Bad file name"));
+}
+
 TEST_F(WholeProgram, TheExitEndsWithTheClosingCredits) {
   ShipParameterFile();
   Keys({"z", "\x1b", "\x1b", "\r"});
