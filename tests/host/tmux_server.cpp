@@ -111,4 +111,15 @@ std::optional<int> TmuxServer::WaitForExit(std::chrono::milliseconds limit) {
   }
 }
 
+TmuxServer::CursorCell TmuxServer::Cursor() {
+  const std::string output = Tmux("display-message -p -t test '#{cursor_y} #{cursor_x}'");
+  CursorCell cell;
+  if (std::sscanf(output.c_str(), "%d %d", &cell.row, &cell.column) != 2) {
+    throw std::runtime_error("tmux display-message: " + output);
+  }
+  ++cell.row;
+  ++cell.column;
+  return cell;
+}
+
 }  // namespace kestovar::testing

@@ -33,6 +33,14 @@ class TmuxServer {
   // The exit status once the pane's program has ended (128 + n for a death by signal n).
   std::optional<int> DeadStatus();
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Where the terminal's cursor stands, counted from 1 as the program counts rows and columns;
+  // a pane whose program has ended keeps its last position.
+  struct CursorCell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const CursorCell&) const = default;
+  };
+  CursorCell Cursor();
 
  private:
   std::string Tmux(const std::string& arguments);

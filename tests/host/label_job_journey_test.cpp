@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/temp_folder.h"
+#include "printing/label_stream.h"
+#include "program_session.h"
+
+namespace kestovar::testing {
+namespace {
+
+// The 40 files of the demo diskette in the order the program lists them.
+const std::vector<std::string> kDemoNames = {
+    "ANSI.SYS",    "AUTOEXEC.BAT", "BACKUP.BAT",   "BUDGET86.WKS", "BUDGET87.WKS", "CHESS.EXE",
+    "CHKDSK.COM",  "COMMAND.COM",  "CONFIG.SYS",   "CUSTOMER.DBF", "CUSTOMER.NDX", "DISKCOPY.COM",
+    "DRAWING.PIC", "FORMAT.COM",   "GAMES.BAS",    "INSTALL.BAT",  "INVENTRY.DBF", "INVOICE.DBF",
+    "LABELS.BAS",  "LETTER01.DOC", "LETTER02.DOC", "LETTER03.DOC", "MAILLIST.DAT", "MEMO.TXT",
+    "MENU.BAT",    "MODE.COM",     "NOTES",        "ORDERS.DBF",   "PATCH.DAT",    "PHONE.LST",
+    "PRINT.COM",   "README.TXT",   "RECIPES.TXT",  "REPORT.TXT",   "RESUME.DOC",   "SALES.WKS",
+    "SETUP.EXE",   "SORT.EXE",     "TAXES.WKS",    "VDISK.SYS",
+};
+
+// The demo set-up in a real terminal: the demo diskette in drive A, the shipped data on drive
+// C, LPT1 into a file.
+struct LabelJobJourney : ::testing::Test {
+  const std::filesystem::path demoDiskette = KESTOVAR_SOURCE_DIR "/data/demo-diskette";
+  TempFolder driveC, printer;
+
+  void SetUp() override {
+    if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
+    for (const auto& entry : std::filesystem::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
+      std::filesystem::copy_file(entry.path(), driveC / entry.path().filename().string());
+    }
+  }
+};
+
+TEST_F(LabelJobJourney, PrintsTheDemoDisketteAndPrintsItAgain) {
+  std::vector<std::string> onDiskette;
+  for (const auto& entry : std::filesystem::directory_iterator(demoDiskette)) {
+    onDiskette.push_back(entry.path().filename().string());
+  }
+  std::sort(onDiskette.begin(), onDiskette.end());
+  ASSERT_EQ(onDiskette, kDemoNames) << "the demo diskette is not the one this test knows";
+
+  const std::filesystem::path lpt1 = printer / "lpt1.prn";
+  ProgramSession program({demoDiskette, driveC.Path(), lpt1});
+  program.Await("Press any key");
+  program.Type("z");
+  program.Await("'C`ontinue");
+  program.Type("c");
+  program.Await("`Yes' or `No'");
+  program.Type("y");
+  program.Await("then press <ENTER>");
+  program.Press("Enter");
+  program.Await("Install Target Diskette in Drive A");
+  program.Press("Enter");
+  const ScreenText done = program.Await("'R`eturn    'P`rint another");
+  EXPECT_EQ(done.Row(13), "                      │   Printing 40  Filenames to Label  │");
+
+  // 40 names: a full first label, and a second one with a blank line before its heading and
+  // names 37 to 40 on the first of its eight name lines.
+  JobLayout job;
+  job.names = kDemoNames;
+  job.tab = 0;
+  job.date = true;
+  job.labels = {"NNNNNNNNN", "-HNNNNNNNN"};
+  const std::string labels = ExpectedStream(BytesOfType(1), job);
+  EXPECT_EQ(ReadWholeFile(lpt1), labels);
+
+  program.Type("p");
+  const std::string twice = AwaitFileOfSize(lpt1, 2 * labels.size());
+  EXPECT_EQ(twice, labels + labels);
+  program.Await("'R`eturn    'P`rint another");
+  program.Type("r");
+  program.Await("'C`ontinue");
+}
+
+}  // namespace
+}  // namespace kestovar::testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "screen_text.h"
+#include "tmux_server.h"
+
+namespace kestovar::testing {
+
+// The built program in a terminal of its own, on 18 May 1987, with drives A and C on folders
+// (C current at start) and LPT1 printing into a file. Every wait has a deadline that leaves
+// room for the sanitizer build; a wait that runs out throws, with the last screen in its
+// message, so that a journey stops at the first screen that did not come.
+class ProgramSession {
+ public:
+  struct Machine {
+    std::filesystem::path driveA;
+    std::filesystem::path driveC;
+    std::filesystem::path printerFile;
+  };
+  static constexpr std::chrono::seconds kPatience{20};
+
+  explicit ProgramSession(const Machine& machine);
+
+  // Waits until the screen shows the text somewhere.
+  ScreenText Await(const std::string& text);
+  // Waits until the predicate holds; what names the awaited screen in the failure message.
+  ScreenText AwaitScreen(const std::function<bool(const ScreenText&)>& done,
+                         const std::string& what);
+  // tmux key names, separated by blanks: "Enter", "C-End", "Left Left", "F10".
+  void Press(const std::string& keys);
+  // The characters themselves.
+  void Type(const std::string& characters);
+  TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
+  std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
+
+ private:
+  TmuxServer tmux_;
+};
+
+// Waits until the file holds at least size bytes and returns what it holds then.
+std::string AwaitFileOfSize(const std::filesystem::path& file, std::size_t size);
+
+std::string ReadWholeFile(const std::filesystem::path& file);
+
+}  // namespace kestovar::testing
