@@ -53,7 +53,10 @@ void StartUp(Program& program) {
   try {
     LoadParameters(program);
   } catch (const RestartCycle&) {
-    // The recovery screen was left with Esc: the program runs without its parameters.
+    // The recovery screen was left with Esc: the program runs without its parameters. The
+    // colour scheme is chosen all the same (the monochrome one, as the first pass would), or
+    // the parameter warning's help and exit screens would be drawn black on black.
+    ChooseColorScheme(program.state);
     return;
   }
   FinishStartUp(program);

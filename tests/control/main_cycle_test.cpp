@@ -194,6 +194,22 @@ TEST_F(WholeProgram, HelpFromTheFirstWarningStillShowsAVisibleMenuAndListsDriveA
   EXPECT_TRUE(Shows("Bad file name"));
 }
 
+// Without parameters the screens reached from the first warning must still be visible.
+TEST_F(WholeProgram, TheFirstWarningsExitAndHelpRecoveryScreensAreVisible) {
+  Keys({"\x1b", "x"});
+  Run();
+  ASSERT_TRUE(Shows("Press Same Key Again"));
+  EXPECT_EQ(t->grid().At(16, 31).attribute, 0x70) << "black on white, not black on black";
+
+  t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+  Keys({"\x1b", kF1});
+  Run();
+  ASSERT_TRUE(Shows("Cannot Find HELP files"));
+  EXPECT_EQ(t->grid().At(10, 29).attribute, 0x07);
+  EXPECT_EQ(t->grid().At(9, 17).attribute, 0x8F) << "the blinking bright white frame";
+}
+
 TEST_F(WholeProgram, TheExitEndsWithTheClosingCredits) {
   ShipParameterFile();
   Keys({"z", "\x1b", "\x1b", "\r"});
