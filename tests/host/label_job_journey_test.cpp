@@ -47,17 +47,7 @@ TEST_F(LabelJobJourney, PrintsTheDemoDisketteAndPrintsItAgain) {
 
   const std::filesystem::path lpt1 = printer / "lpt1.prn";
   ProgramSession program({demoDiskette, driveC.Path(), lpt1});
-  program.Await("Press any key");
-  program.Type("z");
-  program.Await("'C`ontinue");
-  program.Type("c");
-  program.Await("`Yes' or `No'");
-  program.Type("y");
-  program.Await("then press <ENTER>");
-  program.Press("Enter");
-  program.Await("Install Target Diskette in Drive A");
-  program.Press("Enter");
-  const ScreenText done = program.Await("'R`eturn    'P`rint another");
+  const ScreenText done = program.RunLabelJob();
   EXPECT_EQ(done.Row(13), "                      │   Printing 40  Filenames to Label  │");
 
   // 40 names: a full first label, and a second one with a blank line before its heading and

@@ -41,6 +41,20 @@ void ProgramSession::Type(const std::string& characters) {
   tmux_.SendKeys(ShellQuoted(characters), true);
 }
 
+ScreenText ProgramSession::RunLabelJob() {
+  Await("Press any key");
+  Type("z");
+  Await("'C`ontinue");
+  Type("c");
+  Await("`Yes' or `No'");
+  Type("y");
+  Await("then press <ENTER>");
+  Press("Enter");
+  Await("Install Target Diskette in Drive A");
+  Press("Enter");
+  return Await("'R`eturn    'P`rint another");
+}
+
 std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -38,6 +38,10 @@ class ProgramSession {
   TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 
+  // From the opening credits through one label job with the date and the name unchanged, to
+  // the closing prompt, whose screen it returns.
+  ScreenText RunLabelJob();
+
  private:
   TmuxServer tmux_;
 };

@@ -104,17 +104,7 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
   }
 
   ProgramSession program(Machine());
-  program.Await("Press any key");
-  program.Type("z");
-  program.Await("'C`ontinue");
-  program.Type("c");
-  program.Await("`Yes' or `No'");
-  program.Type("y");
-  program.Await("then press <ENTER>");
-  program.Press("Enter");
-  program.Await("Install Target Diskette in Drive A");
-  program.Press("Enter");
-  program.Await("'R`eturn    'P`rint another");
+  program.RunLabelJob();
 
   // Printed with the saved type 2 and margin 3.
   JobLayout job;
