@@ -36,6 +36,10 @@ struct EndToEnd : ::testing::Test {
 };
 
 TEST_F(EndToEnd, PrintsALabelAndLeavesItsLastScreen) {
+  // The opening credits copy the start-up's version line onto their first row.
+  const std::string credits = tmux.WaitFor(
+      [](const std::string& s) { return s.find("Press any key") != std::string::npos; });
+  EXPECT_EQ(credits.substr(0, credits.find('\n')), "Ver 1.16") << credits;
   ASSERT_NO_FATAL_FAILURE(AtScreen("Press any key", "z"));
   ASSERT_NO_FATAL_FAILURE(AtScreen("'C`ontinue", "c"));
   ASSERT_NO_FATAL_FAILURE(AtScreen("`Yes' or `No'", "y"));
