@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "drawing/drawing_options.h"
+#include "drawing/monospace_font.h"
+#include "drawing/sheet_layout.h"
+#include "escp/page_model.h"
+
+namespace kestovar::drawing {
+
+// Draws the characters of one label: the print head's home is the print area's top-left
+// corner, a character's line is measured from `labelLine`, the paper position of the label's
+// top edge.
+class GlyphPainter {
+ public:
+  GlyphPainter(const MonospaceFont& font, Look look);
+
+  // text: the surface keeps glyphs as text (PDF), so that they can be selected and searched.
+  void Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+             std::span<const escp::Glyph> glyphs, bool text);
+
+ private:
+  using Dots = std::vector<std::pair<std::uint8_t, std::uint8_t>>;  // column, row
+
+  void PaintRuns(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+                 std::span<const escp::Glyph> glyphs, bool text);
+  void PaintDots(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+                 std::span<const escp::Glyph> glyphs);
+  void PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+                       std::span<const escp::Glyph> glyphs);
+  const Dots& DotsOf(const escp::Glyph& glyph);
+
+  const MonospaceFont& font_;
+  Look look_;
+  std::map<std::uint64_t, Dots> dotCache_;
+};
+
+}  // namespace kestovar::drawing
