@@ -7,16 +7,11 @@ namespace kestovar::drawing {
 namespace {
 
 using escp::Glyph;
-using escp::Script;
 using escp::Style;
 
 constexpr double kInk[] = {0.08, 0.08, 0.12};  // a black ribbon
 constexpr double kItalicSlant = 0.2;
 
-// The character space is 9 dots of 1/72 inch; capitals stand on the upper seven.
-constexpr double kCapitalHeight = 7.0 / 72;
-constexpr double kSpaceHeight = 9.0 / 72;
-constexpr double kScriptScale = 2.0 / 3;
 constexpr double kUnderlineDrop = 1.0 / 72;
 constexpr double kUnderlineWeight = 1.0 / 144;
 
@@ -31,21 +26,16 @@ struct Placement {
   double capital;   // height of a capital, inches
 };
 
+double Inches(std::int64_t paperUnits) {
+  return static_cast<double>(paperUnits) / escp::kPaperUnitsPerInch;
+}
+
 Placement PlacementOf(const Glyph& glyph, const Rect& area, std::int64_t labelLine) {
-  const double top =
-      area.y + static_cast<double>(glyph.line - labelLine) / escp::kPaperUnitsPerInch;
+  const double top = area.y + Inches(glyph.line - labelLine);
   const double left =
       area.x + kHeadHomeMargin + static_cast<double>(glyph.column) / escp::kColumnUnitsPerInch;
-  switch (glyph.style.script) {
-    case Script::kSuper:
-      return {left, top + kScriptScale * kCapitalHeight, kScriptScale * kCapitalHeight};
-    case Script::kSub:
-      return {left, top + kSpaceHeight - kScriptScale * (kSpaceHeight - kCapitalHeight),
-              kScriptScale * kCapitalHeight};
-    case Script::kNone:
-      break;
-  }
-  return {left, top + kCapitalHeight, kCapitalHeight};
+  return {left, top + Inches(escp::BaselineDepth(glyph.style)),
+          Inches(escp::CapitalHeight(glyph.style))};
 }
 
 double WidthOf(const Glyph& glyph) {
@@ -98,23 +88,22 @@ DotGrid GridOf(const Glyph& glyph) {
 GlyphPainter::GlyphPainter(const MonospaceFont& font, Look look) : font_(font), look_(look) {}
 
 void GlyphPainter::Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
-                         std::span<const Glyph> glyphs, bool text) {
+                         std::span<const Glyph> glyphs, Ink ink) {
+  if (glyphs.empty()) return;
   cairo_save(context);
   cairo_set_source_rgb(context, kInk[0], kInk[1], kInk[2]);
-  if (look_ == Look::kDots && !text) {
+  if (look_ == Look::kDots && ink == Ink::kPicture) {
     PaintDots(context, printArea, labelLine, glyphs);
   } else {
-    PaintRuns(context, printArea, labelLine, glyphs, text);
+    PaintRuns(context, printArea, labelLine, glyphs, ink);
   }
   PaintUnderlines(context, printArea, labelLine, glyphs);
   cairo_restore(context);
 }
 
-// Each run of characters on one line in one style is shown at once; on a text surface the
-// first pass is text and the further passes of emphasized and double-strike print are
-// outlines, so that the text is found once.
+// Each run of characters on one line in one style is shown at once.
 void GlyphPainter::PaintRuns(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
-                             std::span<const Glyph> glyphs, bool text) {
+                             std::span<const Glyph> glyphs, Ink ink) {
   cairo_set_font_face(context, font_.Face());
   std::size_t start = 0;
   while (start < glyphs.size()) {
@@ -141,10 +130,10 @@ void GlyphPainter::PaintRuns(cairo_t* context, const Rect& printArea, std::int64
         glyph.y += down;
       }
       const int count = static_cast<int>(pass.size());
-      if (text && right == 0 && down == 0) {
+      if (ink == Ink::kText && right == 0 && down == 0) {
         cairo_show_text_glyphs(context, utf8.data(), static_cast<int>(utf8.size()), pass.data(),
                                count, clusters.data(), count, cairo_text_cluster_flags_t{});
-      } else if (text) {
+      } else if (ink != Ink::kPicture) {
         cairo_glyph_path(context, pass.data(), count);
         cairo_fill(context);
       } else {
@@ -160,8 +149,7 @@ void GlyphPainter::PaintDots(cairo_t* context, const Rect& printArea, std::int64
   cairo_new_path(context);
   for (const Glyph& glyph : glyphs) {
     const DotGrid grid = GridOf(glyph);
-    const double top =
-        printArea.y + static_cast<double>(glyph.line - labelLine) / escp::kPaperUnitsPerInch;
+    const double top = printArea.y + Inches(glyph.line - labelLine);
     const double left = printArea.x + kHeadHomeMargin +
                         static_cast<double>(glyph.column) / escp::kColumnUnitsPerInch;
     for (const auto& [right, down] : Passes(glyph)) {
@@ -200,7 +188,7 @@ const GlyphPainter::Dots& GlyphPainter::DotsOf(const Glyph& glyph) {
 
   const DotGrid grid = GridOf(glyph);
   const int columns = static_cast<int>(std::lround(WidthOf(glyph) * grid.across));
-  const int rows = static_cast<int>(std::ceil(kSpaceHeight * grid.down));
+  const int rows = static_cast<int>(std::ceil(Inches(escp::kCharacterSpaceHeight) * grid.down));
   cairo_surface_t* cells = cairo_image_surface_create(CAIRO_FORMAT_A8, columns, rows);
   cairo_t* pen = cairo_create(cells);
   cairo_scale(pen, grid.across, grid.down);

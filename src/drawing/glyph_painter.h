@@ -22,15 +22,19 @@ class GlyphPainter {
  public:
   GlyphPainter(const MonospaceFont& font, Look look);
 
-  // text: the surface keeps glyphs as text (PDF), so that they can be selected and searched.
+  // kText: glyphs that a PDF keeps as text, selectable and found by a search (the passes of
+  // bold print beyond the first are shapes, so the text is there once). kShapes: glyphs drawn
+  // as shapes only. kPicture: glyphs on a surface that has no text (PNG, SVG).
+  enum class Ink { kText, kShapes, kPicture };
+
   void Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
-             std::span<const escp::Glyph> glyphs, bool text);
+             std::span<const escp::Glyph> glyphs, Ink ink);
 
  private:
   using Dots = std::vector<std::pair<std::uint8_t, std::uint8_t>>;  // column, row
 
   void PaintRuns(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
-                 std::span<const escp::Glyph> glyphs, bool text);
+                 std::span<const escp::Glyph> glyphs, Ink ink);
   void PaintDots(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                  std::span<const escp::Glyph> glyphs);
   void PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,

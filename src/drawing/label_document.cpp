@@ -17,10 +17,22 @@ OutputFormat FormatOrThrow(const std::filesystem::path& path) {
   return *format;
 }
 
-std::int64_t LabelOf(const escp::Glyph& glyph) {
-  const std::int64_t label = glyph.line / kLabelPitch;
-  const std::int64_t depth = glyph.line - label * kLabelPitch + escp::InkDepth(glyph.style);
-  return depth > kLabelPitch ? label + 1 : label;
+// The labels a character's ink lies on, first to last, and the one its text belongs to: the
+// label its baseline is on.
+struct Reach {
+  std::int64_t first;
+  std::int64_t last;
+  std::int64_t text;
+};
+
+Reach ReachOf(const escp::Glyph& glyph) {
+  return {glyph.line / kLabelPitch, (glyph.line + escp::InkDepth(glyph.style) - 1) / kLabelPitch,
+          (glyph.line + escp::BaselineDepth(glyph.style)) / kLabelPitch};
+}
+
+[[noreturn]] void ThrowTooLong() {
+  throw DrawingError("the printer's stream runs past " +
+                     std::to_string(LabelDocument::kMostLabels) + " labels");
 }
 
 // The label's print area, widened to the label on a sheet: what the paper can carry.
@@ -65,15 +77,18 @@ void LabelDocument::Close() {
 
 int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
 
-// Labels before the one the paper has reached can take no more characters.
+// A character that runs across a label's edge is drawn on both labels, as the paper carries
+// it, and is the text of the one its baseline is on. Labels before the one the paper has
+// reached can take no more characters.
 void LabelDocument::Place(const escp::Glyph& glyph) {
-  const std::int64_t label = LabelOf(glyph);
-  if (label >= kMostLabels) {
-    throw DrawingError("the printer's stream runs past " + std::to_string(kMostLabels) + " labels");
+  const Reach reach = ReachOf(glyph);
+  if (reach.last >= kMostLabels) ThrowTooLong();
+  for (std::int64_t label = reach.first; label <= reach.last; ++label) {
+    LabelInk& ink = pending_[label];
+    (label == reach.text ? ink.text : ink.overflow).push_back(glyph);
   }
-  pending_[label].push_back(glyph);
-  lastInkedLabel_ = std::max(lastInkedLabel_, label);
-  DrawLabelsBefore(glyph.line / kLabelPitch);
+  lastInkedLabel_ = std::max(lastInkedLabel_, reach.last);
+  DrawLabelsBefore(reach.first);
 }
 
 // The first label that the paper has not reached and no character is on.
@@ -83,35 +98,38 @@ std::int64_t LabelDocument::NextLabel() const {
 }
 
 void LabelDocument::DrawLabelsBefore(std::int64_t label) {
-  if (label > kMostLabels) {
-    throw DrawingError("the printer's stream runs past " + std::to_string(kMostLabels) + " labels");
-  }
+  if (label > kMostLabels) ThrowTooLong();
   for (; drawnLabels_ < label; ++drawnLabels_) {
-    const auto glyphs = pending_.find(drawnLabels_);
-    if (glyphs == pending_.end()) {
+    const auto ink = pending_.find(drawnLabels_);
+    if (ink == pending_.end()) {
       DrawLabel(drawnLabels_, {});
     } else {
-      DrawLabel(drawnLabels_, glyphs->second);
-      pending_.erase(glyphs);
+      DrawLabel(drawnLabels_, ink->second);
+      pending_.erase(ink);
     }
   }
 }
 
-void LabelDocument::DrawLabel(std::int64_t label, std::span<const escp::Glyph> glyphs) {
+void LabelDocument::DrawLabel(std::int64_t label, const LabelInk& ink) {
   const SheetLayout& sheet = options_.sheet;
-  const std::int64_t page = label / sheet.LabelsPerPage();
   const int place = static_cast<int>(label % sheet.LabelsPerPage());
-  if (page != openPage_) {
-    if (page_ != nullptr) surface_->EndPage();
-    openPage_ = page;
-    BeginPage();
-  }
+  if (page_ == nullptr) BeginPage();
   const Rect clip = ClipOf(sheet, place);
   cairo_save(page_);
   cairo_rectangle(page_, clip.x, clip.y, clip.width, clip.height);
   cairo_clip(page_);
-  painter_.Paint(page_, sheet.PrintArea(place), label * kLabelPitch, glyphs, surface_->DrawsText());
+  const Rect area = sheet.PrintArea(place);
+  const std::int64_t top = label * kLabelPitch;
+  painter_.Paint(page_, area, top, ink.text,
+                 surface_->DrawsText() ? GlyphPainter::Ink::kText : GlyphPainter::Ink::kPicture);
+  painter_.Paint(page_, area, top, ink.overflow,
+                 surface_->DrawsText() ? GlyphPainter::Ink::kShapes : GlyphPainter::Ink::kPicture);
   cairo_restore(page_);
+  // The page is complete with its last place: out it goes.
+  if (place == sheet.LabelsPerPage() - 1) {
+    surface_->EndPage();
+    page_ = nullptr;
+  }
 }
 
 void LabelDocument::BeginPage() {

@@ -22,9 +22,10 @@ namespace kestovar::drawing {
 //
 // The paper is the printer's: one stream follows the other on it, and the printer keeps its
 // modes from one stream to the next. A character is drawn on the label its line lies on (label
-// k covers the paper from k to k + 1 inch), at its place from the print head's home, the top-left
-// corner of the label's print area; a line too near the label's bottom edge to be printed whole
-// is drawn at the top of the next label instead of being cut.
+// k covers the paper from k to k + 1 inch), at its place from the print head's home near the
+// top-left corner of the label's print area. A line that runs across the label's bottom edge
+// is drawn on both labels, as the paper carries it, and its text is the next label's when its
+// baseline is past the edge: a line is never lost at an edge.
 class LabelDocument {
  public:
   // The format from the path's extension; throws DrawingError for any other extension.
@@ -47,7 +48,8 @@ class LabelDocument {
   // The files written, page 1 first (one for a PDF, one a page for PNG and SVG).
   const std::vector<std::filesystem::path>& Files() const { return surface_->Files(); }
 
-  // More labels than any batch makes: a stream that feeds this much paper is not a label job.
+  // More labels than any batch makes: a stream that feeds this much paper is not a label job,
+  // and it would flood the disk with pages.
   static constexpr int kMostLabels = 10000;
 
  private:
@@ -63,7 +65,11 @@ class LabelDocument {
   void Place(const escp::Glyph& glyph);
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
-  void DrawLabel(std::int64_t label, std::span<const escp::Glyph> glyphs);
+  struct LabelInk {
+    std::vector<escp::Glyph> text;      // the characters whose baseline is on the label
+    std::vector<escp::Glyph> overflow;  // the ink of others that reaches onto it
+  };
+  void DrawLabel(std::int64_t label, const LabelInk& ink);
   void BeginPage();
 
   DrawingOptions options_;
@@ -72,10 +78,9 @@ class LabelDocument {
   std::unique_ptr<PageSurface> surface_;
   Placer placer_;
   escp::Interpreter interpreter_;
-  std::map<std::int64_t, std::vector<escp::Glyph>> pending_;  // label -> its characters
+  std::map<std::int64_t, LabelInk> pending_;
   std::int64_t lastInkedLabel_ = -1;
   std::int64_t drawnLabels_ = 0;
-  std::int64_t openPage_ = -1;
   cairo_t* page_ = nullptr;
   bool closed_ = false;
 };

@@ -43,8 +43,13 @@ struct Glyph {
   friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
-// How far below its line a character reaches: super- and subscript are two thirds high, the
-// superscript in the upper part of the space.
+// Capitals stand on the upper seven dots of the space; descenders reach its bottom.
+inline constexpr int kCapitalHeight = kPaperUnitsPerInch * 7 / 72;
+
+// Super- and subscript are two thirds high, the superscript in the upper part of the space,
+// the subscript in the lower. Depths below the character's line, in paper units:
+int BaselineDepth(const Style& style);
+int CapitalHeight(const Style& style);
 int InkDepth(const Style& style);
 
 // A whole stream, interpreted.

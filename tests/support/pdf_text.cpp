@@ -1,0 +1,86 @@
+#include "support/pdf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+
+namespace kestovar::testing {
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return "";
+  }
+  std::string output;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+  const int status = ::pclose(pipe);
+  if (status != 0) ADD_FAILURE() << command << " failed with status " << status;
+  return output;
+}
+
+namespace {
+
+std::string InfoField(const std::filesystem::path& pdf, const std::string& field) {
+  const std::string info = CommandOutput("pdfinfo " + ShellQuoted(pdf.string()));
+  const std::regex line(field + ":\\s*([^\\n]*)");
+  std::smatch match;
+  if (!std::regex_search(info, match, line)) return "";
+  return match[1];
+}
+
+}  // namespace
+
+int PdfPageCount(const std::filesystem::path& pdf) {
+  const std::string pages = InfoField(pdf, "Pages");
+  return pages.empty() ? -1 : std::stoi(pages);
+}
+
+std::string PdfPageSize(const std::filesystem::path& pdf) { return InfoField(pdf, "Page size"); }
+
+std::string PdfText(const std::filesystem::path& pdf, int page) {
+  const std::string number = std::to_string(page);
+  return CommandOutput("pdftotext -layout -f " + number + " -l " + number + " " +
+                       ShellQuoted(pdf.string()) + " -");
+}
+
+std::string PdfText(const std::filesystem::path& pdf, int page, const PdfArea& area) {
+  const std::string number = std::to_string(page);
+  char crop[128];
+  std::snprintf(crop, sizeof crop, " -x %d -y %d -W %d -H %d ", static_cast<int>(area.x),
+                static_cast<int>(area.y), static_cast<int>(area.width + 0.5),
+                static_cast<int>(area.height + 0.5));
+  return CommandOutput("pdftotext -r 72 -layout -f " + number + " -l " + number + crop +
+                       ShellQuoted(pdf.string()) + " -");
+}
+
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
+  const std::string html = CommandOutput("pdftotext -bbox " + ShellQuoted(pdf.string()) + " -");
+  const std::regex item(
+      "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+      "yMax=\"([-0-9.]+)\">([^<]*)</word>");
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator();
+       ++it) {
+    const std::smatch& m = *it;
+    if (!m[1].matched) {
+      ++page;
+      continue;
+    }
+    words.push_back(
+        {page, m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  }
+  return words;
+}
+
+}  // namespace kestovar::testing
