@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -39,11 +40,19 @@ class GlyphPainter {
                  std::span<const escp::Glyph> glyphs);
   void PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                        std::span<const escp::Glyph> glyphs);
+  void PaintShape(cairo_t* context, const escp::Glyph& glyph, const cairo_matrix_t& matrix,
+                  double x, double y);
   const Dots& DotsOf(const escp::Glyph& glyph);
+
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  };
+  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
   const MonospaceFont& font_;
   Look look_;
   std::map<std::uint64_t, Dots> dotCache_;
+  std::map<std::uint64_t, Surface> shapeCache_;
 };
 
 }  // namespace kestovar::drawing

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/drawing_error.h"
+#include "drawing/png_file.h"
 
 namespace kestovar::drawing {
 namespace {
@@ -107,7 +108,7 @@ class PagePerFile : public PageSurface {
     Check(cairo_status(context_.get()), file);
     context_.reset();
     if (format_ == OutputFormat::kPng) {
-      Check(cairo_surface_write_to_png(surface_.get(), file.c_str()), file);
+      WriteGreyPng(surface_.get(), file);
     } else {
       cairo_surface_finish(surface_.get());
       Check(cairo_surface_status(surface_.get()), file);
