@@ -139,7 +139,7 @@ TEST_F(ParameterFileTest, ASaveWithNothingLoadedLoadsTheFileItFindsAndFinishesSt
   t.state().ParamsNotLoaded = true;
   SetEntries(t.state(), {"7", "3", "0", "LPT3", "M"});
   int finished = 0;
-  t.program.finishStartUp = [&] {
+  t.dialogues.onFinishStartUp = [&] {
     ++finished;
     EXPECT_FALSE(t.state().ParamsNotLoaded);
   };

@@ -67,16 +67,24 @@ int FixedMachine::ReadPort(int address) {
   return it == ports.end() ? 255 : it->second;
 }
 
+namespace {
+
+ScriptedDialogues& Installed(Program& program) {
+  auto dialogues = std::make_unique<ScriptedDialogues>();
+  ScriptedDialogues& installed = *dialogues;
+  program.Install(std::move(dialogues));
+  return installed;
+}
+
+}  // namespace
+
 TestProgram::TestProgram() : TestProgram(std::make_unique<NoDrives>()) {}
 
 TestProgram::TestProgram(std::unique_ptr<DriveService> d)
     : drives(std::move(d)),
       platform(HostServices{console, *drives, printers, machine}),
-      program(platform) {
-  program.openHelp = [] { throw HelpOpened{}; };
-  program.confirmExit = [] { throw ExitConfirmationOpened{}; };
-  program.finishStartUp = [] {};
-}
+      program(platform),
+      dialogues(Installed(program)) {}
 
 std::string RowText(const ScreenGrid& grid, int row) { return RowText(grid, row, 1, 80); }
 

@@ -70,9 +70,22 @@ class NoDrives : public DriveService {
   std::optional<FreeSpace> GetFreeSpace(int) override { return std::nullopt; }
 };
 
-// Signals the hooks give in tests, so that a test sees where control went.
+// Signals the dialogues above give in tests, so that a test sees where control went.
 struct HelpOpened {};
 struct ExitConfirmationOpened {};
+
+// The dialogues above as the tests stand them in: help and the exit confirmation only signal
+// that they were reached; the end of start-up does what the test asks, or nothing.
+class ScriptedDialogues : public DialoguesAbove {
+ public:
+  [[noreturn]] void OpenHelp() override { throw HelpOpened{}; }
+  [[noreturn]] void ConfirmExit() override { throw ExitConfirmationOpened{}; }
+  void FinishStartUp() override {
+    if (onFinishStartUp) onFinishStartUp();
+  }
+
+  std::function<void()> onFinishStartUp;
+};
 
 // A whole scripted machine with a platform and a program on it.
 class TestProgram {
@@ -86,6 +99,7 @@ class TestProgram {
   std::unique_ptr<DriveService> drives;
   Platform platform;
   Program program;
+  ScriptedDialogues& dialogues;  // installed in program until start-up installs control's
 
   ProgramState& state() { return program.state; }
   const ScreenGrid& grid() const { return platform.Grid(); }
