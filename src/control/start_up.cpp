@@ -20,8 +20,8 @@ void SetStartUpConstants(ProgramState& s) {
   s.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
   s.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
   s.ParamFileName = "INITIAL2";
-  s.ListingStartRow = 1;
-  s.ListingColumnStep = 13;
+  s.ListingStartRow = ListingLayout::kStartRow;
+  s.ListingColumnStep = ListingLayout::kColumnStep;
 }
 
 void FinishStartUp(Program& program) {

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/file_channels.h"
 #include "platform/host_services.h"
+#include "platform/listing_layout.h"
 #include "platform/screen_grid.h"
 #include "platform/text.h"
 

@@ -109,7 +109,7 @@ TEST(CaptureNames, ReadsTheScreenAndNothingElse) {
   // A screen that never came from a listing: whatever stands there is taken.
   TestProgram t;
   ProgramState& s = t.state();
-  s.ListingColumnStep = 13;
+  s.ListingColumnStep = ListingLayout::kColumnStep;
   s.NameCount = 1;
   s.ListingRow = 3;
   t.platform.ClearScreen();

@@ -24,8 +24,8 @@ class DirectoryProgram {
     SetBoxChars(s.Box);
     s.Parameters.MonitorParam = monitor;
     ChooseColorScheme(s);
-    s.ListingStartRow = 1;
-    s.ListingColumnStep = 13;
+    s.ListingStartRow = ListingLayout::kStartRow;
+    s.ListingColumnStep = ListingLayout::kColumnStep;
     t.platform.ClearScreen();
     s.NameCount = 1;
     s.ListingRow = s.ListingStartRow;
