@@ -24,7 +24,7 @@ struct ColorScheme {
   int yellow = 0;
   int brightWhite = 0;
   int brightWhiteBlinking = 0;
-  int displayMemory = 0;
+  int displayMemory = 0;  // the monitor's display segment; this host has one cell store
 };
 
 // The twelve box characters, set once at start-up.
@@ -107,7 +107,8 @@ struct ProgramState {
   PrinterCodes Codes;
   int PrinterStatus = 0;
 
-  // The program's own drive routine.
+  // The program's own drive routine. Its code is loaded and its entry taken, but this host
+  // never runs machine code: DiskRoutine does the routine's work from the request word.
   int DiskRequest = 0;
   int DiskResult = 0;
   int DiskRoutineEntry = 0;
