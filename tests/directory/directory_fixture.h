@@ -8,6 +8,7 @@
 
 #include "host/folder_drives.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 

@@ -15,6 +15,7 @@
 #include "help_test_support.h"
 #include "host/cp437.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -60,7 +61,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const TempFolder& fol
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  const fs::path messages = folder.path() / "messages";
+  const fs::path messages = folder.Path() / "messages";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -156,8 +157,8 @@ class HelpCompilerTest : public ::testing::Test {
     folder.Write("F99.txt", source);
     return RunTool({SourcePath(), ImagePath()}, folder);
   }
-  std::string SourcePath() const { return (folder.path() / "F99.txt").string(); }
-  std::string ImagePath() const { return (folder.path() / "F99.HLP").string(); }
+  std::string SourcePath() const { return (folder.Path() / "F99.txt").string(); }
+  std::string ImagePath() const { return (folder.Path() / "F99.HLP").string(); }
 
   TempFolder folder;
 };

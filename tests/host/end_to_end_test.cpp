@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 #include "tmux_server.h"
 
 namespace kestovar::testing {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 #include "program_session.h"
 
 namespace kestovar::testing {

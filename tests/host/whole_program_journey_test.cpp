@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 #include "printing/label_stream.h"
 #include "program_session.h"
 

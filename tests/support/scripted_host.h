@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -118,20 +117,5 @@ std::string RowText(const ScreenGrid& grid, int row);
 std::string RowText(const ScreenGrid& grid, int row, int column, int length);
 std::string AttributeRow(const ScreenGrid& grid, int row, const std::map<int, char>& legend,
                          char other = '?');
-
-// A folder under the system's temporary directory, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace kestovar::testing
