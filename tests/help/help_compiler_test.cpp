@@ -113,7 +113,7 @@ TEST(ShippedHelpScreens, EachImageShowsItsSourceCharacterForCharacter) {
     for (int row = 1; row <= 25; ++row) {
       std::string shown;
       for (int column = 1; column <= 80; ++column) {
-        shown += EncodeUtf8(Cp437Glyph(CharacterAt(image, row, column)));
+        AppendUtf8(shown, Cp437Glyph(CharacterAt(image, row, column)));
       }
       EXPECT_EQ(TrimRight(shown), TrimRight(screen[row - 1])) << stem << " row " << row;
     }

@@ -29,6 +29,4 @@ class ScreenText {
   std::vector<std::u32string> rows_;
 };
 
-std::string Utf8(const std::u32string& text);
-
 }  // namespace kestovar::testing

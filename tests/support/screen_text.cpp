@@ -1,26 +1,10 @@
 #include "support/screen_text.h"
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "support/scripted_host.h"
 
 namespace kestovar::testing {
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-}  // namespace
-
 std::string GlyphRow(const ScreenGrid& grid, int row) {
   std::string out;
   for (int column = 1; column <= ScreenGrid::kColumns; ++column) {
