@@ -181,13 +181,16 @@ TEST_F(WholeProgram, ASecondJobInOnePassPrintsOnlyItsOwnNames) {
 TEST_F(WholeProgram, HelpFromTheFirstWarningStillShowsAVisibleMenuAndListsDriveA) {
   ShipHelpOn(c);  // the drive current at start
   Keys({"\x1b", kF1, "\x1b", "c", "y", "\r"});
+  bool menuSeen = false;
   t->console.onPoll = [&](long) {
     if (Shows("For information about other R A R Ovevor products")) {
+      menuSeen = true;
       EXPECT_EQ(t->grid().At(6, 14).attribute, 0x07) << "the menu text is white on black";
     }
   };
   Keys({"a"});
   const auto status = Run();
+  EXPECT_TRUE(menuSeen) << "the main menu was never shown";
   EXPECT_EQ(t->state().NameTable[1], "LETTER.DOC");
   EXPECT_EQ(t->state().NameTable[3], "README.TXT");
   EXPECT_EQ(t->state().NameCount, 3) << "drive A was listed, not drive C";

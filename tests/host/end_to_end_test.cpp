@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/temp_folder.h"
-#include "tmux_server.h"
+#include "support/tmux_server.h"
 
 namespace kestovar::testing {
 namespace {

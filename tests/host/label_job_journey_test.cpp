@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "printing/label_stream.h"
-#include "program_session.h"
+#include "support/label_stream.h"
+#include "support/program_session.h"
 
 namespace kestovar::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "program_session.h"
+#include "support/program_session.h"
 
 namespace kestovar::testing {
 namespace {

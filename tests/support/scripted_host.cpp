@@ -1,6 +1,5 @@
 #include "support/scripted_host.h"
 
-
 namespace kestovar::testing {
 
 Text ScriptedConsole::PollKey(const ScreenGrid&) {
