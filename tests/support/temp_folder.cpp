@@ -1,7 +1,6 @@
 #include "support/temp_folder.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -46,7 +45,5 @@ std::set<std::string> TempFolder::Names() const {
   }
   return names;
 }
-
-bool RunningAsRoot() { return ::geteuid() == 0; }
 
 }  // namespace kestovar::testing

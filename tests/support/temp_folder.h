@@ -26,7 +26,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Root may read and write whatever the permissions say: tests of refused access skip then.
-bool RunningAsRoot();
-
 }  // namespace kestovar::testing
