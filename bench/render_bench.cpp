@@ -5,6 +5,7 @@
 #include "drawing/label_document.h"
 #include "drawing/program_labels.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -17,7 +18,7 @@ void RenderJob(benchmark::State& state, const LabelJob& job, const char* file, c
   const drawing::DrawingOptions options{.sheet = *drawing::FindSheetLayout(sheet)};
   int labels = 0;
   for (auto _ : state) {
-    drawing::LabelDocument document(folder.path() / file, options);
+    drawing::LabelDocument document(folder.Path() / file, options);
     document.AddStream(bytes, job.type);
     document.Close();
     labels = document.LabelCount();

@@ -8,6 +8,7 @@
 #include "drawing/drawing_error.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -43,7 +44,7 @@ bool Contains(const std::string& text, const std::string& part) {
 // top edge, the 12th has its baseline past the edge, and the paper carries the 14th on.
 TEST(LabelDocument, LinesPastTheLabelGoOnTheNextOne) {
   TempFolder folder;
-  const auto pdf = folder.path() / "lines.pdf";
+  const auto pdf = folder.Path() / "lines.pdf";
   Render(pdf, E + "3\x12" + Lines(14, "LINE"));
   ASSERT_EQ(PdfPageCount(pdf), 2);
   const std::string first = PdfText(pdf, 1);
@@ -57,7 +58,7 @@ TEST(LabelDocument, LinesPastTheLabelGoOnTheNextOne) {
 // points.
 TEST(LabelDocument, EachGlyphHasTheExactPitch) {
   TempFolder folder;
-  const auto pdf = folder.path() / "pitch.pdf";
+  const auto pdf = folder.Path() / "pitch.pdf";
   Render(pdf,
          "PICA567890AB\r\n\x0f"
          "CONDENSED.AB\r\n" +
@@ -73,7 +74,7 @@ TEST(LabelDocument, EachGlyphHasTheExactPitch) {
 // The passes of emphasized and double-strike print are drawn, but the text is found once.
 TEST(LabelDocument, BoldPrintIsTextOnce) {
   TempFolder folder;
-  const auto pdf = folder.path() / "bold.pdf";
+  const auto pdf = folder.Path() / "bold.pdf";
   Render(pdf, E + "E" + E + "GHEADING\r\n");
   EXPECT_EQ(PdfText(pdf, 1).find("HEADING"), PdfText(pdf, 1).rfind("HEADING"));
 }
@@ -112,14 +113,14 @@ Picture ReadPng(const std::filesystem::path& path) {
 TEST(LabelDocument, ALineAcrossTheEdgeIsDrawnOnBothLabels) {
   TempFolder folder;
   const std::string stream = "TOP" + E + "3\xcd\r\nBOTTOM\r\n";
-  Render(folder.path() / "edge.pdf", stream);
-  ASSERT_EQ(PdfPageCount(folder.path() / "edge.pdf"), 2);
-  EXPECT_EQ(PdfText(folder.path() / "edge.pdf", 1), "TOP\n\f");
-  EXPECT_EQ(PdfText(folder.path() / "edge.pdf", 2), "BOTTOM\n\f");
+  Render(folder.Path() / "edge.pdf", stream);
+  ASSERT_EQ(PdfPageCount(folder.Path() / "edge.pdf"), 2);
+  EXPECT_EQ(PdfText(folder.Path() / "edge.pdf", 1), "TOP\n\f");
+  EXPECT_EQ(PdfText(folder.Path() / "edge.pdf", 2), "BOTTOM\n\f");
 
-  Render(folder.path() / "edge.png", stream);
-  const Picture first = ReadPng(folder.path() / "edge.png");
-  const Picture second = ReadPng(folder.path() / "edge-2.png");
+  Render(folder.Path() / "edge.png", stream);
+  const Picture first = ReadPng(folder.Path() / "edge.png");
+  const Picture second = ReadPng(folder.Path() / "edge-2.png");
   EXPECT_GT(first.inkedRows.back(), 290) << "down to the bottom edge";
   ASSERT_FALSE(second.inkedRows.empty());
   EXPECT_EQ(second.inkedRows.front(), 0) << "from the top edge";
@@ -130,59 +131,59 @@ TEST(LabelDocument, ALineAcrossTheEdgeIsDrawnOnBothLabels) {
 // as soon as its labels are complete.
 TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
   TempFolder folder;
-  const auto png = folder.path() / "labels.png";
+  const auto png = folder.Path() / "labels.png";
   {
     LabelDocument document(png, {});
     document.AddStream(BytesOf(E + "3\x12" + Lines(24, "LINE") + "LAST\r\n"), 1);
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "labels-2.png")) << "before Close";
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "labels-2.png")) << "before Close";
     document.Close();
     EXPECT_EQ(document.Files(),
-              (std::vector<std::filesystem::path>{png, folder.path() / "labels-2.png",
-                                                  folder.path() / "labels-3.png"}));
+              (std::vector<std::filesystem::path>{png, folder.Path() / "labels-2.png",
+                                                  folder.Path() / "labels-3.png"}));
   }
   for (const auto& file : {"labels.png", "labels-2.png", "labels-3.png"}) {
-    const Picture picture = ReadPng(folder.path() / file);
+    const Picture picture = ReadPng(folder.Path() / file);
     EXPECT_EQ(picture.width, 1050) << file;
     EXPECT_EQ(picture.height, 300) << file;
     EXPECT_GT(picture.inked, 100) << file;
   }
 
-  const auto svg = folder.path() / "sheet.SVG";
+  const auto svg = folder.Path() / "sheet.SVG";
   Render(svg, "ONE LABEL\r\n", {.sheet = *drawing::FindSheetLayout("a4-2x8"), .outline = true});
   std::ifstream in(svg);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_TRUE(Contains(text, "<svg") && Contains(text, "width=\"595.275591pt\""));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "sheet-2.SVG"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "sheet-2.SVG"));
 }
 
 // The dot look draws the head's dots in a picture; a PDF keeps its characters as text.
 TEST(LabelDocument, DotsInPicturesTextInPdf) {
   TempFolder folder;
   const std::string stream = "DOTS AND TEXT\r\n";
-  Render(folder.path() / "font.png", stream);
-  Render(folder.path() / "dots.png", stream, {.look = drawing::Look::kDots});
-  Render(folder.path() / "dots.pdf", stream, {.look = drawing::Look::kDots});
-  const Picture font = ReadPng(folder.path() / "font.png");
-  const Picture dots = ReadPng(folder.path() / "dots.png");
+  Render(folder.Path() / "font.png", stream);
+  Render(folder.Path() / "dots.png", stream, {.look = drawing::Look::kDots});
+  Render(folder.Path() / "dots.pdf", stream, {.look = drawing::Look::kDots});
+  const Picture font = ReadPng(folder.Path() / "font.png");
+  const Picture dots = ReadPng(folder.Path() / "dots.png");
   EXPECT_GT(dots.inked, 500);
   EXPECT_NE(dots.inked, font.inked);
-  EXPECT_TRUE(Contains(PdfText(folder.path() / "dots.pdf", 1), "DOTS AND TEXT"));
+  EXPECT_TRUE(Contains(PdfText(folder.Path() / "dots.pdf", 1), "DOTS AND TEXT"));
 }
 
 TEST(LabelDocument, OutlineDrawsTheEdgeOfEveryPlace) {
   TempFolder folder;
-  Render(folder.path() / "plain.png", "", {.sheet = *drawing::FindSheetLayout("letter-2x10")});
-  Render(folder.path() / "outline.png", "",
+  Render(folder.Path() / "plain.png", "", {.sheet = *drawing::FindSheetLayout("letter-2x10")});
+  Render(folder.Path() / "outline.png", "",
          {.sheet = *drawing::FindSheetLayout("letter-2x10"), .outline = true});
-  EXPECT_EQ(ReadPng(folder.path() / "plain.png").inked, 0) << "an empty sheet";
+  EXPECT_EQ(ReadPng(folder.Path() / "plain.png").inked, 0) << "an empty sheet";
   // 20 labels of 4 x 1 inch at 300 pixels an inch, each edge about 3 pixels wide.
-  EXPECT_GT(ReadPng(folder.path() / "outline.png").inked, 20 * 2 * (1200 + 300) * 2);
+  EXPECT_GT(ReadPng(folder.Path() / "outline.png").inked, 20 * 2 * (1200 + 300) * 2);
 }
 
 TEST(LabelDocument, AnEmptyStreamIsOneEmptyLabel) {
   TempFolder folder;
-  Render(folder.path() / "empty.pdf", "");
-  EXPECT_EQ(PdfPageCount(folder.path() / "empty.pdf"), 1);
+  Render(folder.Path() / "empty.pdf", "");
+  EXPECT_EQ(PdfPageCount(folder.Path() / "empty.pdf"), 1);
 }
 
 TEST(LabelDocument, FilesItCannotWriteAreErrors) {
@@ -195,14 +196,14 @@ TEST(LabelDocument, FilesItCannotWriteAreErrors) {
     }
     return "";
   };
-  EXPECT_TRUE(Contains(thrown([&] { Render(folder.path() / "labels.prn", "A"); }), ".pdf"));
+  EXPECT_TRUE(Contains(thrown([&] { Render(folder.Path() / "labels.prn", "A"); }), ".pdf"));
   for (const char* name : {"missing/labels.pdf", "missing/labels.png", "missing/labels.svg"}) {
-    EXPECT_TRUE(Contains(thrown([&] { Render(folder.path() / name, "A\r\n"); }), "missing"))
+    EXPECT_TRUE(Contains(thrown([&] { Render(folder.Path() / name, "A\r\n"); }), "missing"))
         << name;
   }
   // A small stream that feeds ten thousand inches of paper is no label job.
   const std::string feed = E + "3\xff" + std::string(9000, '\n') + "A";
-  EXPECT_TRUE(Contains(thrown([&] { Render(folder.path() / "long.pdf", feed); }), "10000"));
+  EXPECT_TRUE(Contains(thrown([&] { Render(folder.Path() / "long.pdf", feed); }), "10000"));
 }
 
 }  // namespace

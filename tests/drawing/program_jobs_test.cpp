@@ -7,6 +7,7 @@
 #include "drawing/label_document.h"
 #include "program_labels.h"
 #include "support/pdf_text.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST(ProgramJobs, EachLabelOnItsPlaceWithEveryNameInOrder) {
                                       << (c.job.date ? ", date, " : ", ") << c.sheet);
     const SheetLayout sheet = *drawing::FindSheetLayout(c.sheet);
     TempFolder folder;
-    const std::filesystem::path pdf = folder.path() / "labels.pdf";
+    const std::filesystem::path pdf = folder.Path() / "labels.pdf";
     LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
     document.AddStream(BytesOf(PrintedStream(c.job)), c.job.type);
     document.Close();
@@ -116,7 +117,7 @@ TEST(ProgramJobs, EachLabelOnItsPlaceWithEveryNameInOrder) {
 // A second printing of the job ("P" at the closing prompt) goes on the places that follow.
 TEST(ProgramJobs, AJobPrintedAgainFollowsOnTheSheet) {
   TempFolder folder;
-  const std::filesystem::path pdf = folder.path() / "again.pdf";
+  const std::filesystem::path pdf = folder.Path() / "again.pdf";
   const SheetLayout sheet = *drawing::FindSheetLayout("letter-2x10");
   LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
   document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 2, .printings = 2})), 2);

@@ -1,35 +1,19 @@
 // kestovar-render as a user runs it: arguments, exit status, messages and the files it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "drawing/output_format.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
+#include "support/shell_command.h"
+#include "support/temp_folder.h"
+#include "support/tmux_server.h"
 
 namespace kestovar::testing {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-Outcome RunRender(const std::string& arguments) {
-  const std::string command =
-      std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render " + arguments + " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  Outcome outcome;
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    outcome.output.append(buffer, count);
-  }
-  const int status = ::pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+CommandResult RunRender(const std::string& arguments) {
+  return RunShellCommand(std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render " + arguments +
+                         " 2>&1");
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -46,7 +30,7 @@ class RenderCommand : public ::testing::Test {
                   "FIRST\r\nSECOND\r\n\x1a");
   }
   std::string In(const std::string& name) const {
-    return ShellQuoted((folder_.path() / name).string());
+    return ShellQuoted((folder_.Path() / name).string());
   }
   TempFolder folder_;
 };
@@ -69,7 +53,7 @@ TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const Outcome outcome = RunRender(c.arguments);
+    const CommandResult outcome = RunRender(c.arguments);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_TRUE(Contains(outcome.output, c.message)) << outcome.output;
     EXPECT_TRUE(Contains(outcome.output, "see kestovar-render --help"));
@@ -77,7 +61,7 @@ TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
 }
 
 TEST_F(RenderCommand, HelpNamesEveryOptionAndSheet) {
-  const Outcome outcome = RunRender("--help");
+  const CommandResult outcome = RunRender("--help");
   EXPECT_EQ(outcome.status, 0);
   for (const char* part : {"--type", "--sheet", "--outline", "--look", "strip", "letter-2x10",
                            "a4-2x8", "OUT-2.png"}) {
@@ -87,12 +71,12 @@ TEST_F(RenderCommand, HelpNamesEveryOptionAndSheet) {
 
 TEST_F(RenderCommand, InputItCannotReadExitsWithOne) {
   for (const std::string& input : {In("missing.prn"), In("")}) {
-    const Outcome outcome = RunRender(input + " " + In("out.pdf"));
+    const CommandResult outcome = RunRender(input + " " + In("out.pdf"));
     EXPECT_EQ(outcome.status, 1) << input;
     EXPECT_TRUE(Contains(outcome.output, "cannot read")) << outcome.output;
   }
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "out.pdf"));
-  const Outcome unwritable = RunRender(In("job.prn") + " " + In("no/such/out.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "out.pdf"));
+  const CommandResult unwritable = RunRender(In("job.prn") + " " + In("no/such/out.pdf"));
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_TRUE(Contains(unwritable.output, "cannot write")) << unwritable.output;
 }
@@ -103,11 +87,11 @@ TEST_F(RenderCommand, ThePrinterTypeSetsTheLineSpacing) {
   for (const int type : {1, 2}) {
     SCOPED_TRACE(type);
     const std::string out = "type" + std::to_string(type) + ".pdf";
-    const Outcome outcome =
+    const CommandResult outcome =
         RunRender("--type " + std::to_string(type) + " " + In("job.prn") + " " + In(out));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(outcome.output, "");
-    const std::vector<PdfWord> words = PdfWords(folder_.path() / out);
+    const std::vector<PdfWord> words = PdfWords(folder_.Path() / out);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_NEAR(words[1].yMin - words[0].yMin, type == 2 ? 12 : 8, 0.01);
   }
@@ -115,16 +99,16 @@ TEST_F(RenderCommand, ThePrinterTypeSetsTheLineSpacing) {
 
 TEST_F(RenderCommand, WarnsOfWhatItSkipsAndWritesEveryPage) {
   folder_.Write("odd.prn", std::string("\x1b@ONE\x0c\r\n\x1b", 10) + std::string(20, '\n'));
-  const Outcome outcome =
+  const CommandResult outcome =
       RunRender("--sheet strip --look dots --outline " + In("odd.prn") + " " + In("odd.png"));
   EXPECT_EQ(outcome.status, 0);
   EXPECT_TRUE(Contains(outcome.output, "warning: skipped 3 commands and codes")) << outcome.output;
   // Twenty line feeds of 1/6 inch: three inches and a third of paper, four labels.
   for (int page = 1; page <= 4; ++page) {
-    EXPECT_TRUE(std::filesystem::exists(drawing::PageFilePath(folder_.path() / "odd.png", page)))
+    EXPECT_TRUE(std::filesystem::exists(drawing::PageFilePath(folder_.Path() / "odd.png", page)))
         << page;
   }
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "odd-5.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "odd-5.png"));
 }
 
 }  // namespace

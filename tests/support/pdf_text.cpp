@@ -5,27 +5,15 @@
 #include <cstdio>
 #include <regex>
 
+#include "support/shell_command.h"
+#include "support/tmux_server.h"
+
 namespace kestovar::testing {
 
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string CommandOutput(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return "";
-  }
-  std::string output;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  const int status = ::pclose(pipe);
-  if (status != 0) ADD_FAILURE() << command << " failed with status " << status;
-  return output;
+  const CommandResult result = RunShellCommand(command);
+  if (result.status != 0) ADD_FAILURE() << command << " failed with status " << result.status;
+  return result.output;
 }
 
 namespace {

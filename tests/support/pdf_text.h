@@ -10,9 +10,6 @@ namespace kestovar::testing {
 // The standard output of a shell command; the test fails when the command does.
 std::string CommandOutput(const std::string& command);
 
-// A file name as one word for the shell.
-std::string ShellQuoted(const std::string& text);
-
 int PdfPageCount(const std::filesystem::path& pdf);
 std::string PdfPageSize(const std::filesystem::path& pdf);  // "612 x 792 pts (letter)"
 
