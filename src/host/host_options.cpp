@@ -20,6 +20,9 @@ enum OptionCode : int {
   kLpt,
   kPort,
   kDate,
+  kSheet,
+  kOutline,
+  kLook,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -30,6 +33,9 @@ constexpr option kLongOptions[] = {
     {"lpt", required_argument, nullptr, kLpt},
     {"port", required_argument, nullptr, kPort},
     {"date", required_argument, nullptr, kDate},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -143,6 +149,26 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
   return "";
 }
 
+std::string ParseSheet(std::string_view text, HostOptions& options) {
+  if (const auto layout = drawing::FindSheetLayout(text)) {
+    options.drawing.sheet = *layout;
+    return "";
+  }
+  std::string names;
+  for (const drawing::SheetLayout& layout : drawing::SheetLayouts()) {
+    names += (names.empty() ? "" : ", ") + std::string(layout.name);
+  }
+  return "--sheet " + Quoted(text) + ": the sheet must be one of " + names;
+}
+
+std::string ParseLook(std::string_view text, HostOptions& options) {
+  if (const auto look = drawing::FindLook(text)) {
+    options.drawing.look = *look;
+    return "";
+  }
+  return "--look " + Quoted(text) + ": the look must be font or dots";
+}
+
 std::string ParseOption(int code, std::string_view value, HostOptions& options) {
   switch (code) {
     case kDrive:
@@ -155,6 +181,13 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
       return ParsePort(value, options);
     case kDate:
       return ParseDate(value, options);
+    case kSheet:
+      return ParseSheet(value, options);
+    case kOutline:
+      options.drawing.outline = true;
+      return "";
+    case kLook:
+      return ParseLook(value, options);
     case kHelp:
       options.help = true;
       return "";
@@ -261,6 +294,7 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
                                                           : kNoPrinterStatus;
   }
   setup.date = options.date;
+  setup.drawing = options.drawing;
   return setup;
 }
 
@@ -281,6 +315,14 @@ describe the machine it runs on.
                       shell command; may be repeated. An empty TARGET leaves the port
                       without a printer. Default: LPT1 writes the file lpt1.prn in the data
                       folder; LPT2 and LPT3 have no printer.
+                      A file ending in .pdf, .png or .svg gets a picture of the printed
+                      labels instead of the bytes, made anew by each run (a PNG or SVG file
+                      holds one page: page 2 is NAME-2.png, and so on).
+  --sheet NAME        the paper of those pictures: strip (default: one page a label,
+                      3 1/2 x 1 inch), letter-2x10 (US letter sheets of 20 labels 4 x 1
+                      inch) or a4-2x8 (A4 sheets of 16 labels 99.1 x 33.9 mm)
+  --outline           draw each label's edge in those pictures, to test the alignment
+  --look LOOK         font (default) or dots: the print head's dots, in PNG and SVG
   --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR (hexadecimal
                       379 for LPT1, 279 for LPT2, 3BD for LPT3) reads; may be repeated.
                       Default: 223 (ready) for a port with a printer, 255 for one without.

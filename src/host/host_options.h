@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_options.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -17,6 +18,7 @@ struct HostOptions {
   std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
+  drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
   bool help = false;
   bool version = false;
 };
@@ -41,6 +43,7 @@ struct MachineSetup {
   std::map<int, std::string> printers;  // connected printers only
   std::map<int, int> ports;             // all three status ports
   std::optional<MachineService::Date> date;
+  drawing::DrawingOptions drawing;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together
 };

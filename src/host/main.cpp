@@ -35,7 +35,7 @@ void Complain(const std::string& message) {
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   FolderDrives drives(setup.drives, setup.startDrive);
-  PrinterTargets printers(setup.printers);
+  PrinterTargets printers(setup.printers, setup.drawing);
   HostMachine machine(setup.ports, setup.date);
   std::optional<TerminalConsole> terminal;
   try {
@@ -47,6 +47,9 @@ int RunOnTerminal(const MachineSetup& setup) {
   TerminalConsole& console = *terminal;
   Platform platform(HostServices{console, drives, printers, machine});
   Program program(platform);
+  // A printer that draws asks at each opening which printer type the program prints for.
+  printers.SetPrinterTypeSource(
+      [&program] { return PrinterTypeNumber(program.state.Parameters.PrinterTypeParam); });
   try {
     RunProgram(program);
   } catch (const ProgramEnd& end) {

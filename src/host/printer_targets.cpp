@@ -1,12 +1,16 @@
 #include "host/printer_targets.h"
 
+#include "drawing/output_format.h"
 #include "host/command_printer.h"
 #include "host/path_printer.h"
 #include "platform/failure.h"
 
 namespace kestovar {
 
-PrinterTargets::PrinterTargets(std::map<int, std::string> targets) : targets_(std::move(targets)) {}
+PrinterTargets::PrinterTargets(std::map<int, std::string> targets, drawing::DrawingOptions drawing)
+    : targets_(std::move(targets)), drawing_(std::move(drawing)) {}
+
+PrinterTargets::~PrinterTargets() = default;
 
 std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
   const auto target = targets_.find(port);
@@ -14,6 +18,11 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
   if (target == targets_.end()) throw HostFailure{kDiskNotReady};
   const std::string& text = target->second;
   if (text.starts_with('|')) return StartCommandPrinter(text.substr(1));
+  if (const auto format = drawing::FormatOfPath(text)) {
+    std::unique_ptr<RenderPrinter>& renderer = renderers_[port];
+    if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
+    return renderer->Open(printerType_ ? printerType_() : 1);
+  }
   return OpenPathPrinter(text);
 }
 

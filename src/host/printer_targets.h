@@ -1,23 +1,35 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "drawing/drawing_options.h"
+#include "host/render_printer.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
 
 // The printers behind the ports, each given as a target text: a file the output is appended
 // to, a device such as /dev/usb/lp0, or "|command", a command line that receives the output
-// on its standard input.
+// on its standard input. A file whose name ends in .pdf, .png or .svg is a printer that draws
+// the labels it prints (RenderPrinter), in the drawing options given.
 class PrinterTargets : public PrinterService {
  public:
-  explicit PrinterTargets(std::map<int, std::string> targets);  // port 1 to 3 -> target
+  explicit PrinterTargets(std::map<int, std::string> targets,  // port 1 to 3 -> target
+                          drawing::DrawingOptions drawing = {});
+  ~PrinterTargets() override;
+
+  // Where the drawing printers learn the printer type in force; type 1 until it is set.
+  void SetPrinterTypeSource(PrinterTypeSource source) { printerType_ = std::move(source); }
 
   std::unique_ptr<ByteSink> OpenPrinter(int port) override;
 
  private:
   std::map<int, std::string> targets_;
+  drawing::DrawingOptions drawing_;
+  PrinterTypeSource printerType_;
+  std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
 };
 
 }  // namespace kestovar
