@@ -61,6 +61,14 @@ std::optional<SheetLayout> FindSheetLayout(std::string_view name) {
   return std::nullopt;
 }
 
+std::string SheetLayoutNames() {
+  std::string names;
+  for (const SheetLayout& layout : kLayouts) {
+    names += (names.empty() ? "" : ", ") + std::string(layout.name);
+  }
+  return names;
+}
+
 const SheetLayout& StripLayout() { return kLayouts[0]; }
 
 }  // namespace kestovar::drawing

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kestovar::drawing {
@@ -47,6 +48,8 @@ inline constexpr double kHeadHomeMargin = 0.05;
 // strip, letter-2x10 and a4-2x8.
 std::span<const SheetLayout> SheetLayouts();
 std::optional<SheetLayout> FindSheetLayout(std::string_view name);
+// "strip, letter-2x10, a4-2x8", for messages.
+std::string SheetLayoutNames();
 const SheetLayout& StripLayout();
 
 }  // namespace kestovar::drawing

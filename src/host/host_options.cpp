@@ -154,11 +154,7 @@ std::string ParseSheet(std::string_view text, HostOptions& options) {
     options.drawing.sheet = *layout;
     return "";
   }
-  std::string names;
-  for (const drawing::SheetLayout& layout : drawing::SheetLayouts()) {
-    names += (names.empty() ? "" : ", ") + std::string(layout.name);
-  }
-  return "--sheet " + Quoted(text) + ": the sheet must be one of " + names;
+  return "--sheet " + Quoted(text) + ": the sheet must be one of " + drawing::SheetLayoutNames();
 }
 
 std::string ParseLook(std::string_view text, HostOptions& options) {

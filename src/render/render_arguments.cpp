@@ -28,14 +28,6 @@ constexpr option kLongOptions[] = {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-std::string SheetNames() {
-  std::string names;
-  for (const drawing::SheetLayout& layout : drawing::SheetLayouts()) {
-    names += (names.empty() ? "" : ", ") + std::string(layout.name);
-  }
-  return names;
-}
-
 std::string ParseOption(int code, const std::string& value, RenderArguments& arguments) {
   switch (code) {
     case kType:
@@ -49,7 +41,8 @@ std::string ParseOption(int code, const std::string& value, RenderArguments& arg
         arguments.drawing.sheet = *layout;
         return "";
       }
-      return "--sheet " + Quoted(value) + ": the sheet must be one of " + SheetNames();
+      return "--sheet " + Quoted(value) + ": the sheet must be one of " +
+             drawing::SheetLayoutNames();
     case kOutline:
       arguments.drawing.outline = true;
       return "";
