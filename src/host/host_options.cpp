@@ -7,6 +7,8 @@
 #include <chrono>
 #include <string_view>
 
+#include "host/image_check.h"
+
 namespace kestovar {
 namespace {
 
@@ -231,6 +233,12 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
     setup.drives[letter] = folder.is_absolute() ? folder : currentFolder / folder;
   }
   setup.drives.emplace('A', currentFolder);
+  for (const auto& [letter, path] : setup.drives) {
+    if (const std::string problem = ImageProblem(path); !problem.empty()) {
+      setup.error = "--drive " + std::string(1, letter) + ": " + problem;
+      return setup;
+    }
+  }
   const bool defaultDriveC = !options.drives.contains('C');
   const bool defaultPrinter = !options.printers.contains(1);
   if (defaultDriveC || defaultPrinter) {
@@ -269,8 +277,11 @@ std::string HelpText() {
 Makes directory labels for diskettes. The program itself takes no arguments; these options
 describe the machine it runs on.
 
-  --drive X=PATH      back drive X with the folder PATH; may be repeated. A folder that does
-                      not exist is a drive with no diskette in it.
+  --drive X=PATH      back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or
+                      FAT16 diskette image file (.img, .ima, .vfd), or a block device holding
+                      a diskette (a USB floppy drive such as /dev/sdb, read directly, never
+                      mounted). A folder that does not exist is a drive with no diskette in
+                      it. Images and devices are read only: the drive is write-protected.
                       Defaults: A is the current folder; C is the data folder
                       ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
                       when missing and given the shipped INITIAL2 and F01.HLP to F10.HLP
