@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "host/temp_folder.h"
 
 namespace kestovar::testing {
 
@@ -40,17 +39,37 @@ inline std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-// A diskette image in a folder of its own, made and changed by mtools and dosfstools as a
-// user would make one.
+inline void WriteWholeFile(const std::filesystem::path& file, const std::string& content) {
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+inline std::string ReadWholeFileOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A diskette image in a temporary folder of its own, made and changed by mtools and
+// dosfstools as a user would make one.
 class DisketteImage {
  public:
-  // formatted: the mformat options of the format, e.g. "-f 1440"; empty leaves the file out.
-  explicit DisketteImage(const std::string& format = "-f 1440") : path_(folder_ / "disk.img") {
+  // format: the mformat options of the format, e.g. "-f 1440"; empty leaves the file out.
+  explicit DisketteImage(const std::string& format = "-f 1440") {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestovar-image-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    path_ = folder_ / "disk.img";
     if (!format.empty()) RunTool("mformat -C " + format + " -i " + Image() + " ::");
   }
+  ~DisketteImage() {
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  DisketteImage(const DisketteImage&) = delete;
+  DisketteImage& operator=(const DisketteImage&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  const TempFolder& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_; }
   std::string Image() const { return Quote(path_.string()); }
 
   // mtools with the image: Mtool("mattrib", "+h ::SECRET.TXT").
@@ -58,12 +77,12 @@ class DisketteImage {
     return RunTool("MTOOLS_SKIP_CHECK=1 " + tool + " -i " + Image() + " " + arguments);
   }
   void Add(const std::string& name, const std::string& content) const {
-    folder_.Write("content", content);
+    WriteWholeFile(folder_ / "content", content);
     Mtool("mcopy", "-o " + Quote((folder_ / "content").string()) + " " + Quote("::" + name));
   }
   std::string Type(const std::string& name) const { return Mtool("mtype", Quote("::" + name)); }
 
-  std::string Bytes() const { return folder_.Read("disk.img"); }
+  std::string Bytes() const { return ReadWholeFileOf(path_); }
   void Patch(std::size_t offset, const std::string& bytes) const {
     std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(static_cast<std::streamoff>(offset));
@@ -74,7 +93,7 @@ class DisketteImage {
   bool Clean() const { return ToolStatus("fsck.fat -n " + Image()) == 0; }
 
  private:
-  TempFolder folder_;
+  std::filesystem::path folder_;
   std::filesystem::path path_;
 };
 
