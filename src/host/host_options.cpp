@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/image_check.h"
+#include "host/printer_status.h"
 
 namespace kestovar {
 namespace {
@@ -267,6 +268,11 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
     setup.ports[address] = given != options.ports.end()   ? given->second
                            : setup.printers.contains(lpt) ? kReadyStatus
                                                           : kNoPrinterStatus;
+    const auto target = setup.printers.find(lpt);
+    if (given == options.ports.end() && target != setup.printers.end() &&
+        PrinterDeviceOf(target->second) != PrinterDevice::kNone) {
+      setup.devicePorts[address] = lpt;
+    }
   }
   setup.date = options.date;
   return setup;
@@ -294,7 +300,9 @@ describe the machine it runs on.
                       folder; LPT2 and LPT3 have no printer.
   --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR (hexadecimal
                       379 for LPT1, 279 for LPT2, 3BD for LPT3) reads; may be repeated.
-                      Default: 223 (ready) for a port with a printer, 255 for one without.
+                      Default: for a printer device /dev/lpN or /dev/usb/lpN, the state the
+                      device tells; else (and where the device cannot tell) 223 (ready) for
+                      a port with a printer, 255 for one without.
   --date YYYY-MM-DD   the system date the program sees (default: today)
   -h, --help          show this help and exit
   -V, --version       show the version and exit
