@@ -64,8 +64,9 @@ void LabelJob(TestProgram& t) {
   }
 }
 
-void LabelJobFor120Files(benchmark::State& state) {
-  TestProgram t(std::make_unique<ListedDrives>(120));
+// Times label jobs on the drives; each must capture the table's 120 names and print them.
+void TimeLabelJobs(benchmark::State& state, std::unique_ptr<DriveService> drives) {
+  TestProgram t(std::move(drives));
   PrepareProgram(t);
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -74,10 +75,14 @@ void LabelJobFor120Files(benchmark::State& state) {
     bytes = t.printers.received[1].size();
     benchmark::DoNotOptimize(bytes);
   }
-  if (t.state().NameCount != 120 || t.printers.opens[1] == 0) {
-    state.SkipWithError("the job did not capture and print the 120 names");
+  if (t.state().NameCount != ProgramState::kNameTableSize || t.printers.opens[1] == 0) {
+    state.SkipWithError("the job did not capture and print 120 names");
   }
   state.counters["printer bytes"] = static_cast<double>(bytes);
+}
+
+void LabelJobFor120Files(benchmark::State& state) {
+  TimeLabelJobs(state, std::make_unique<ListedDrives>(120));
 }
 BENCHMARK(LabelJobFor120Files);
 
@@ -120,19 +125,7 @@ BENCHMARK(ListingA288Image)->Unit(benchmark::kMicrosecond);
 
 void LabelJobFromA288Image(benchmark::State& state) {
   const FullDiskette diskette;
-  TestProgram t(diskette.DriveA());
-  PrepareProgram(t);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    t.printers.received.clear();
-    LabelJob(t);
-    bytes = t.printers.received[1].size();
-    benchmark::DoNotOptimize(bytes);
-  }
-  if (t.state().NameCount < ProgramState::kNameTableSize || t.printers.opens[1] == 0) {
-    state.SkipWithError("the job did not capture and print the image's names");
-  }
-  state.counters["printer bytes"] = static_cast<double>(bytes);
+  TimeLabelJobs(state, diskette.DriveA());
 }
 BENCHMARK(LabelJobFromA288Image)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "failure_of.h"
 #include "fat/diskette_image.h"
 #include "fat/volume_label.h"
 #include "host/folder_drives.h"
@@ -17,16 +18,8 @@ namespace kestovar {
 namespace {
 
 using testing::DisketteImage;
+using testing::FailureOf;
 using testing::TempFolder;
-
-int FailureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const HostFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 std::vector<std::string> Fields(const std::vector<DirectoryEntry>& entries) {
   std::vector<std::string> fields;
