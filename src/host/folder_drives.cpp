@@ -87,7 +87,7 @@ FolderDrives::FolderDrives(std::map<char, std::filesystem::path> folders, char c
   for (auto& [letter, folder] : folders) {
     const char upper = UpperLetter(letter);
     if (HoldsVolume(folder)) {
-      images_.emplace(upper, ImageDrive([openVolume, folder] { return openVolume(folder); }));
+      images_.emplace(upper, ImageDrive([openVolume, path = folder] { return openVolume(path); }));
     }
     folders_[upper] = std::move(folder);
   }
