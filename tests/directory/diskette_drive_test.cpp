@@ -4,8 +4,8 @@
 
 #include "directory/drive_status.h"
 #include "directory_fixture.h"
-#include "fat/diskette_image.h"
 #include "fat/fat_error.h"
+#include "support/diskette_image.h"
 #include "support/screen_text.h"
 
 namespace kestovar::testing {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fat/block_source.h"
-#include "fat/diskette_image.h"
 #include "fat/fat_error.h"
+#include "support/diskette_image.h"
 
 namespace kestovar::testing {
 namespace {

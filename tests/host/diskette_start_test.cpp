@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/temp_folder.h"
-#include "program_session.h"
+#include "support/program_session.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {

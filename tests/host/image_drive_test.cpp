@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
 
-#include "failure_of.h"
-#include "fat/diskette_image.h"
 #include "fat/volume_label.h"
 #include "host/folder_drives.h"
 #include "host/host_options.h"
 #include "host/image_check.h"
 #include "platform/failure.h"
-#include "temp_folder.h"
+#include "support/diskette_image.h"
+#include "support/failures.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
@@ -133,8 +134,7 @@ TEST(ImageDrives, ADamagedImageIsRefusedAtStartOrNotReady) {
        "is not a FAT12 or FAT16 diskette image: the sector size is impossible"},
       {"sectors per cluster 0", [](const DisketteImage& d) { d.Patch(13, std::string(1, '\0')); },
        "is not a FAT12 or FAT16 diskette image: the cluster size is impossible"},
-      {"a text file",
-       [](const DisketteImage& d) { testing::WriteWholeFile(d.Path(), "not a disk\n"); },
+      {"a text file", [](const DisketteImage& d) { std::ofstream(d.Path()) << "not a disk\n"; },
        "is not a FAT12 or FAT16 diskette image: too short for a boot sector"},
       // ONE.TXT holds clusters 2 to 4; entry 3 (the high half of byte 4 and byte 5) is set to 2.
       {"a FAT with a loop",

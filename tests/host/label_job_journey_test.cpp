@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fat/diskette_image.h"
-#include "host/temp_folder.h"
-#include "printing/label_stream.h"
-#include "program_session.h"
+#include "support/diskette_image.h"
+#include "support/label_stream.h"
+#include "support/program_session.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "host/host_machine.h"
 #include "host/host_options.h"
 #include "host/printer_targets.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
