@@ -3,6 +3,7 @@
 #include "drawing/output_format.h"
 #include "host/command_printer.h"
 #include "host/path_printer.h"
+#include "host/printer_status.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -23,7 +24,20 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
     if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
     return renderer->Open(printerType_ ? printerType_() : 1);
   }
-  return OpenPathPrinter(text);
+  return OpenPathPrinter(text, &open_[port]);
+}
+
+std::optional<int> PrinterTargets::DeviceStatus(int port) {
+  const auto target = targets_.find(port);
+  if (target == targets_.end()) return std::nullopt;
+  std::optional<int> openFd;
+  const auto watched = open_.find(port);
+  if (watched != open_.end()) {
+    if (const std::shared_ptr<const UniqueFd> fd = watched->second.lock(); fd && fd->Valid()) {
+      openFd = fd->Get();
+    }
+  }
+  return PrinterDeviceStatus(target->second, openFd);
 }
 
 }  // namespace kestovar

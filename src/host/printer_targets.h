@@ -2,10 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/drawing_options.h"
 #include "host/render_printer.h"
+#include "host/unique_fd.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -24,12 +26,16 @@ class PrinterTargets : public PrinterService {
   void SetPrinterTypeSource(PrinterTypeSource source) { printerType_ = std::move(source); }
 
   std::unique_ptr<ByteSink> OpenPrinter(int port) override;
+  // The PC's status byte for the port's printer when its target is a printer device that
+  // tells its state; nullopt otherwise.
+  std::optional<int> DeviceStatus(int port);
 
  private:
   std::map<int, std::string> targets_;
   drawing::DrawingOptions drawing_;
   PrinterTypeSource printerType_;
   std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
+  std::map<int, std::weak_ptr<const UniqueFd>> open_;        // the descriptors of open printers
 };
 
 }  // namespace kestovar
