@@ -124,19 +124,6 @@ std::string ParsePort(std::string_view text, HostOptions& options) {
   return "";
 }
 
-std::optional<MachineService::Date> CalendarDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::optional<int> year = WholeNumber(text.substr(0, 4), 10);
-  const std::optional<int> month = WholeNumber(text.substr(5, 2), 10);
-  const std::optional<int> day = WholeNumber(text.substr(8, 2), 10);
-  if (!year || !month || !day || *year < 1) return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year(*year),
-                                         std::chrono::month(static_cast<unsigned>(*month)),
-                                         std::chrono::day(static_cast<unsigned>(*day))};
-  if (!date.ok()) return std::nullopt;
-  return MachineService::Date{*year, *month, *day};
-}
-
 std::string ParseDate(std::string_view text, HostOptions& options) {
   options.date = CalendarDate(text);
   if (!options.date) return "--date " + Quoted(text) + ": expected a real date as YYYY-MM-DD";
@@ -180,6 +167,19 @@ std::string UnrecognisedOption(std::string_view argument, int code) {
 }
 
 }  // namespace
+
+std::optional<MachineService::Date> CalendarDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const std::optional<int> year = WholeNumber(text.substr(0, 4), 10);
+  const std::optional<int> month = WholeNumber(text.substr(5, 2), 10);
+  const std::optional<int> day = WholeNumber(text.substr(8, 2), 10);
+  if (!year || !month || !day || *year < 1) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year(*year),
+                                         std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;
+  return MachineService::Date{*year, *month, *day};
+}
 
 int StatusPortOf(int lpt) {
   switch (lpt) {
