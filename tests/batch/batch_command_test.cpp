@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "batch_fixture.h"
+#include "host/host_machine.h"
+
+namespace kestovar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchCommand : public BatchFixture, public ::testing::Test {
+ protected:
+  fs::path out = work.path() / "out" / "labels.prn";
+  BatchCommand() { fs::create_directories(out.parent_path()); }
+};
+
+TEST_F(BatchCommand, ARefusedDiskIsReportedAndSkippedAndTheOthersAreLabelled) {
+  const fs::path first = Folder("first", {"ONE.TXT"});
+  const fs::path empty = Folder("empty", {});
+  const fs::path last = Folder("last", {"TWO.TXT"});
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "-o",
+                              out.string(), first.string(), empty.string(), last.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.report,
+            "3 images, 2 labels, 1 refused\nrefused " + empty.string() + ": no files to list\n");
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(first, Params{}, LabelChoice{}) +
+                        Interactive(last, Params{}, LabelChoice{}));
+}
+
+TEST_F(BatchCommand, WhenNoDiskIsLabelledNothingIsWritten) {
+  const BatchRun run =
+      Batch({"--params", params.string(), "-o", out.string(), Folder("empty", {}).string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.report.find("not written"), std::string::npos) << run.report;
+  EXPECT_TRUE(FilesIn(out.parent_path()).empty());
+}
+
+TEST_F(BatchCommand, WithoutParamsItUsesTheProgramsOwnFileAndSeedsItAsTheProgramDoes) {
+  const fs::path disk = Folder("disk", {"A.TXT", "B.TXT"});
+  const BatchRun run = Batch({"-o", out.string(), disk.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::exists(work.path() / "data" / "INITIAL2"));
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  LabelChoice today;
+  today.today = HostMachine({}, std::nullopt).Today();
+  EXPECT_EQ(stream, Interactive(disk, Params{}, today));
+}
+
+TEST_F(BatchCommand, NameFromFileHeadsEachLabelWithItsOwnName) {
+  const fs::path games = Folder("Games 1", {"PACMAN.EXE"});
+  const fs::path letters = Folder("Letters to the editor", {"DEAR.TXT"});
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "--name-from",
+                              "file", "-o", out.string(), games.string(), letters.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(games, Params{}, LabelChoice{.name = "Games 1"}) +
+                        Interactive(letters, Params{},
+                                    LabelChoice{.name = "Letters to the edi"
+                                                        "tor"}));
+}
+
+Params Broken(std::string Params::*entry, const std::string& value) {
+  Params params;
+  params.*entry = value;
+  return params;
+}
+
+TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
+  const fs::path disk = Folder("disk", {"A.TXT"});
+  const std::string good = params.string();
+  const fs::path shortFile = work.path() / "short";
+  std::ofstream(shortFile, std::ios::binary) << "0\r\n1\r\n0\r\n\x1a";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+      {{"-o", out.string(), disk.string(), (work.path() / "missing.img").string()},
+       "missing.img: no such image or folder"},
+      {{"-o", out.string(), "/dev/null"}, "/dev/null: not an image, a folder or a block device"},
+      {{"-o", (work.path() / "nowhere" / "x.prn").string(), disk.string()},
+       "nowhere: No such file or directory"},
+      {{"-o", out.parent_path().string(), disk.string()}, "is a folder"},
+      {{"-o", out.string(), "--sheet", "a4-2x8", disk.string()}, "--sheet"},
+      {{"-o", out.string()}, "no image"},
+      {{disk.string()}, "no output"},
+      {{"-o", out.string(), "--jobs", "0", disk.string()}, "--jobs '0'"},
+      {{"-o", out.string(), "--date", "2026-02-30", disk.string()}, "--date '2026-02-30'"},
+      {{"-o", out.string(), "--name-from", "label", disk.string()}, "--name-from 'label'"},
+      {{"-o", out.string(), "--name", "M\xc3\xbcller", disk.string()}, "printable ASCII"},
+      {{"-o", out.string(), "--name", std::string(22, 'x'), disk.string()}, "at most 21"},
+      {{"-o", out.string(), "--colour", disk.string()}, "unrecognised option '--colour'"},
+      {{"-o", out.string(), "--params", (work.path() / "none").string(), disk.string()},
+       "none: No such file or directory"},
+      {{"-o", out.string(), "--params", shortFile.string(), disk.string()},
+       "fewer than five values"},
+      {{"-o", out.string(), "--params", WriteParams(Broken(&Params::type, "5")).string(),
+        disk.string()},
+       "printer type '5' is not 1 to 4"},
+      {{"-o", out.string(), "--params", WriteParams(Broken(&Params::port, "PRN")).string(),
+        disk.string()},
+       "printer port 'PRN' is not LPT1, LPT2 or LPT3"},
+      {{"-o", out.string(), "--params", WriteParams(Broken(&Params::readyFlag, "300")).string(),
+        disk.string()},
+       "ready flag 300"},
+  };
+  for (const auto& c : cases) {
+    // A later --params takes the place of this one.
+    std::vector<std::string> arguments = {"--params", good};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const BatchRun run = Batch(arguments);
+    SCOPED_TRACE(c.says);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.errors.starts_with("kestovar-batch: ")) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.report.empty()) << run.report;
+    EXPECT_TRUE(FilesIn(out.parent_path()).empty());
+  }
+}
+
+}  // namespace
+}  // namespace kestovar::testing
