@@ -64,7 +64,7 @@ Bytes OwnParameterFile(const BatchEnvironment& environment) {
   }
   const fs::path& folder = *environment.dataFolder;
   try {
-    SeedDataFolder(folder, environment.shippedData);
+    if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
     return FolderDrives({{'C', folder}}, 'C').ReadFile(kParameterFileName);
   } catch (const fs::filesystem_error& problem) {
     throw BadArguments{folder.string() + ": " + problem.code().message()};

@@ -14,7 +14,7 @@ struct BatchEnvironment {
   std::ostream& errors;    // bad arguments
   std::ostream* progress;  // the progress line; null when it is no terminal
   std::optional<std::filesystem::path> dataFolder;  // the program's per-user folder
-  std::filesystem::path shippedData;                // what that folder is given when new
+  std::filesystem::path shippedData;  // what that folder is given when new; empty: nothing
   int cores = 1;
 };
 

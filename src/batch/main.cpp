@@ -10,6 +10,7 @@
 
 #include "batch/batch_run.h"
 #include "host/data_folder.h"
+#include "host/shipped_data.h"
 
 int main(int argc, char** argv) {
   using namespace kestovar;
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         .errors = std::cerr,
         .progress = isatty(STDERR_FILENO) ? &std::cerr : nullptr,
         .dataFolder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-        .shippedData = KESTOVAR_SHIPPED_DATA,
+        .shippedData = ShippedDataFolder(OwnExecutable()),
         .cores = static_cast<int>(std::thread::hardware_concurrency()),
     };
     return RunBatchCommand(std::vector<std::string>(argv, argv + argc), environment);
