@@ -1,12 +1,11 @@
 #include "batch/batch_options.h"
 
-#include <getopt.h>
-
 #include <charconv>
 #include <string_view>
 
 #include "batch/label_name.h"
 #include "host/host_options.h"
+#include "host/option_scan.h"
 
 namespace kestovar {
 namespace {
@@ -42,13 +41,6 @@ constexpr option kLongOptions[] = {
 constexpr int kMostJobs = 1024;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-std::string OptionName(int code) {
-  for (const option& entry : kLongOptions) {
-    if (entry.name != nullptr && entry.val == code) return std::string("--") + entry.name;
-  }
-  return std::string("-") + static_cast<char>(code);
-}
 
 std::string ParseJobs(std::string_view text, BatchOptions& options) {
   int jobs = 0;
@@ -114,17 +106,6 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
   }
 }
 
-std::string UnrecognisedOption(std::string_view argument, int code) {
-  if (argument.starts_with("--")) {
-    const std::size_t equals = argument.find('=');
-    if (code != 0 && equals != std::string_view::npos) {
-      return "option " + Quoted(argument.substr(0, equals)) + " takes no value";
-    }
-    return "unrecognised option " + Quoted(argument);
-  }
-  return "unrecognised option " + Quoted(std::string("-") + static_cast<char>(code));
-}
-
 // What the options say together, once each has been read.
 std::string CompletenessProblem(const BatchOptions& options) {
   if (options.images.empty()) return "no image, folder or device to label";
@@ -135,29 +116,13 @@ std::string CompletenessProblem(const BatchOptions& options) {
 }  // namespace
 
 ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
-  // getopt_long reorders its vector, so it works on a copy.
-  std::vector<std::string> copies = arguments;
-  std::vector<char*> argv;
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(copies.size());
-
   ParsedBatchOptions parsed;
-  optind = 0;  // start afresh, also when called more than once
-  opterr = 0;  // the messages are ours
-  for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":o:hV", kLongOptions, nullptr);
-    if (code == -1) break;
-    if (code == ':') {
-      parsed.error = "option " + OptionName(optopt) + " needs a value";
-    } else if (code == '?') {
-      parsed.error = UnrecognisedOption(argv[optind - 1], optopt);
-    } else {
-      parsed.error = ParseOption(code, optarg != nullptr ? optarg : "", parsed.options);
-    }
-    if (!parsed.error.empty()) return parsed;
-  }
-  for (int i = optind; i < argc; ++i) parsed.options.images.emplace_back(argv[i]);
+  const OptionScan scan = ScanOptions(
+      arguments, "o:hV", kLongOptions,
+      [&](int code, std::string_view value) { return ParseOption(code, value, parsed.options); });
+  parsed.error = scan.error;
+  if (!parsed.error.empty()) return parsed;
+  for (const std::string& operand : scan.operands) parsed.options.images.emplace_back(operand);
   if (!parsed.options.help && !parsed.options.version) {
     parsed.error = CompletenessProblem(parsed.options);
   }
