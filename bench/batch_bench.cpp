@@ -11,6 +11,7 @@
 
 #include "batch/batch_run.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -25,10 +26,10 @@ constexpr int kPoolFiles = 120;
 class GeneratedImages {
  public:
   GeneratedImages() {
-    const fs::path pool = folder_.path() / "pool";
+    const fs::path pool = folder_.Path() / "pool";
     fs::create_directories(pool);
     for (int i = 1; i <= kPoolFiles; ++i) std::ofstream(pool / FileName(i)) << "x";
-    std::ofstream(folder_.path() / "INITIAL2", std::ios::binary) << "0\r\n1\r\n0\r\nLPT1\r\nC\r\n";
+    std::ofstream(folder_.Path() / "INITIAL2", std::ios::binary) << "0\r\n1\r\n0\r\nLPT1\r\nC\r\n";
     images_.resize(kMostImages);
     std::vector<std::jthread> makers;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -40,8 +41,8 @@ class GeneratedImages {
   }
 
   const fs::path& Image(int i) const { return images_[i]; }
-  fs::path Params() const { return folder_.path() / "INITIAL2"; }
-  fs::path Output(const std::string& name) const { return folder_.path() / name; }
+  fs::path Params() const { return folder_.Path() / "INITIAL2"; }
+  fs::path Output(const std::string& name) const { return folder_.Path() / name; }
   bool ok() const { return failures_ == 0; }
 
  private:
@@ -52,7 +53,7 @@ class GeneratedImages {
   }
 
   void Make(int i, const fs::path& pool) {
-    const fs::path image = folder_.path() / ("disk" + std::to_string(i) + ".img");
+    const fs::path image = folder_.Path() / ("disk" + std::to_string(i) + ".img");
     std::ostringstream command;
     command << "mformat -i '" << image.string() << "' -C -f 1440 -v DISK" << i
             << " :: && mcopy -i '" << image.string() << "'";

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 class BatchCommand : public BatchFixture, public ::testing::Test {
  protected:
-  fs::path out = work.path() / "out" / "labels.prn";
+  fs::path out = work.Path() / "out" / "labels.prn";
   BatchCommand() { fs::create_directories(out.parent_path()); }
 };
 
@@ -44,7 +44,7 @@ TEST_F(BatchCommand, WithoutParamsItUsesTheProgramsOwnFileAndSeedsItAsTheProgram
   const fs::path disk = Folder("disk", {"A.TXT", "B.TXT"});
   const BatchRun run = Batch({"-o", out.string(), disk.string()});
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_TRUE(fs::exists(work.path() / "data" / "INITIAL2"));
+  EXPECT_TRUE(fs::exists(work.Path() / "data" / "INITIAL2"));
   std::ifstream file(out, std::ios::binary);
   const std::string stream{std::istreambuf_iterator<char>(file), {}};
   LabelChoice today;
@@ -75,16 +75,16 @@ Params Broken(std::string Params::*entry, const std::string& value) {
 TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
   const fs::path disk = Folder("disk", {"A.TXT"});
   const std::string good = params.string();
-  const fs::path shortFile = work.path() / "short";
+  const fs::path shortFile = work.Path() / "short";
   std::ofstream(shortFile, std::ios::binary) << "0\r\n1\r\n0\r\n\x1a";
   const struct {
     std::vector<std::string> arguments;
     std::string says;
   } cases[] = {
-      {{"-o", out.string(), disk.string(), (work.path() / "missing.img").string()},
+      {{"-o", out.string(), disk.string(), (work.Path() / "missing.img").string()},
        "missing.img: no such image or folder"},
       {{"-o", out.string(), "/dev/null"}, "/dev/null: not an image, a folder or a block device"},
-      {{"-o", (work.path() / "nowhere" / "x.prn").string(), disk.string()},
+      {{"-o", (work.Path() / "nowhere" / "x.prn").string(), disk.string()},
        "nowhere: No such file or directory"},
       {{"-o", out.parent_path().string(), disk.string()}, "is a folder"},
       {{"-o", out.string(), "--sheet", "a4-2x8", disk.string()}, "--sheet"},
@@ -96,7 +96,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--name", "M\xc3\xbcller", disk.string()}, "printable ASCII"},
       {{"-o", out.string(), "--name", std::string(22, 'x'), disk.string()}, "at most 21"},
       {{"-o", out.string(), "--colour", disk.string()}, "unrecognised option '--colour'"},
-      {{"-o", out.string(), "--params", (work.path() / "none").string(), disk.string()},
+      {{"-o", out.string(), "--params", (work.Path() / "none").string(), disk.string()},
        "none: No such file or directory"},
       {{"-o", out.string(), "--params", shortFile.string(), disk.string()},
        "fewer than five values"},

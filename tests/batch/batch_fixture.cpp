@@ -20,7 +20,7 @@ std::string Params::FileText() const {
 BatchFixture::BatchFixture() { params = WriteParams(Params{}); }
 
 fs::path BatchFixture::Folder(const std::string& name, const std::vector<std::string>& files) {
-  const fs::path folder = work.path() / name;
+  const fs::path folder = work.Path() / name;
   fs::create_directories(folder);
   for (const std::string& file : files) std::ofstream(folder / file) << "x";
   return folder;
@@ -28,7 +28,7 @@ fs::path BatchFixture::Folder(const std::string& name, const std::vector<std::st
 
 fs::path BatchFixture::WriteParams(const Params& given) {
   static int count = 0;
-  const fs::path folder = work.path() / ("params" + std::to_string(++count));
+  const fs::path folder = work.Path() / ("params" + std::to_string(++count));
   fs::create_directories(folder);
   std::ofstream(folder / "INITIAL2", std::ios::binary) << given.FileText();
   return folder / "INITIAL2";
@@ -73,7 +73,7 @@ std::vector<std::string> BatchFixture::ChoiceArguments(const LabelChoice& choice
 BatchRun BatchFixture::Batch(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "kestovar-batch");
   std::ostringstream report, errors;
-  const fs::path dataFolder = work.path() / "data";
+  const fs::path dataFolder = work.Path() / "data";
   const BatchEnvironment environment{.report = report,
                                      .errors = errors,
                                      .progress = nullptr,

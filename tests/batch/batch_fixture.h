@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -21,7 +22,7 @@ std::string Content(const fs::path& path) {
 }
 
 int RunBatch(const std::string& arguments, const TempFolder& folder) {
-  const std::string command = "cd '" + folder.path().string() +
+  const std::string command = "cd '" + folder.Path().string() +
                               "' && HOME=. XDG_DATA_HOME= " + kBatch + " " + arguments +
                               " >report 2>errors";
   const int status = std::system(command.c_str());
@@ -30,21 +31,21 @@ int RunBatch(const std::string& arguments, const TempFolder& folder) {
 
 TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
   TempFolder folder;
-  fs::create_directories(folder.path() / "disk");
+  fs::create_directories(folder.Path() / "disk");
   folder.Write("disk/A.TXT", "x");
   EXPECT_EQ(RunBatch("--date 1987-05-18 -o labels.prn disk", folder), 0);
-  EXPECT_EQ(Content(folder.path() / "report"), "1 image, 1 label, 0 refused\n");
-  EXPECT_EQ(Content(folder.path() / "errors"), "") << "no progress line off a terminal";
-  EXPECT_NE(Content(folder.path() / "labels.prn").find("A.TXT"), std::string::npos);
-  EXPECT_TRUE(fs::exists(folder.path() / ".local/share/kestovar/INITIAL2"));
+  EXPECT_EQ(Content(folder.Path() / "report"), "1 image, 1 label, 0 refused\n");
+  EXPECT_EQ(Content(folder.Path() / "errors"), "") << "no progress line off a terminal";
+  EXPECT_NE(Content(folder.Path() / "labels.prn").find("A.TXT"), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder.Path() / ".local/share/kestovar/INITIAL2"));
 
   EXPECT_EQ(RunBatch("-o more.prn disk nothing.img", folder), 2);
-  EXPECT_EQ(Content(folder.path() / "errors"),
+  EXPECT_EQ(Content(folder.Path() / "errors"),
             "kestovar-batch: nothing.img: no such image or folder\n");
-  EXPECT_FALSE(fs::exists(folder.path() / "more.prn"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "more.prn"));
 
   EXPECT_EQ(RunBatch("--help", folder), 0);
-  EXPECT_NE(Content(folder.path() / "report").find("Usage: kestovar-batch"), std::string::npos);
+  EXPECT_NE(Content(folder.Path() / "report").find("Usage: kestovar-batch"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "batch/image_drive.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
@@ -41,11 +42,11 @@ TEST(LabelName, AFileNameIsCutToTheFieldInCodePage437) {
 
 TEST(LabelName, TheFileNameHeadingDropsTheExtensionButNotAFoldersDot) {
   testing::TempFolder folder;
-  std::filesystem::create_directories(folder.path() / "box.2");
-  EXPECT_EQ(FileNameHeading(folder.path() / "disk 7.img"), LabelNameFrom("disk 7"));
-  EXPECT_EQ(FileNameHeading(folder.path() / "archive.tar.img"), LabelNameFrom("archive.tar"));
-  EXPECT_EQ(FileNameHeading(folder.path() / "box.2"), LabelNameFrom("box.2"));
-  EXPECT_EQ(FileNameHeading(folder.path() / "box.2" / ""), LabelNameFrom("box.2"));
+  std::filesystem::create_directories(folder.Path() / "box.2");
+  EXPECT_EQ(FileNameHeading(folder.Path() / "disk 7.img"), LabelNameFrom("disk 7"));
+  EXPECT_EQ(FileNameHeading(folder.Path() / "archive.tar.img"), LabelNameFrom("archive.tar"));
+  EXPECT_EQ(FileNameHeading(folder.Path() / "box.2"), LabelNameFrom("box.2"));
+  EXPECT_EQ(FileNameHeading(folder.Path() / "box.2" / ""), LabelNameFrom("box.2"));
 }
 
 }  // namespace

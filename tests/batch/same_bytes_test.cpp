@@ -48,7 +48,7 @@ TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
     for (const fs::path& drive : drives) expected += Interactive(drive, c.params, c.choice);
     ASSERT_NE(expected.find("LETTER.DOC"), std::string::npos) << "the program printed";
 
-    const fs::path out = work.path() / "out.prn";
+    const fs::path out = work.Path() / "out.prn";
     std::vector<std::string> arguments = ChoiceArguments(c.choice);
     arguments.insert(arguments.end(),
                      {"--params", WriteParams(c.params).string(), "-o", out.string()});
@@ -69,7 +69,7 @@ TEST_F(SameBytes, EveryNumberOfJobsGivesTheSameStreamInTheOrderGiven) {
     expected += Interactive(drives.back(), Params{}, LabelChoice{});
   }
   for (const int jobs : {1, 2, 3, 16}) {
-    const fs::path out = work.path() / ("jobs" + std::to_string(jobs) + ".prn");
+    const fs::path out = work.Path() / ("jobs" + std::to_string(jobs) + ".prn");
     std::vector<std::string> arguments = ChoiceArguments(LabelChoice{});
     arguments.insert(arguments.end(), {"--jobs", std::to_string(jobs), "--params", params.string(),
                                        "-o", out.string()});
