@@ -2,6 +2,7 @@
 // on one core and on all of them, for growing numbers of images.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -103,15 +104,16 @@ void LabelImagesOntoLetterSheets(benchmark::State& state) {
                                      .shippedData = {},
                                      .cores = jobs};
   int status = 0;
+  double seconds = 0;
   for (auto _ : state) {
     report.str("");
+    const auto start = std::chrono::steady_clock::now();
     status = RunBatchCommand(arguments, environment);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   if (status != 0) state.SkipWithError((errors.str() + report.str()).c_str());
   state.counters["images"] = count;
-  state.counters["ms per image"] =
-      benchmark::Counter(count * state.iterations() / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms per image"] = 1000 * seconds / (count * state.iterations());
 }
 
 void Arguments(benchmark::internal::Benchmark* benchmark) {

@@ -87,21 +87,21 @@ BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& 
 // The heading of one image's label; nullopt keeps the program's initial label name.
 std::optional<Text> Heading(const BatchOptions& options, const fs::path& image) {
   if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
+  if (options.nameSource == NameSource::kVolumeLabel) {
+    if (std::optional<Text> label = VolumeHeading(image)) return label;
+  }
   if (options.name) return TypedLabelName(*options.name);
   return std::nullopt;
 }
 
 JobOutcome LabelImage(const BatchOptions& options, const JobSettings& settings,
                       const fs::path& image) {
-  std::unique_ptr<DriveService> drive;
-  try {
-    drive = OpenImageDrive(image);
-  } catch (const HostFailure& failure) {
+  if (std::string problem = ImageRefusal(image); !problem.empty()) {
     JobOutcome refused;
-    refused.refusal = FailureMessage(failure.number);
+    refused.refusal = std::move(problem);
     return refused;
   }
-  return RunImageJob(std::move(drive), settings, Heading(options, image));
+  return RunImageJob(OpenImageDrive(image), settings, Heading(options, image));
 }
 
 int Workers(const BatchOptions& options, const BatchEnvironment& environment) {

@@ -32,6 +32,54 @@ TEST_F(BatchCommand, ARefusedDiskIsReportedAndSkippedAndTheOthersAreLabelled) {
                         Interactive(last, Params{}, LabelChoice{}));
 }
 
+TEST_F(BatchCommand, DamagedImagesAmongGoodOnesAreReportedAndSkipped) {
+  const fs::path good = Image("-f 1440", {"GOOD.TXT"});
+  const fs::path truncated = Image("-f 1440", {"LOST.TXT"});
+  LastImage().Truncate(1024);
+  const fs::path zeroed = Image("-f 720", {"LOST.TXT"});
+  LastImage().Patch(0, std::string(512, '\0'));
+  const fs::path text = work / "notes.img";
+  std::ofstream(text) << "not a diskette at all";
+  const fs::path empty = Image("-f 1440", {});
+  const fs::path alsoGood = Image("-f 2880", {"ALSO.TXT"});
+
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "-o",
+                              out.string(), good.string(), truncated.string(), zeroed.string(),
+                              text.string(), empty.string(), alsoGood.string()});
+  EXPECT_EQ(run.status, 1);
+  const std::string report = run.report;
+  EXPECT_TRUE(report.starts_with("6 images, 2 labels, 4 refused\n")) << report;
+  for (const fs::path& refused : {truncated, zeroed, text, empty}) {
+    EXPECT_NE(report.find("refused " + refused.string() + ": "), std::string::npos) << refused;
+  }
+  EXPECT_NE(report.find(truncated.string() + ": a damaged diskette image"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find(text.string() + ": not a FAT12 or FAT16 diskette image"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find(empty.string() + ": no files to list"), std::string::npos) << report;
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(good, Params{}, LabelChoice{}) +
+                        Interactive(alsoGood, Params{}, LabelChoice{}));
+}
+
+TEST_F(BatchCommand, NameFromVolumeTakesTheLabelOrElseTheName) {
+  const fs::path games = Image("-f 1440 -v GAMES_1994", {"PACMAN.EXE"});
+  const fs::path unnamed = Image("-f 1440", {"DEAR.TXT"});
+  const fs::path folder = Folder("folder", {"NOTE.TXT"});
+  const BatchRun run =
+      Batch({"--params", params.string(), "--date", "1987-05-18", "--name-from", "volume", "--name",
+             "Unnamed", "-o", out.string(), games.string(), unnamed.string(), folder.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(stream.find(" GAMES_1994" + std::string(11, ' ') + "  May 18,`87"), std::string::npos)
+      << "the label as it stands, underscore and all, padded to 21";
+  EXPECT_EQ(stream.substr(stream.find("\x1a") + 1),
+            Interactive(unnamed, Params{}, LabelChoice{.name = "Unnamed"}) +
+                Interactive(folder, Params{}, LabelChoice{.name = "Unnamed"}));
+}
+
 TEST_F(BatchCommand, WhenNoDiskIsLabelledNothingIsWritten) {
   const BatchRun run =
       Batch({"--params", params.string(), "-o", out.string(), Folder("empty", {}).string()});

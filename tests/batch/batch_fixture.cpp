@@ -26,6 +26,20 @@ fs::path BatchFixture::Folder(const std::string& name, const std::vector<std::st
   return folder;
 }
 
+fs::path BatchFixture::Image(const std::string& format, const std::vector<std::string>& files) {
+  DisketteImage& image = images_.emplace_back(format);
+  const fs::path content = image.Folder() / "content";
+  fs::create_directories(content);
+  std::string sources;
+  for (const std::string& file : files) {
+    std::ofstream(content / file) << "x";
+    sources += " " + Quote((content / file).string());
+  }
+  // One mcopy for all: the directory holds them in the order given.
+  if (!files.empty()) image.Mtool("mcopy", sources + " ::");
+  return image.Path();
+}
+
 fs::path BatchFixture::WriteParams(const Params& given) {
   static int count = 0;
   const fs::path folder = work.Path() / ("params" + std::to_string(++count));

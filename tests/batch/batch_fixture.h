@@ -1,11 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/diskette_image.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 
@@ -41,6 +43,9 @@ class BatchFixture {
 
   // A folder of empty files, in the order given.
   std::filesystem::path Folder(const std::string& name, const std::vector<std::string>& files);
+  // A diskette image made by mtools, its files in the order given. format: mformat's options.
+  std::filesystem::path Image(const std::string& format, const std::vector<std::string>& files);
+  DisketteImage& LastImage() { return images_.back(); }
   std::filesystem::path WriteParams(const Params& params);
 
   // What the interactive program prints for one label job on drive A, its keys typed as a
@@ -55,6 +60,9 @@ class BatchFixture {
 
   TempFolder work;
   std::filesystem::path params;  // a default parameter file
+
+ private:
+  std::deque<DisketteImage> images_;
 };
 
 }  // namespace kestovar::testing

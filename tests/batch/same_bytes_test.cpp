@@ -27,10 +27,11 @@ std::vector<std::string> Numbered(const std::string& stem, int count) {
 class SameBytes : public BatchFixture, public ::testing::Test {};
 
 TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
-  // One, two and three labels: the later labels' headings and the short list's spacing.
-  const std::vector<fs::path> drives = {Folder("one", {"README.TXT", "A", "LETTER.DOC"}),
-                                        Folder("two", Numbered("N", 40)),
-                                        Folder("three", Numbered("F", 130))};
+  // One, two and three labels: the later labels' headings and the short list's spacing; an
+  // image keeps its own order, a folder is listed in its own.
+  const std::vector<fs::path> drives = {
+      Image("-f 360", {"README.TXT", "A", "LETTER.DOC"}), Image("-f 720", Numbered("N", 40)),
+      Image("-f 1440", Numbered("F", 130)), Folder("folder", {"ZED.TXT", "ALPHA"})};
   const struct {
     Params params;
     LabelChoice choice;
@@ -56,7 +57,7 @@ TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
     const BatchRun run = Batch(arguments);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(FileContent(out), expected);
-    EXPECT_EQ(run.report, "3 images, 6 labels, 0 refused\n");
+    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n");
   }
 }
 
