@@ -39,6 +39,12 @@ TEST(KeyPath, RealKeySequencesArriveAsTheirKeyTexts) {
       {"C-End", false, "0 117"}, {"Enter", false, "13"},     {"Tab", false, "9"},
       {"C-c", false, "3"},       {"a", true, "97"},          {"Z", true, "90"},
       {"é", true, "130"},        {"Escape", false, "27"},
+      // Alt and the modified keys: each one extended key.
+      {"M-x", false, "0 45"},    {"M-1", false, "0 120"},    {"BTab", false, "0 15"},
+      {"S-F1", false, "0 84"},   {"C-F5", false, "0 98"},    {"M-F10", false, "0 113"},
+      {"C-Home", false, "0 119"}, {"C-PPage", false, "0 132"}, {"C-NPage", false, "0 118"},
+      {"S-F12", false, "0 136"}, {"C-Up", false, "0 255"},   {"M-Left", false, "0 255"},
+      {"Escape", false, "27"},
   };
   TmuxServer tmux;
   tmux.Start("LANG=C.UTF-8 exec " + ShellQuoted(KESTOVAR_BINARY_DIR "/kestovar_key_echo"));
