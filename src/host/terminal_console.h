@@ -33,7 +33,7 @@ class TerminalConsole : public Console {
   static constexpr int kFrameMilliseconds = 40;
   // How long PollKey waits for input while the grid stays as it was at the last poll; a key
   // or a resize still ends the wait at once.
-  static constexpr int kStillMilliseconds = 1000;
+  static constexpr int kStillMilliseconds = 1500;
 
   // Takes over the terminal on standard input and output; throws TerminalUnusable when it
   // cannot.
