@@ -64,8 +64,16 @@ int PadScan(Pad key, Modifier modifier) {
   };
   constexpr int kNo = kUnknownScanCode;
   constexpr std::array<Codes, 10> kCodes = {{
-      {71, 119}, {72, kNo}, {73, 132}, {75, 115}, {77, 116},
-      {79, 117}, {80, kNo}, {81, 118}, {82, kNo}, {83, kNo},
+      {71, 119},
+      {72, kNo},
+      {73, 132},
+      {75, 115},
+      {77, 116},
+      {79, 117},
+      {80, kNo},
+      {81, 118},
+      {82, kNo},
+      {83, kNo},
   }};
   const Codes& codes = kCodes[static_cast<int>(key)];
   switch (modifier) {

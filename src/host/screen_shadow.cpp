@@ -29,8 +29,8 @@ std::optional<CellStyle> NextVisibleStyle(const std::vector<Change>& changes, st
 bool ScreenShadow::Holds(const ScreenGrid& grid) const {
   if (!valid_) return false;
   for (int index = 0; index < kCells; ++index) {
-    if (!(cells_[index] == grid.At(index / ScreenGrid::kColumns + 1,
-                                   index % ScreenGrid::kColumns + 1))) {
+    if (!(cells_[index] ==
+          grid.At(index / ScreenGrid::kColumns + 1, index % ScreenGrid::kColumns + 1))) {
       return false;
     }
   }

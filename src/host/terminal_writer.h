@@ -27,9 +27,9 @@ struct TerminalStrings {
   std::string setBackground;  // setab
   std::string hideCursor;
   std::string showCursor;
-  std::string emphasiseCursor;  // cvvis, shown after showCursor
-  std::string blockCursor;      // the cursor style a field is edited with
-  int colours = 0;              // 0 (none), 8 or 16
+  std::string emphasiseCursor;   // cvvis, shown after showCursor
+  std::string blockCursor;       // the cursor style a field is edited with
+  int colours = 0;               // 0 (none), 8 or 16
   bool lastCellScrolls = false;  // writing the bottom-right cell scrolls the screen
 };
 
@@ -55,7 +55,7 @@ class TerminalWriter {
 
   TerminalStrings strings_;
   GlyphEncoder encode_;
-  std::optional<CellStyle> style_;   // the style the terminal is set to, when known
+  std::optional<CellStyle> style_;  // the style the terminal is set to, when known
   bool reversed_ = false;
   int row_ = 0;  // where the terminal's cursor stands, 0 when not known
   int column_ = 0;

@@ -268,9 +268,8 @@ TEST_F(WholeProgram, TheScreenIsPresentedWhileTheDriveAndThePrinterWork) {
   const auto counting = std::find_if(frames.begin(), frames.end(), [](const ScreenGrid& f) {
     return FrameShows(f, "Reading File Directory # 2");
   });
-  const auto printing = std::find_if(frames.begin(), frames.end(), [](const ScreenGrid& f) {
-    return FrameShows(f, "Printing");
-  });
+  const auto printing = std::find_if(frames.begin(), frames.end(),
+                                     [](const ScreenGrid& f) { return FrameShows(f, "Printing"); });
   EXPECT_TRUE(counting < printing) << "no count before the printing screen";
 }
 

@@ -44,11 +44,11 @@ struct PresentationJourney : ::testing::Test {
 // terminal while it waits, and the closing prompt only once it has taken them.
 TEST_F(PresentationJourney, TheScreenShowsThePrintingWhileAPrinterIsSlow) {
   const std::filesystem::path done = printer / "done";
-  ProgramSession program({.driveA = demoDiskette,
-                          .driveC = driveC.Path(),
-                          .printerFile = printer / "unused",
-                          .printerTarget = "|sleep 2; cat >/dev/null; touch " +
-                                           ShellQuoted(done.string())});
+  ProgramSession program(
+      {.driveA = demoDiskette,
+       .driveC = driveC.Path(),
+       .printerFile = printer / "unused",
+       .printerTarget = "|sleep 2; cat >/dev/null; touch " + ShellQuoted(done.string())});
   ToDiskettePrompt(program);
   program.Press("Enter");
   const ScreenText printing = program.Await("Printing 40  Filenames to Label");

@@ -65,13 +65,13 @@ TEST(TerminalWriter, MovesTheShortestWayAndNeverByALineFeed) {
     std::string move;
   };
   const std::vector<Case> cases = {
-      {10, 21, ""},               // just written: the cursor stands there
-      {10, 19, "\b\b"},           // two back
-      {10, 5, "\x1b[5G"},         // far back on the row
-      {9, 21, "\x1b[A"},          // the row above
-      {9, 20, "\x1b[A\b"},        // above and back: the marker going up a side
-      {11, 20, "\x1b[11d\b"},     // below: no line feed, which could return the carriage
-      {20, 40, "\x1b[20;40H"},    // elsewhere
+      {10, 21, ""},             // just written: the cursor stands there
+      {10, 19, "\b\b"},         // two back
+      {10, 5, "\x1b[5G"},       // far back on the row
+      {9, 21, "\x1b[A"},        // the row above
+      {9, 20, "\x1b[A\b"},      // above and back: the marker going up a side
+      {11, 20, "\x1b[11d\b"},   // below: no line feed, which could return the carriage
+      {20, 40, "\x1b[20;40H"},  // elsewhere
   };
   for (const Case& c : cases) {
     TerminalWriter writer(XtermStrings(), Plain);
