@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace kestovar {
 namespace {
@@ -220,13 +221,11 @@ Text FromCharacter(char32_t character) {
 DecodedKey DecodeCharacter(std::span<const std::uint8_t> bytes, bool moreMayCome) {
   const std::size_t length = Utf8Length(bytes[0]);
   if (length == 0) return {"", 1};
-  char32_t character = length == 1 ? bytes[0] : bytes[0] & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k == bytes.size()) return moreMayCome ? DecodedKey{"", 0} : DecodedKey{"", k};
-    if ((bytes[k] & 0xC0) != 0x80) return {"", k};
-    character = (character << 6) | (bytes[k] & 0x3F);
-  }
-  return {FromCharacter(character), length};
+  if (bytes.size() < length) return moreMayCome ? DecodedKey{"", 0} : DecodedKey{"", 1};
+  const std::optional<std::u32string> character =
+      DecodeUtf8({reinterpret_cast<const char*>(bytes.data()), length});
+  if (!character) return {"", 1};
+  return {FromCharacter(character->front()), length};
 }
 
 // bytes begin with ESC and the introducer '[' or 'O'.
