@@ -248,7 +248,7 @@ bool FrameShows(const ScreenGrid& frame, const std::string& text) {
 TEST_F(WholeProgram, TheScreenIsPresentedWhileTheDriveAndThePrinterWork) {
   for (int i = 1; i <= 40; ++i) a.Write("F" + std::to_string(100 + i) + ".DAT", "x");
   auto drives = std::make_unique<SlowListingDrives>(
-      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C');
+      std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C');
   SlowListingDrives& slow = *drives;
   t = std::make_unique<TestProgram>(std::move(drives));
   ShipParameterFile();
