@@ -86,7 +86,9 @@ struct DotGrid {
 
 DotGrid GridOf(const Glyph& glyph) {
   if (glyph.pins == 9) {
-    return glyph.style.letterQuality ? DotGrid{240, 144, 0.0065} : DotGrid{120, 72, 0.0065};
+    // Super- and subscript are printed in two passes half a dot row apart.
+    const bool halfRows = glyph.style.letterQuality || glyph.style.script != escp::Script::kNone;
+    return {glyph.style.letterQuality ? 240.0 : 120.0, halfRows ? 144.0 : 72.0, 0.0065};
   }
   return glyph.style.letterQuality ? DotGrid{360, 180, 0.0042} : DotGrid{120, 180, 0.0042};
 }
@@ -233,6 +235,12 @@ const GlyphPainter::Dots& GlyphPainter::DotsOf(const Glyph& glyph) {
   const cairo_matrix_t matrix = FontMatrix(font_, glyph, at.capital);
   cairo_set_font_face(pen, font_.Face());
   cairo_set_font_matrix(pen, &matrix);
+  // The outline as it is, not bent to a pixel grid that the head's dots are not.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(pen, options);
+  cairo_font_options_destroy(options);
   const cairo_glyph_t shape{font_.GlyphOf(glyph.code), 0, at.baseline};
   cairo_show_glyphs(pen, &shape, 1);
   cairo_destroy(pen);
@@ -243,7 +251,7 @@ const GlyphPainter::Dots& GlyphPainter::DotsOf(const Glyph& glyph) {
   const int stride = cairo_image_surface_get_stride(cells);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      if (data[row * stride + column] >= 112) dots.emplace_back(column, row);
+      if (data[row * stride + column] >= 80) dots.emplace_back(column, row);
     }
   }
   cairo_surface_destroy(cells);
