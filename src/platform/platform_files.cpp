@@ -5,9 +5,7 @@
 #include "platform/platform.h"
 
 namespace kestovar {
-namespace {
 
-// "LPT1" to "LPT3" (DOS also takes a trailing colon and any case) name a printer port.
 std::optional<int> PrinterPort(const Text& name) {
   Text upper;
   for (char c : name) upper.push_back(static_cast<char>(std::toupper(Code(c))));
@@ -17,8 +15,6 @@ std::optional<int> PrinterPort(const Text& name) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 bool Platform::IsOpen(int channel) const {
   return channel >= 1 && channel <= kChannels &&
@@ -34,6 +30,7 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
   FileChannel& c = Channel(channel, "OpenFile");
   if (c.mode != FileChannel::Mode::kClosed) Fail(kFileAlreadyOpen, "OpenFile");
   if (mode != 'I' && mode != 'O') Fail(kBadFileMode, "OpenFile");
+  PresentBeforeWait();
   try {
     if (const auto port = PrinterPort(name)) {
       c.sink = host_.printers.OpenPrinter(*port);
@@ -64,6 +61,7 @@ Text Platform::ReadField(int channel) {
 }
 
 void Platform::SendBlock(FileChannel& c, std::string_view location) {
+  PresentBeforeWait();
   try {
     c.sink->Write(c.block);
   } catch (const HostFailure& failure) {
@@ -99,6 +97,7 @@ void Platform::CloseChannel(FileChannel& c) {
                       FileChannel::kBlockSize,
                   26);
     }
+    PresentBeforeWait();
     sink->Write(last);
     sink->Close();
   }
@@ -120,6 +119,7 @@ void Platform::CloseAllFiles() {
 
 void Platform::ListDirectory() {
   std::vector<DirectoryEntry> entries;
+  PresentBeforeWait();
   try {
     entries = host_.drives.ListFiles();
   } catch (const HostFailure& failure) {
@@ -144,11 +144,13 @@ void Platform::ListDirectory() {
     }
   }
   if (grid_.cursor.column != 1) grid_.LineEnd();
+  Present();
 }
 
 void Platform::LoadScreenImage(const Text& name, int /*displaySegment*/) {
   // The terminal has one cell store, whichever display memory the colour scheme names.
   Bytes image;
+  PresentBeforeWait();
   try {
     image = host_.drives.ReadFile(name);
   } catch (const HostFailure& failure) {
