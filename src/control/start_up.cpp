@@ -3,6 +3,7 @@
 #include "control/confirm_exit.h"
 #include "help/help_screens.h"
 #include "info/credits_screen.h"
+#include "params/parameter_corrections.h"
 #include "params/parameter_file.h"
 #include "printing/printer_codes.h"
 #include "ui/color_scheme.h"
@@ -36,6 +37,8 @@ void InstallHooks(Program& program) {
 }  // namespace
 
 void FinishStartUp(Program& program) {
+  // A hand-edited file is as usable as one the editor wrote.
+  CorrectLoadedParameters(program.state.Parameters);
   SetPrinterCodes(program);
   ChooseColorScheme(program.state);
   CreditsScreen(program);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/printer_targets.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -17,6 +19,7 @@ struct HostOptions {
   std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
+  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   bool help = false;
   bool version = false;
 };
@@ -41,6 +44,7 @@ struct MachineSetup {
   std::map<int, std::string> printers;  // connected printers only
   std::map<int, int> ports;             // all three status ports
   std::optional<MachineService::Date> date;
+  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -8,7 +9,8 @@
 namespace kestovar {
 
 // A printer behind a path: a device (or a pipe) is written as it is; a regular file, created
-// when missing, receives every job at its end and is never truncated. Throws HostFailure.
-std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path);
+// when missing, receives every job at its end and is never truncated. A device that takes no
+// bytes for the limit fails with failure 24. Throws HostFailure.
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path, std::chrono::milliseconds limit);
 
 }  // namespace kestovar

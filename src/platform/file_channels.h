@@ -21,6 +21,7 @@ struct FileChannel {
   std::size_t end = 0;  // the first byte 26, or the file's size
   std::unique_ptr<ByteSink> sink;
   bool isPrinter = false;
+  int printerPort = 0;  // 1 to 3 when isPrinter
   Bytes block;
 };
 

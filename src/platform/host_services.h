@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/screen_grid.h"
@@ -70,6 +71,8 @@ class PrinterService {
  public:
   virtual ~PrinterService() = default;
   virtual std::unique_ptr<ByteSink> OpenPrinter(int port) = 0;  // port 1 to 3
+  // The port and where its bytes go, as a failure names them: "LPT1 (/dev/usb/lp0)".
+  virtual Text Describe(int port) { return "LPT" + std::to_string(port); }
 };
 
 // The machine's I/O ports (the printer status registers) and the clock.

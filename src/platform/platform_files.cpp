@@ -3,22 +3,9 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/printer_port.h"
 
 namespace kestovar {
-namespace {
-
-// "LPT1" to "LPT3" (DOS also takes a trailing colon and any case) name a printer port.
-std::optional<int> PrinterPort(const Text& name) {
-  Text upper;
-  for (char c : name) upper.push_back(static_cast<char>(std::toupper(Code(c))));
-  if (upper.size() == 5 && upper.back() == ':') upper.pop_back();
-  if (upper.size() == 4 && upper.starts_with("LPT") && upper[3] >= '1' && upper[3] <= '3') {
-    return upper[3] - '0';
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 bool Platform::IsOpen(int channel) const {
   return channel >= 1 && channel <= kChannels &&
@@ -34,10 +21,12 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
   FileChannel& c = Channel(channel, "OpenFile");
   if (c.mode != FileChannel::Mode::kClosed) Fail(kFileAlreadyOpen, "OpenFile");
   if (mode != 'I' && mode != 'O') Fail(kBadFileMode, "OpenFile");
+  const std::optional<int> port = PrinterPortNumber(name);
   try {
-    if (const auto port = PrinterPort(name)) {
+    if (port) {
       c.sink = host_.printers.OpenPrinter(*port);
       c.isPrinter = true;
+      c.printerPort = *port;
       c.mode = FileChannel::Mode::kOutput;
     } else if (mode == 'I') {
       c.input = host_.drives.ReadFile(name);
@@ -50,7 +39,7 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
       c.mode = FileChannel::Mode::kOutput;
     }
   } catch (const HostFailure& failure) {
-    Fail(failure.number, "OpenFile");
+    Fail(failure.number, "OpenFile", port ? host_.printers.Describe(*port) : "");
   }
   c.block.clear();
 }
@@ -68,7 +57,7 @@ void Platform::SendBlock(FileChannel& c, std::string_view location) {
     c.sink->Write(c.block);
   } catch (const HostFailure& failure) {
     c.block.clear();
-    Fail(failure.number, location);
+    Fail(failure.number, location, PrinterDetail(c));
   }
   c.block.clear();
 }
@@ -107,11 +96,16 @@ void Platform::CloseChannel(FileChannel& c) {
 
 void Platform::CloseFile(int channel) {
   FileChannel& c = Channel(channel, "CloseFile");
+  const std::string detail = PrinterDetail(c);
   try {
     CloseChannel(c);
   } catch (const HostFailure& failure) {
-    Fail(failure.number, "CloseFile");
+    Fail(failure.number, "CloseFile", detail);
   }
+}
+
+std::string Platform::PrinterDetail(const FileChannel& c) {
+  return c.isPrinter ? host_.printers.Describe(c.printerPort) : "";
 }
 
 void Platform::CloseAllFiles() {
