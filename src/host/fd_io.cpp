@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 namespace kestovar {
@@ -56,18 +55,5 @@ int WriteAllWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::mil
 }
 
 bool WaitReadable(int fd, std::chrono::milliseconds limit) { return WaitFor(fd, POLLIN, limit); }
-
-int ReadAll(int fd, Bytes& content) {
-  std::array<std::uint8_t, 65536> buffer;
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-    if (count == 0) return 0;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    content.insert(content.end(), buffer.begin(), buffer.begin() + count);
-  }
-}
 
 }  // namespace kestovar

@@ -8,9 +8,8 @@
 
 namespace kestovar {
 
-// Both return 0 when done, or the errno of the failure; interrupted calls are repeated.
+// Returns 0 when done, or the errno of the failure; interrupted calls are repeated.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes);
-int ReadAll(int fd, Bytes& content);
 
 // As WriteAll, for a descriptor in non-blocking mode: ETIMEDOUT when it takes no byte for
 // the given time.

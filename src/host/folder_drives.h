@@ -16,7 +16,7 @@ class FolderDrives : public DriveService {
   // letters 'A' to 'Z'; currentDrive is a letter too.
   FolderDrives(std::map<char, std::filesystem::path> folders, char currentDrive);
 
-  Bytes ReadFile(const Text& dosName) override;
+  std::unique_ptr<ByteSource> OpenFile(const Text& dosName) override;
   std::unique_ptr<ByteSink> CreateFile(const Text& dosName) override;
   std::vector<DirectoryEntry> ListFiles() override;
   int SelectDrive(int drive) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,17 @@ class Console {
   virtual void Show(const ScreenGrid& grid) = 0;
 };
 
+// A file being read, from its start, a piece at a time.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills the front of into; returns how many bytes it took, 0 at the end of the file.
+  virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
+};
+
+// A source that reads bytes held in memory.
+std::unique_ptr<ByteSource> SourceOf(Bytes bytes);
+
 // Where written bytes go: a file, or a printer target.
 class ByteSink {
  public:
@@ -55,7 +67,7 @@ struct FreeSpace {
 class DriveService {
  public:
   virtual ~DriveService() = default;
-  virtual Bytes ReadFile(const Text& dosName) = 0;
+  virtual std::unique_ptr<ByteSource> OpenFile(const Text& dosName) = 0;
   virtual std::unique_ptr<ByteSink> CreateFile(const Text& dosName) = 0;
   // The ordinary files of the current directory of the current drive, in directory order.
   virtual std::vector<DirectoryEntry> ListFiles() = 0;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <functional>
 
 #include "platform/failure.h"
@@ -26,7 +27,14 @@ int FailureOf(const std::function<void()>& operation) {
   return 0;
 }
 
-std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+// The whole content of an opened file, read in small pieces.
+std::string AsText(const std::unique_ptr<ByteSource>& source) {
+  std::string text;
+  std::array<std::uint8_t, 3> piece;
+  while (const std::size_t count = source->Read(piece))
+    text.append(piece.begin(), piece.begin() + count);
+  return text;
+}
 
 void Send(ByteSink& sink, const std::string& text) {
   sink.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -65,11 +73,11 @@ TEST_F(FolderDrivesTest, OpensHostFilesThroughTheirShortNamesInAnyCase) {
   a_.Write("readme.txt", "read me");
   a_.Write("My Long Name.text", "long");
   b_.Write("INITIAL2", "on B");
-  EXPECT_EQ(AsText(drives_.ReadFile("README.TXT")), "read me");
-  EXPECT_EQ(AsText(drives_.ReadFile("ReadMe.Txt")), "read me");
-  EXPECT_EQ(AsText(drives_.ReadFile("a:readme.txt")), "read me");
-  EXPECT_EQ(AsText(drives_.ReadFile("mylong~1.tex")), "long");
-  EXPECT_EQ(AsText(drives_.ReadFile("B:INITIAL2")), "on B");
+  EXPECT_EQ(AsText(drives_.OpenFile("README.TXT")), "read me");
+  EXPECT_EQ(AsText(drives_.OpenFile("ReadMe.Txt")), "read me");
+  EXPECT_EQ(AsText(drives_.OpenFile("a:readme.txt")), "read me");
+  EXPECT_EQ(AsText(drives_.OpenFile("mylong~1.tex")), "long");
+  EXPECT_EQ(AsText(drives_.OpenFile("B:INITIAL2")), "on B");
   EXPECT_EQ(drives_.CurrentDrive(), 0);  // a drive prefix does not change the current drive
 }
 
@@ -83,12 +91,12 @@ TEST_F(FolderDrivesTest, NamesNeverReachOutsideTheFolder) {
   for (const std::string& name : {std::string("../SECRET"), std::string("..\\SECRET"),
                                   (outside / "SECRET").string(), up + "/SECRET"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(FailureOf([&] { inner.ReadFile(name); }), kBadFileName);
+    EXPECT_EQ(FailureOf([&] { inner.OpenFile(name); }), kBadFileName);
     EXPECT_EQ(FailureOf([&] { inner.CreateFile(name); }), kBadFileName);
   }
   // The long name of a host file is no DOS name either.
   a_.Write("My Long Name.text", "long");
-  EXPECT_EQ(FailureOf([&] { drives_.ReadFile("My Long Name.text"); }), kBadFileName);
+  EXPECT_EQ(FailureOf([&] { drives_.OpenFile("My Long Name.text"); }), kBadFileName);
   EXPECT_EQ(a_.Read("SECRET"), "own");
   EXPECT_EQ(outside.Read("SECRET"), "secret");
 }
@@ -102,15 +110,15 @@ TEST_F(FolderDrivesTest, FailuresOfMissingDrivesFilesAndNames) {
     int failure;
   };
   const std::vector<Case> cases = {
-      {"read on an unmapped drive", [&] { drives_.ReadFile("C:INITIAL2"); }, kDiskNotReady},
+      {"read on an unmapped drive", [&] { drives_.OpenFile("C:INITIAL2"); }, kDiskNotReady},
       {"write on an unmapped drive", [&] { drives_.CreateFile("Z:INITIAL2"); }, kDiskNotReady},
-      {"read on a missing folder", [&] { drives_.ReadFile("D:INITIAL2"); }, kDiskNotReady},
+      {"read on a missing folder", [&] { drives_.OpenFile("D:INITIAL2"); }, kDiskNotReady},
       {"write on a missing folder", [&] { drives_.CreateFile("D:INITIAL2"); }, kDiskNotReady},
-      {"a file that is not there", [&] { drives_.ReadFile("INITIAL2"); }, kFileNotFound},
-      {"a subdirectory is no file", [&] { drives_.ReadFile("SUBDIR"); }, kFileNotFound},
-      {"a broken link is no file", [&] { drives_.ReadFile("BROKEN"); }, kFileNotFound},
-      {"a bad name", [&] { drives_.ReadFile("A.B.C"); }, kBadFileName},
-      {"a bad name on a missing drive", [&] { drives_.ReadFile("C:A*"); }, kBadFileName},
+      {"a file that is not there", [&] { drives_.OpenFile("INITIAL2"); }, kFileNotFound},
+      {"a subdirectory is no file", [&] { drives_.OpenFile("SUBDIR"); }, kFileNotFound},
+      {"a broken link is no file", [&] { drives_.OpenFile("BROKEN"); }, kFileNotFound},
+      {"a bad name", [&] { drives_.OpenFile("A.B.C"); }, kBadFileName},
+      {"a bad name on a missing drive", [&] { drives_.OpenFile("C:A*"); }, kBadFileName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,7 +238,7 @@ TEST_F(FolderDrivesTest, SelectDriveChangesOnlyToMappedDrives) {
   b_.Write("ONB", "b");
   ASSERT_EQ(drives_.ListFiles().size(), 1u);
   EXPECT_EQ(drives_.ListFiles()[0].name, "ONB     ");
-  EXPECT_EQ(AsText(drives_.ReadFile("ONB")), "b");
+  EXPECT_EQ(AsText(drives_.OpenFile("ONB")), "b");
 
   FolderDrives far({{'A', a_.Path()}, {'h', b_.Path()}}, 'a');
   EXPECT_EQ(far.SelectDrive(7), 8);
