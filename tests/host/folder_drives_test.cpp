@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <functional>
@@ -182,6 +183,36 @@ TEST_F(FolderDrivesTest, SinkDroppedWithoutCloseLeavesTheOldFile) {
   }
   EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
   EXPECT_EQ(a_.Read("INITIAL2"), "old");
+}
+
+// A save killed midway leaves its temporary file; the next save removes it, but never the
+// file of a save that is still going on, nor a hidden file of another name.
+TEST_F(FolderDrivesTest, NextSaveRemovesWhatAKilledSaveLeft) {
+  a_.Write("INITIAL2", "old");
+  a_.Write(".kestovar-notes", "mine");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto sink = drives_.CreateFile("INITIAL2");
+    Send(*sink, "half written");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(a_.Names().size(), 3u) << "the killed save left its temporary file";
+
+  auto going = drives_.CreateFile("OTHER");  // the next save, going on while a third begins
+  Send(*going, "other");
+  EXPECT_EQ(a_.Names().size(), 3u) << "the leftover was removed, the new temporary is there";
+  auto third = drives_.CreateFile("INITIAL2");
+  EXPECT_EQ(a_.Names().size(), 4u) << "the save going on kept its temporary file";
+  Send(*third, "new");
+  third->Close();
+  going->Close();
+  EXPECT_EQ(a_.Read("INITIAL2"), "new");
+  EXPECT_EQ(a_.Read("OTHER"), "other");
+  EXPECT_EQ(a_.Names(), (std::set<std::string>{".kestovar-notes", "INITIAL2", "OTHER"}));
 }
 
 // Makes every write beyond a few bytes fail, as a full disk would, for one test.
