@@ -20,7 +20,9 @@ class ProgramSession {
   struct Machine {
     std::filesystem::path driveA;
     std::filesystem::path driveC;
-    std::filesystem::path printerFile;
+    std::filesystem::path printerFile;  // or any other target of LPT1
+    std::string options = {};           // more options for the program
+    std::string shellPrefix = {};       // run before it in the same shell: "ulimit -v 1000; "
   };
   static constexpr std::chrono::seconds kPatience{20};
 

@@ -41,6 +41,9 @@ class TmuxServer {
     bool operator==(const CursorCell&) const = default;
   };
   CursorCell Cursor();
+  // Whether the pane shows the alternate screen, and whether its cursor is shown.
+  bool AlternateScreen();
+  bool CursorShown();
 
  private:
   std::string Tmux(const std::string& arguments);
