@@ -15,6 +15,7 @@
 #include "host/host_machine.h"
 #include "host/host_options.h"
 #include "host/printer_targets.h"
+#include "host/shipped_data.h"
 #include "host/terminal_console.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
@@ -68,8 +69,9 @@ int Main(const std::vector<std::string>& arguments) {
     Complain(parsed.error + " (see kestovar --help)");
     return kBadUsage;
   }
+  const std::filesystem::path shipped = ShippedDataFolder(OwnExecutable());
   if (parsed.options.help) {
-    std::fputs(HelpText().c_str(), stdout);
+    std::fputs((HelpText() + "\n" + ShippedDataHelp(shipped)).c_str(), stdout);
     return 0;
   }
   if (parsed.options.version) {
@@ -87,7 +89,7 @@ int Main(const std::vector<std::string>& arguments) {
     Complain("standard input and output must be a terminal");
     return kBadUsage;
   }
-  if (setup.dataFolder) SeedDataFolder(*setup.dataFolder, KESTOVAR_SHIPPED_DATA);
+  if (setup.dataFolder && !shipped.empty()) SeedDataFolder(*setup.dataFolder, shipped);
   // A printer command that goes away must be a failed write, not the end of the program.
   signal(SIGPIPE, SIG_IGN);
   return RunOnTerminal(setup);

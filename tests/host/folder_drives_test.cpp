@@ -8,13 +8,14 @@
 #include <array>
 #include <functional>
 
+#include "ordinary_user.h"
 #include "platform/failure.h"
 #include "temp_folder.h"
 
 namespace kestovar {
 namespace {
 
-using testing::RunningAsRoot;
+using testing::AsOrdinaryUser;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -136,21 +137,25 @@ TEST_F(FolderDrivesTest, ListingAMissingOrUnmappedCurrentDriveIsNotReady) {
 }
 
 TEST_F(FolderDrivesTest, UnreadableFolderIsAMediaError) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not bind root";
   a_.Write("DATA", "x");
   fs::permissions(a_.Path(), fs::perms::owner_write | fs::perms::owner_exec);
-  EXPECT_EQ(FailureOf([&] { drives_.ListFiles(); }), kDiskMediaError);
+  EXPECT_EQ(AsOrdinaryUser(a_.Path(), [&] { return FailureOf([&] { drives_.ListFiles(); }); }),
+            kDiskMediaError);
 }
 
 TEST_F(FolderDrivesTest, ReadOnlyFolderOrFileIsWriteProtected) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not bind root";
   a_.Write("LOCKED", "old");
   fs::permissions(a_ / "LOCKED", fs::perms::owner_read);
-  EXPECT_EQ(FailureOf([&] { drives_.CreateFile("LOCKED"); }), kDiskWriteProtect);
+  EXPECT_EQ(
+      AsOrdinaryUser(a_.Path(), [&] { return FailureOf([&] { drives_.CreateFile("LOCKED"); }); }),
+      kDiskWriteProtect);
   EXPECT_EQ(a_.Read("LOCKED"), "old");
 
   fs::permissions(a_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(FailureOf([&] { drives_.CreateFile("NEW"); }), kDiskWriteProtect);
+  EXPECT_EQ(
+      AsOrdinaryUser(a_.Path(), [&] { return FailureOf([&] { drives_.CreateFile("NEW"); }); }),
+      kDiskWriteProtect);
+  EXPECT_FALSE(fs::exists(a_ / "NEW"));
 }
 
 TEST_F(FolderDrivesTest, NewFileTakesTheDosNameInUpperCase) {

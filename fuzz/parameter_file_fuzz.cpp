@@ -1,0 +1,28 @@
+// The parameter file as any bytes: start-up loads it, derives the printer settings and shows
+// the first screens, whatever the file holds.
+#include <cstddef>
+#include <cstdint>
+
+#include "control/program_entry.h"
+#include "fuzz_host.h"
+#include "platform/platform.h"
+#include "ui/program_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestovar;
+  // Two keys: past the credits (or into the drive-letter field when the file is refused) and
+  // on into the main menu's first pass, which reads the parameters' numbers.
+  fuzz::FewKeysConsole console(2);
+  fuzz::MemoryDrive drive;
+  drive.files["INITIAL2"] = fuzz::AsBytes(data, size);
+  fuzz::NoPrinters printers;
+  fuzz::FixedMachine machine;
+  Platform platform(HostServices{console, drive, printers, machine});
+  Program program(platform);
+  try {
+    RunProgram(program);
+  } catch (const fuzz::KeysUsedUp&) {
+  } catch (const ProgramEnd&) {
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+#include "host/shipped_data.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "host/temp_folder.h"
+
+namespace kestovar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+TEST(ShippedData, LiesBesideABuildTreeProgramElseInTheInstalledShareFolder) {
+  TempFolder root;
+  fs::create_directories(root / "build/data");
+  root.Write("build/data/INITIAL2", "parameters");
+  EXPECT_EQ(ShippedDataFolder(root / "build/kestovar"), root / "build/data");
+
+  // Installed: bin/ holds only programs; a data/ folder without the parameter file is not ours.
+  fs::create_directories(root / "usr/bin/data");
+  EXPECT_EQ(ShippedDataFolder(root / "usr/bin/kestovar"), root / "usr/share/kestovar");
+  EXPECT_EQ(ShippedDataFolder("/opt/k/bin/kestovar"), fs::path("/opt/k/share/kestovar"));
+
+  EXPECT_EQ(ShippedDataFolder(fs::path()), fs::path());
+}
+
+TEST(ShippedData, TheHelpNamesTheFolderAndSaysWhenItIsMissing) {
+  TempFolder folder;
+  EXPECT_EQ(ShippedDataHelp(folder.Path()),
+            "Shipped data (INITIAL2 and the help screens F01.HLP to F10.HLP):\n  " +
+                folder.Path().string() + "\n");
+  EXPECT_NE(ShippedDataHelp(folder / "gone").find((folder / "gone").string() + " (missing)\n"),
+            std::string::npos);
+  EXPECT_NE(ShippedDataHelp(fs::path()).find("(not known)"), std::string::npos);
+}
+
+std::string OutputOf(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), n);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+TEST(ShippedData, TheBuiltProgramUsesTheDataOfItsBuildTree) {
+  const std::string help = OutputOf("'" KESTOVAR_BINARY_DIR "/kestovar' --help");
+  EXPECT_NE(help.find("\n  " +
+                      (fs::path(KESTOVAR_BINARY_DIR) / "data").lexically_normal().string() + "\n"),
+            std::string::npos)
+      << help;
+}
+
+}  // namespace
+}  // namespace kestovar
