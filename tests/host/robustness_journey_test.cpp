@@ -84,18 +84,18 @@ TEST_F(RobustnessJourney, ALabelJobInAFolderOfTwentyThousandLongNames) {
   EXPECT_NE(printed.find("QU19978.TXT"), std::string::npos) << printed;
 }
 
+// The address sanitizer reserves far more address space than the limit: that build has no
+// such test.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(RobustnessJourney, AHugeParameterFileStartsUnderAMemoryLimit) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
-#else
   fs::resize_file(driveC / "INITIAL2", std::uintmax_t{2} << 30);  // sparse: no disk taken
   ProgramSession program(
       {demoDiskette, driveC.Path(), work / "lpt1.prn", "", "ulimit -v 307200; "});
   program.Await("Press any key");
   program.Type("z");
   program.Await("'C`ontinue");
-#endif
 }
+#endif
 
 // Every signal that ends the program gives the terminal back as it was before, and the
 // program dies of that signal.
