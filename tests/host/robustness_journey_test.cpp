@@ -63,6 +63,25 @@ TEST_F(RobustnessJourney, APrinterCommandThatNeverFinishesIsADeviceTimeout) {
   EXPECT_TRUE(ProcessEnded(std::stoi(pid))) << "the command's own child was left running";
 }
 
+// Whatever ends the program ends the printer command it is waiting for.
+TEST_F(RobustnessJourney, APrinterCommandEndsWithTheProgram) {
+  const fs::path pidFile = work / "pid";
+  const fs::path programFile = work / "program";
+  const std::string target = "|echo $PPID > " + programFile.string() + "; sleep 100 & echo $! > " +
+                             pidFile.string() + "; wait";
+  ProgramSession program({demoDiskette, driveC.Path(), target});
+  StartLabelJob(program);
+  const std::string sleeper = AwaitFileOfSize(pidFile, 2);
+  const std::string kestovar = AwaitFileOfSize(programFile, 2);
+  ASSERT_FALSE(sleeper.empty());
+  ASSERT_FALSE(kestovar.empty());
+  ::kill(std::stoi(kestovar), SIGTERM);
+  for (int attempt = 0; attempt < 200 && !ProcessEnded(std::stoi(sleeper)); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ProcessEnded(std::stoi(sleeper))) << "the command outlived the program";
+}
+
 TEST_F(RobustnessJourney, APrinterFailureNamesThePortAndItsTarget) {
   ProgramSession program({demoDiskette, driveC.Path(), "/dev/full"});
   StartLabelJob(program);
