@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "host/temp_folder.h"
-#include "program_session.h"
+#include "support/program_session.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
