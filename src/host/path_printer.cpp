@@ -15,28 +15,29 @@ namespace {
 
 class DescriptorSink : public ByteSink {
  public:
-  DescriptorSink(UniqueFd output, std::chrono::milliseconds limit)
+  DescriptorSink(std::shared_ptr<UniqueFd> output, std::chrono::milliseconds limit)
       : output_(std::move(output)), limit_(limit) {}
 
   void Write(std::span<const std::uint8_t> bytes) override {
-    if (const int error = WriteAllWithin(output_.Get(), bytes, limit_)) {
+    if (const int error = WriteAllWithin(output_->Get(), bytes, limit_)) {
       throw HostFailure{PrinterFailure(error)};
     }
   }
 
   void Close() override {
-    if (const int error = output_.Close()) throw HostFailure{PrinterFailure(error)};
+    if (const int error = output_->Close()) throw HostFailure{PrinterFailure(error)};
   }
 
  private:
-  UniqueFd output_;
+  // Shared with whoever watches the printer's status while it is open.
+  std::shared_ptr<UniqueFd> output_;
   std::chrono::milliseconds limit_;
 };
 
 }  // namespace
 
-std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
-                                          std::chrono::milliseconds limit) {
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path, std::chrono::milliseconds limit,
+                                          std::weak_ptr<const UniqueFd>* descriptor) {
   struct stat status {};
   const bool device =
       ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
@@ -46,7 +47,9 @@ std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
   UniqueFd output(::open(path.c_str(), flags, 0666));
   if (!output.Valid()) throw HostFailure{PrinterOpenFailure(errno)};
   // A device stays non-blocking: one that takes no bytes for the limit is a timeout.
-  return std::make_unique<DescriptorSink>(std::move(output), limit);
+  auto shared = std::make_shared<UniqueFd>(std::move(output));
+  if (descriptor != nullptr) *descriptor = shared;
+  return std::make_unique<DescriptorSink>(std::move(shared), limit);
 }
 
 }  // namespace kestovar

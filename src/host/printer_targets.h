@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "host/unique_fd.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -22,10 +25,14 @@ class PrinterTargets : public PrinterService {
 
   std::unique_ptr<ByteSink> OpenPrinter(int port) override;
   Text Describe(int port) override;
+  // The PC's status byte for the port's printer when its target is a printer device that
+  // tells its state; nullopt otherwise.
+  std::optional<int> DeviceStatus(int port);
 
  private:
   std::map<int, std::string> targets_;
   std::chrono::milliseconds limit_;
+  std::map<int, std::weak_ptr<const UniqueFd>> open_;  // the descriptors of open printers
 };
 
 }  // namespace kestovar

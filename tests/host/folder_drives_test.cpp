@@ -5,13 +5,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <functional>
 
 #include "platform/failure.h"
 #include "support/failures.h"
 #include "support/ordinary_user.h"
 #include "support/temp_folder.h"
+#include "support/whole_source.h"
 
 namespace kestovar {
 namespace {
@@ -19,16 +19,8 @@ namespace {
 using testing::AsOrdinaryUser;
 using testing::FailureOf;
 using testing::TempFolder;
+using testing::WholeSource;
 namespace fs = std::filesystem;
-
-// The whole content of an opened file, read in small pieces.
-std::string AsText(const std::unique_ptr<ByteSource>& source) {
-  std::string text;
-  std::array<std::uint8_t, 3> piece;
-  while (const std::size_t count = source->Read(piece))
-    text.append(piece.begin(), piece.begin() + count);
-  return text;
-}
 
 void Send(ByteSink& sink, const std::string& text) {
   sink.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -67,11 +59,11 @@ TEST_F(FolderDrivesTest, OpensHostFilesThroughTheirShortNamesInAnyCase) {
   a_.Write("readme.txt", "read me");
   a_.Write("My Long Name.text", "long");
   b_.Write("INITIAL2", "on B");
-  EXPECT_EQ(AsText(drives_.OpenFile("README.TXT")), "read me");
-  EXPECT_EQ(AsText(drives_.OpenFile("ReadMe.Txt")), "read me");
-  EXPECT_EQ(AsText(drives_.OpenFile("a:readme.txt")), "read me");
-  EXPECT_EQ(AsText(drives_.OpenFile("mylong~1.tex")), "long");
-  EXPECT_EQ(AsText(drives_.OpenFile("B:INITIAL2")), "on B");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("README.TXT")), "read me");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("ReadMe.Txt")), "read me");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("a:readme.txt")), "read me");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("mylong~1.tex")), "long");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("B:INITIAL2")), "on B");
   EXPECT_EQ(drives_.CurrentDrive(), 0);  // a drive prefix does not change the current drive
 }
 
@@ -266,7 +258,7 @@ TEST_F(FolderDrivesTest, SelectDriveChangesOnlyToMappedDrives) {
   b_.Write("ONB", "b");
   ASSERT_EQ(drives_.ListFiles().size(), 1u);
   EXPECT_EQ(drives_.ListFiles()[0].name, "ONB     ");
-  EXPECT_EQ(AsText(drives_.OpenFile("ONB")), "b");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("ONB")), "b");
 
   FolderDrives far({{'A', a_.Path()}, {'h', b_.Path()}}, 'a');
   EXPECT_EQ(far.SelectDrive(7), 8);
