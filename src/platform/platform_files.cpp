@@ -23,6 +23,7 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
   if (c.mode != FileChannel::Mode::kClosed) Fail(kFileAlreadyOpen, "OpenFile");
   if (mode != 'I' && mode != 'O') Fail(kBadFileMode, "OpenFile");
   const std::optional<int> port = PrinterPortNumber(name);
+  PresentBeforeWait();
   try {
     if (port) {
       c.sink = host_.printers.OpenPrinter(*port);
@@ -59,6 +60,7 @@ Text Platform::ReadField(int channel) {
 }
 
 void Platform::SendBlock(FileChannel& c, std::string_view location) {
+  PresentBeforeWait();
   try {
     c.sink->Write(c.block);
   } catch (const HostFailure& failure) {
@@ -94,6 +96,7 @@ void Platform::CloseChannel(FileChannel& c) {
                       FileChannel::kBlockSize,
                   26);
     }
+    PresentBeforeWait();
     sink->Write(last);
     sink->Close();
   }
@@ -120,6 +123,7 @@ void Platform::CloseAllFiles() {
 
 void Platform::ListDirectory() {
   std::vector<DirectoryEntry> entries;
+  PresentBeforeWait();
   try {
     entries = host_.drives.ListFiles();
   } catch (const HostFailure& failure) {
@@ -144,6 +148,7 @@ void Platform::ListDirectory() {
     }
   }
   if (grid_.cursor.column != 1) grid_.LineEnd();
+  Present();
 }
 
 namespace {
@@ -171,6 +176,7 @@ void Platform::LoadScreenImage(const Text& name, int /*displaySegment*/) {
   std::array<std::uint8_t, kImageHeaderSize> header{};
   std::array<std::uint8_t, kScreenBytes> cells{};
   std::size_t length = 0;
+  PresentBeforeWait();
   try {
     const std::unique_ptr<ByteSource> image = host_.drives.OpenFile(name);
     const std::size_t headerRead = ReadUpTo(*image, header);

@@ -51,7 +51,10 @@ bool ProcessEnded(pid_t process) {
 TEST_F(RobustnessJourney, APrinterCommandThatNeverFinishesIsADeviceTimeout) {
   const fs::path pidFile = work / "pid";
   const std::string target = "|sleep 100 & echo $! > " + pidFile.string() + "; wait";
-  ProgramSession program({demoDiskette, driveC.Path(), target, "--printer-timeout-ms 1500", ""});
+  ProgramSession program({.driveA = demoDiskette,
+                          .driveC = driveC.Path(),
+                          .printerTarget = target,
+                          .moreOptions = "--printer-timeout-ms 1500"});
   StartLabelJob(program);
   const ScreenText failed = program.Await("Device Timeout in");
   EXPECT_TRUE(failed.Contains("LPT1 (" + target + ")")) << failed.Text();
@@ -69,7 +72,8 @@ TEST_F(RobustnessJourney, APrinterCommandEndsWithTheProgram) {
   const fs::path programFile = work / "program";
   const std::string target = "|echo $PPID > " + programFile.string() + "; sleep 100 & echo $! > " +
                              pidFile.string() + "; wait";
-  ProgramSession program({demoDiskette, driveC.Path(), target});
+  ProgramSession program(
+      {.driveA = demoDiskette, .driveC = driveC.Path(), .printerTarget = target});
   StartLabelJob(program);
   const std::string sleeper = AwaitFileOfSize(pidFile, 2);
   const std::string kestovar = AwaitFileOfSize(programFile, 2);
@@ -83,7 +87,8 @@ TEST_F(RobustnessJourney, APrinterCommandEndsWithTheProgram) {
 }
 
 TEST_F(RobustnessJourney, APrinterFailureNamesThePortAndItsTarget) {
-  ProgramSession program({demoDiskette, driveC.Path(), "/dev/full"});
+  ProgramSession program(
+      {.driveA = demoDiskette, .driveC = driveC.Path(), .printerTarget = "/dev/full"});
   StartLabelJob(program);
   const ScreenText failed = program.Await("LPT1 (/dev/full)");
   EXPECT_TRUE(failed.Contains("Disk full in")) << failed.Text();
@@ -108,8 +113,10 @@ TEST_F(RobustnessJourney, ALabelJobInAFolderOfTwentyThousandLongNames) {
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(RobustnessJourney, AHugeParameterFileStartsUnderAMemoryLimit) {
   fs::resize_file(driveC / "INITIAL2", std::uintmax_t{2} << 30);  // sparse: no disk taken
-  ProgramSession program(
-      {demoDiskette, driveC.Path(), work / "lpt1.prn", "", "ulimit -v 307200; "});
+  ProgramSession program({.driveA = demoDiskette,
+                          .driveC = driveC.Path(),
+                          .printerFile = work / "lpt1.prn",
+                          .shellPrefix = "ulimit -v 307200; "});
   program.Await("Press any key");
   program.Type("z");
   program.Await("'C`ontinue");

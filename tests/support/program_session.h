@@ -20,9 +20,10 @@ class ProgramSession {
   struct Machine {
     std::filesystem::path driveA;
     std::filesystem::path driveC;
-    std::filesystem::path printerFile;  // or any other target of LPT1
-    std::string options = {};           // more options for the program
-    std::string shellPrefix = {};       // run before it in the same shell: "ulimit -v 1000; "
+    std::filesystem::path printerFile;
+    std::string printerTarget = "";  // in place of the file, e.g. "|command"
+    std::string moreOptions = "";
+    std::string shellPrefix = "";  // run before it in the same shell: "ulimit -v 1000; "
   };
   static constexpr std::chrono::seconds kPatience{20};
 
@@ -38,6 +39,7 @@ class ProgramSession {
   // The characters themselves.
   void Type(const std::string& characters);
   TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
+  void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 
   // From the opening credits through one label job with the date and the name unchanged, to

@@ -44,6 +44,8 @@ class TmuxServer {
   // Whether the pane shows the alternate screen, and whether its cursor is shown.
   bool AlternateScreen();
   bool CursorShown();
+  // From now on every byte the program writes to the terminal is added to the file.
+  void RecordOutput(const std::filesystem::path& file);
 
  private:
   std::string Tmux(const std::string& arguments);
