@@ -25,6 +25,7 @@ enum OptionCode : int {
   kSheet,
   kOutline,
   kLook,
+  kPrinterTimeout,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -38,6 +39,8 @@ constexpr option kLongOptions[] = {
     {"sheet", required_argument, nullptr, kSheet},
     {"outline", no_argument, nullptr, kOutline},
     {"look", required_argument, nullptr, kLook},
+    // Not in the help: the tests' way to a printer timeout shorter than a real printer's.
+    {"printer-timeout-ms", required_argument, nullptr, kPrinterTimeout},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -147,6 +150,15 @@ std::string ParseLook(std::string_view text, HostOptions& options) {
   return "--look " + Quoted(text) + ": the look must be font or dots";
 }
 
+std::string ParsePrinterTimeout(std::string_view text, HostOptions& options) {
+  const std::optional<int> milliseconds = WholeNumber(text, 10);
+  if (!milliseconds || *milliseconds < 1) {
+    return "--printer-timeout-ms " + Quoted(text) + ": expected a number of milliseconds";
+  }
+  options.printerTimeout = std::chrono::milliseconds(*milliseconds);
+  return "";
+}
+
 std::string ParseOption(int code, std::string_view value, HostOptions& options) {
   switch (code) {
     case kDrive:
@@ -166,6 +178,8 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
       return "";
     case kLook:
       return ParseLook(value, options);
+    case kPrinterTimeout:
+      return ParsePrinterTimeout(value, options);
     case kHelp:
       options.help = true;
       return "";
@@ -267,6 +281,7 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
   }
   setup.date = options.date;
   setup.drawing = options.drawing;
+  setup.printerTimeout = options.printerTimeout;
   return setup;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "host/printer_targets.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -19,6 +21,7 @@ struct HostOptions {
   std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
+  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
   bool help = false;
   bool version = false;
@@ -49,6 +52,7 @@ struct MachineSetup {
   // status port address -> LPT: ports that a printer device answers, no --port given for them
   std::map<int, int> devicePorts;
   std::optional<MachineService::Date> date;
+  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together

@@ -8,8 +8,9 @@
 
 namespace kestovar {
 
-PrinterTargets::PrinterTargets(std::map<int, std::string> targets, drawing::DrawingOptions drawing)
-    : targets_(std::move(targets)), drawing_(std::move(drawing)) {}
+PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit,
+                               drawing::DrawingOptions drawing)
+    : targets_(std::move(targets)), limit_(limit), drawing_(std::move(drawing)) {}
 
 PrinterTargets::~PrinterTargets() = default;
 
@@ -18,13 +19,19 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
   // A port without a target is a printer that is not connected.
   if (target == targets_.end()) throw HostFailure{kDiskNotReady};
   const std::string& text = target->second;
-  if (text.starts_with('|')) return StartCommandPrinter(text.substr(1));
+  if (text.starts_with('|')) return StartCommandPrinter(text.substr(1), limit_);
   if (const auto format = drawing::FormatOfPath(text)) {
     std::unique_ptr<RenderPrinter>& renderer = renderers_[port];
     if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
     return renderer->Open(printerType_ ? printerType_() : 1);
   }
-  return OpenPathPrinter(text, &open_[port]);
+  return OpenPathPrinter(text, limit_, &open_[port]);
+}
+
+Text PrinterTargets::Describe(int port) {
+  const auto target = targets_.find(port);
+  const Text name = PrinterService::Describe(port);
+  return target == targets_.end() ? name + " (not connected)" : name + " (" + target->second + ")";
 }
 
 std::optional<int> PrinterTargets::DeviceStatus(int port) {

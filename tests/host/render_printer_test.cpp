@@ -20,7 +20,7 @@ namespace {
 // type as the program's main asks for it.
 struct DrawingMachine {
   DrawingMachine(const std::string& lpt1, const drawing::DrawingOptions& options = {})
-      : printers({{1, lpt1}}, options),
+      : printers({{1, lpt1}}, PrinterTargets::kTimeout, options),
         platform(HostServices{console, drives, printers, machine}),
         program(platform) {
     printers.SetPrinterTypeSource(
