@@ -1,7 +1,6 @@
 #include "control/start_up.h"
 
-#include "control/confirm_exit.h"
-#include "help/help_screens.h"
+#include "control/dialogues_above_control.h"
 #include "info/credits_screen.h"
 #include "params/parameter_file.h"
 #include "printing/printer_codes.h"
@@ -21,19 +20,9 @@ void SetStartUpConstants(ProgramState& s) {
   s.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
   s.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
   s.ParamFileName = "INITIAL2";
-  s.ListingStartRow = 1;
-  s.ListingColumnStep = 13;
+  s.ListingStartRow = ListingLayout::kStartRow;
+  s.ListingColumnStep = ListingLayout::kColumnStep;
 }
-
-namespace {
-
-void InstallHooks(Program& program) {
-  program.openHelp = [&program] { HelpScreens(program); };
-  program.confirmExit = [&program] { ConfirmExit(program); };
-  program.finishStartUp = [&program] { FinishStartUp(program); };
-}
-
-}  // namespace
 
 void FinishStartUp(Program& program) {
   SetPrinterCodes(program);
@@ -43,7 +32,7 @@ void FinishStartUp(Program& program) {
 
 void StartUp(Program& program) {
   Platform& pf = program.platform;
-  InstallHooks(program);
+  InstallControlDialogues(program);
   pf.ClearScreen();
   pf.PrintText(kVersionLine, true);
   pf.SetTextMode();

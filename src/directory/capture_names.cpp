@@ -3,8 +3,6 @@
 namespace kestovar {
 namespace {
 
-constexpr int kEntryWidth = 12;
-constexpr int kLastEntryColumn = 72;
 constexpr int kFirstKept = 33;  // blanks and control codes are no part of a name
 constexpr int kLastKept = 90;   // nor is anything above Z
 
@@ -15,9 +13,9 @@ bool KeptInName(int code) { return code >= kFirstKept && code <= kLastKept; }
 void CaptureNames(Program& program) {
   Platform& pf = program.platform;
   ProgramState& s = program.state;
-  s.ListingColumn = 1;
+  s.ListingColumn = ListingLayout::kStartColumn;
   for (;;) {
-    for (int k = 0; k < kEntryWidth; ++k) {
+    for (int k = 0; k < ListingLayout::kItemWidth; ++k) {
       const int code = pf.ReadCell(s.ListingRow, s.ListingColumn + k, CellPart::kCharacter);
       if (KeptInName(code)) s.NameTable[s.NameCount] += Char(code);
     }
@@ -25,8 +23,8 @@ void CaptureNames(Program& program) {
     if (s.NameCount == ProgramState::kNameTableSize) return;
 
     s.ListingColumn += s.ListingColumnStep;
-    if (s.ListingColumn > kLastEntryColumn) {
-      s.ListingColumn = 1;
+    if (s.ListingColumn > ListingLayout::kLastItemColumn) {
+      s.ListingColumn = ListingLayout::kStartColumn;
       ++s.ListingRow;
     }
     if (pf.ReadCell(s.ListingRow, s.ListingColumn, CellPart::kCharacter) < kFirstKept) return;

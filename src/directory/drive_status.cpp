@@ -19,7 +19,7 @@ bool ListUnderDriveTrap(Program& program) {
     MoveToScreenPos(pf, ScreenPos(25, 31));
     pf.SetColours(c.brightWhite);
     pf.PrintText("Checking Drive Status");
-    pf.SetCursor({.row = 1, .column = 1});
+    pf.SetCursor({.row = ListingLayout::kStartRow, .column = ListingLayout::kStartColumn});
     // Blue on black: the listing is there to be read back, not to be seen.
     pf.SetColours(c.blue);
     pf.ListDirectory();

@@ -71,7 +71,7 @@ void SaveParameters(Program& program) {
       // With no file loaded yet, the drive just named is tried for a load, as at start-up;
       // the values just edited give way to the file's.
       LoadParameters(program);
-      program.finishStartUp();
+      program.Above().FinishStartUp();
       throw RestartCycle{};
     }
   }

@@ -21,7 +21,7 @@ void ParameterWarning(Program& program) {
     DrawWarning(program.platform);
     WaitKey(program);
     const Text& key = program.state.LastKey;
-    if (key == "X") program.confirmExit();
+    if (key == "X") program.Above().ConfirmExit();
     if (key == "C") return;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/file_channels.h"
 #include "platform/host_services.h"
+#include "platform/listing_layout.h"
 #include "platform/screen_grid.h"
 #include "platform/text.h"
 
@@ -35,8 +36,12 @@ class Platform {
   explicit Platform(HostServices host);
 
   // Screen.
+  // Does nothing here: the terminal always shows the grid as 80 x 25 colour text.
   void SetTextMode();
+  // Only noted (KeyLegendShown): the terminal never draws a key legend, row 25 is always ours.
   void HideKeyLegend();
+  // Kept (FunctionKeyText) but never typed: this host's keyboard sends F1 to F10 as the
+  // extended keys they are, whatever text is bound to them.
   void SetFunctionKeyText(int key, const Text& text);
   void ClearScreen();
   void SetCursor(const CursorArgs& args);
@@ -57,6 +62,8 @@ class Platform {
   void WriteText(int channel, std::string_view text, bool lineEnd = false);
   void CloseFile(int channel);
   void CloseAllFiles();
+  // The image goes into the grid whatever displaySegment says: the terminal has one cell
+  // store, where the machine had one display memory for each monitor type.
   void LoadScreenImage(const Text& name, int displaySegment);
   int ReadPort(int address);
   Text DateString();
@@ -76,6 +83,7 @@ class Platform {
 
   const ScreenGrid& Grid() const { return grid_; }
   const Text& FunctionKeyText(int key) const { return functionKeys_.at(key - 1); }
+  // What HideKeyLegend noted; no legend is ever drawn on this host, so nothing shows it.
   bool KeyLegendShown() const { return keyLegend_; }
   bool IsOpen(int channel) const;
 

@@ -134,8 +134,10 @@ void Platform::ListDirectory() {
     extension.resize(3, ' ');
     item += extension[0] != ' ' ? '.' : ' ';
     item += extension;
+    static_assert(8 + 1 + 3 == ListingLayout::kItemWidth);
     for (char c : item) grid_.WriteCode(Code(c), beep);
-    if (grid_.cursor.column - 1 + 13 >= ScreenGrid::kColumns) {
+    // The next item would begin after the blank.
+    if (grid_.cursor.column + 1 > ListingLayout::kLastItemColumn) {
       grid_.LineEnd();
     } else {
       grid_.WriteCode(' ', beep);

@@ -16,7 +16,7 @@ void ReadKey(Program& program, bool withMarker) {
       s.LastKey = key;
       s.LastScanCode = Code(key[1]);
       if (s.LastScanCode == kF1) {
-        program.openHelp();
+        program.Above().OpenHelp();
       }
       return;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
+#include <memory>
+#include <stdexcept>
 
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "ui/dialogues_above.h"
 
 // The one program-wide state. Every dialogue reads and writes it, so it is declared here,
 // below the dialogues, rather than in control, which only assigns most of it.
@@ -22,7 +24,7 @@ struct ColorScheme {
   int yellow = 0;
   int brightWhite = 0;
   int brightWhiteBlinking = 0;
-  int displayMemory = 0;
+  int displayMemory = 0;  // the monitor's display segment; this host has one cell store
 };
 
 // The twelve box characters, set once at start-up.
@@ -105,7 +107,8 @@ struct ProgramState {
   PrinterCodes Codes;
   int PrinterStatus = 0;
 
-  // The program's own drive routine.
+  // The program's own drive routine. Its code is loaded and its entry taken, but this host
+  // never runs machine code: DiskRoutine does the routine's work from the request word.
   int DiskRequest = 0;
   int DiskResult = 0;
   int DiskRoutineEntry = 0;
@@ -117,16 +120,22 @@ struct ProgramState {
 struct RestartCycle {};        // abandon every dialogue of the pass and begin a new pass
 struct ShowMainMenuAfresh {};  // abandon the dialogue and run the main menu from its start
 
-// What every dialogue works with: the platform, the program-wide state, and the hooks by which
-// control lets lower layers reach dialogues above them.
+// What every dialogue works with: the platform, the program-wide state, and the dialogues
+// above that control lets the lower layers reach.
 struct Program {
   explicit Program(Platform& p) : platform(p) {}
 
+  void Install(std::unique_ptr<DialoguesAbove> dialogues) { above_ = std::move(dialogues); }
+  DialoguesAbove& Above() {
+    if (!above_) throw std::logic_error("no dialogues above are installed");
+    return *above_;
+  }
+
   Platform& platform;
   ProgramState state;
-  std::function<void()> openHelp;       // F1 at a key reader; never returns
-  std::function<void()> confirmExit;    // "X" at the parameter warning; never returns
-  std::function<void()> finishStartUp;  // after a load from a save's recovery screen
+
+ private:
+  std::unique_ptr<DialoguesAbove> above_;
 };
 
 }  // namespace kestovar

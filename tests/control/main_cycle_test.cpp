@@ -6,6 +6,7 @@
 #include "host/folder_drives.h"
 #include "support/screen_text.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -24,11 +25,11 @@ class WholeProgram : public ::testing::Test {
     a.Write("NOTES", "x");
   }
 
-  void ShipParameterFile() { fs::copy_file(kShippedData + "/INITIAL2", c.path() / "INITIAL2"); }
+  void ShipParameterFile() { fs::copy_file(kShippedData + "/INITIAL2", c.Path() / "INITIAL2"); }
   void ShipHelpOn(const TempFolder& folder) {
     for (const auto& entry : fs::directory_iterator(kShippedData)) {
       if (entry.path().extension() == ".HLP")
-        fs::copy_file(entry, folder.path() / entry.path().filename());
+        fs::copy_file(entry, folder.Path() / entry.path().filename());
     }
   }
   void Keys(std::initializer_list<Text> keys) {
@@ -55,7 +56,7 @@ class WholeProgram : public ::testing::Test {
 
   TempFolder a, c;
   std::unique_ptr<TestProgram> t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
-      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+      std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
 };
 
 TEST_F(WholeProgram, ANormalStartShowsTheVersionOnTheCredits) {
@@ -77,7 +78,7 @@ TEST_F(WholeProgram, WithoutAParameterFileEscSkipsTheCreditsAndEveryPassWarns) {
 
   // Continue, leave the exit unconfirmed: the next pass warns again.
   t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
-      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+      std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   Keys({"\x1b", "c", "x", "a"});
   Run();
   EXPECT_TRUE(Shows("Operation will be un-predicable"));
@@ -153,12 +154,12 @@ TEST_F(WholeProgram, ASaveWithoutALoadedFileLoadsItFromTheDriveNamedAndShowsTheC
 TEST_F(WholeProgram, ASecondJobInOnePassPrintsOnlyItsOwnNames) {
   ShipParameterFile();
   ShipHelpOn(c);
-  for (const auto& entry : fs::directory_iterator(a.path())) fs::remove(entry);
+  for (const auto& entry : fs::directory_iterator(a.Path())) fs::remove(entry);
   for (int i = 1; i <= 50; ++i) a.Write("OLD" + std::to_string(100 + i) + ".TXT", "x");
   bool swapped = false;
   t->console.onPoll = [&](long) {
     if (swapped || !Shows("Cannot Find HELP files")) return;
-    for (const auto& entry : fs::directory_iterator(a.path())) fs::remove(entry);
+    for (const auto& entry : fs::directory_iterator(a.Path())) fs::remove(entry);
     for (int i = 1; i <= 10; ++i) a.Write("NEW" + std::to_string(100 + i) + ".TXT", "x");
     swapped = true;
   };
@@ -180,13 +181,16 @@ TEST_F(WholeProgram, ASecondJobInOnePassPrintsOnlyItsOwnNames) {
 TEST_F(WholeProgram, HelpFromTheFirstWarningStillShowsAVisibleMenuAndListsDriveA) {
   ShipHelpOn(c);  // the drive current at start
   Keys({"\x1b", kF1, "\x1b", "c", "y", "\r"});
+  bool menuSeen = false;
   t->console.onPoll = [&](long) {
     if (Shows("For information about other R A R Ovevor products")) {
+      menuSeen = true;
       EXPECT_EQ(t->grid().At(6, 14).attribute, 0x07) << "the menu text is white on black";
     }
   };
   Keys({"a"});
   const auto status = Run();
+  EXPECT_TRUE(menuSeen) << "the main menu was never shown";
   EXPECT_EQ(t->state().NameTable[1], "LETTER.DOC");
   EXPECT_EQ(t->state().NameTable[3], "README.TXT");
   EXPECT_EQ(t->state().NameCount, 3) << "drive A was listed, not drive C";
@@ -202,7 +206,7 @@ TEST_F(WholeProgram, TheFirstWarningsExitAndHelpRecoveryScreensAreVisible) {
   EXPECT_EQ(t->grid().At(16, 31).attribute, 0x70) << "black on white, not black on black";
 
   t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
-      std::map<char, fs::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+      std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   Keys({"\x1b", kF1});
   Run();
   ASSERT_TRUE(Shows("Cannot Find HELP files"));

@@ -17,9 +17,9 @@ TEST(CaptureNames, NamesAsTheListingShowsThem) {
        {"AUTOEXEC.BAT", "DATA", "A_B.C", "readme.txt", "Long File Name.text", ".hidden"}) {
     folder.Write(name, "x");
   }
-  fs::create_directory(folder.path() / "SUBDIR");
-  fs::create_directory(folder.path() / "sub.dir");
-  DirectoryProgram p(folder.path());
+  fs::create_directory(folder.Path() / "SUBDIR");
+  fs::create_directory(folder.Path() / "sub.dir");
+  DirectoryProgram p(folder.Path());
   p.t.Run([&] { CheckDriveStatus(p.t.program); });
   // Blanks and the characters above Z (the underscore, the tilde of a short name's tail) are
   // left out; the full stop stays only where there is an extension.
@@ -56,7 +56,7 @@ TEST(CaptureNames, CountsAsATable) {
     SCOPED_TRACE(::testing::Message() << c.files << " files");
     TempFolder folder;
     WriteNumberedFiles(folder, c.files);
-    DirectoryProgram p(folder.path());
+    DirectoryProgram p(folder.Path());
     p.t.Run([&] { CheckDriveStatus(p.t.program); });
     EXPECT_EQ(p.t.state().NameCount, c.count);
     EXPECT_EQ(p.Names(), NumberedNames(c.firstName, c.firstName + c.count - 1));
@@ -80,7 +80,7 @@ TEST(CaptureNames, TheRunningCountCoversTheCheckingMessage) {
   for (const auto& c : cases) {
     TempFolder folder;
     WriteNumberedFiles(folder, c.files);
-    DirectoryProgram p(folder.path());
+    DirectoryProgram p(folder.Path());
     p.t.Run([&] { CheckDriveStatus(p.t.program); });
     EXPECT_EQ(GlyphRow(p.t.grid(), 25), c.row25) << c.files;
     EXPECT_EQ(p.t.grid().At(25, 31).attribute, c.colourAt31) << c.files;
@@ -95,7 +95,7 @@ TEST(CaptureNames, TheListingIsHiddenAndTheProgressIsNot) {
   for (const auto& c : cases) {
     TempFolder folder;
     WriteNumberedFiles(folder, 8);
-    DirectoryProgram p(folder.path(), c.monitor);
+    DirectoryProgram p(folder.Path(), c.monitor);
     p.t.Run([&] { CheckDriveStatus(p.t.program); });
     const ScreenGrid& grid = p.t.grid();
     EXPECT_EQ(RowText(grid, 1, 1, 12), "F001    .DAT");
@@ -109,7 +109,7 @@ TEST(CaptureNames, ReadsTheScreenAndNothingElse) {
   // A screen that never came from a listing: whatever stands there is taken.
   TestProgram t;
   ProgramState& s = t.state();
-  s.ListingColumnStep = 13;
+  s.ListingColumnStep = ListingLayout::kColumnStep;
   s.NameCount = 1;
   s.ListingRow = 3;
   t.platform.ClearScreen();

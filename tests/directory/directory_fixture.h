@@ -8,6 +8,7 @@
 
 #include "host/folder_drives.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 
@@ -24,8 +25,8 @@ class DirectoryProgram {
     SetBoxChars(s.Box);
     s.Parameters.MonitorParam = monitor;
     ChooseColorScheme(s);
-    s.ListingStartRow = 1;
-    s.ListingColumnStep = 13;
+    s.ListingStartRow = ListingLayout::kStartRow;
+    s.ListingColumnStep = ListingLayout::kColumnStep;
     t.platform.ClearScreen();
     s.NameCount = 1;
     s.ListingRow = s.ListingStartRow;

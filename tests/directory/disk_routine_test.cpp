@@ -5,6 +5,7 @@
 #include "directory/select_drive.h"
 #include "host/folder_drives.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -94,7 +95,7 @@ TEST(DiskRoutine, ADriveThatCannotBeReadIsAFailure) {
 TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
   TempFolder a, c;
   TestProgram t(std::make_unique<FolderDrives>(
-      std::map<char, std::filesystem::path>{{'A', a.path()}, {'C', c.path()}}, 'C'));
+      std::map<char, std::filesystem::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   ProgramState& s = t.state();
   SelectDriveA(t.program);
   EXPECT_EQ(t.drives->CurrentDrive(), 0);
@@ -115,7 +116,7 @@ TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
 
   // A fresh run loads the same code.
   TestProgram fresh(
-      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', a.path()}}, 'A'));
+      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', a.Path()}}, 'A'));
   SelectDriveA(fresh.program);
   EXPECT_EQ(fresh.state().DiskRoutineCode, loaded);
 }
@@ -123,7 +124,7 @@ TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
 TEST(SelectDriveA, WithoutADriveAThePreviousDriveStaysCurrent) {
   TempFolder c;
   TestProgram t(
-      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'C', c.path()}}, 'C'));
+      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'C', c.Path()}}, 'C'));
   SelectDriveA(t.program);
   EXPECT_EQ(t.drives->CurrentDrive(), 2);
   EXPECT_EQ(t.state().DiskRoutineLoaded, 1);

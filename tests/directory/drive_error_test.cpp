@@ -67,8 +67,8 @@ TEST(DriveErrorScreen, EveryListingFailureLooksTheSame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    c.make(folder.path());
-    DirectoryProgram p(folder.path() / c.driveA);
+    c.make(folder.Path());
+    DirectoryProgram p(folder.Path() / c.driveA);
     p.t.Run([&] { CheckDriveStatus(p.t.program); });
     EXPECT_EQ(CompareScreen(p.t.grid(), kErrorText, kErrorColours, kLegend), "");
     EXPECT_EQ(p.t.console.polls, 1) << "waiting for a key";
@@ -96,7 +96,7 @@ TEST(DriveErrorScreen, KeysAsATable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    DirectoryProgram p(folder.path());
+    DirectoryProgram p(folder.Path());
     for (const Text& key : c.keys) p.t.console.Add(key);
     // The diskette goes in while the error screen waits.
     p.t.console.onPoll = [&](long poll) {
@@ -126,7 +126,7 @@ TEST(DriveErrorScreen, KeysAsATable) {
 
 TEST(DriveErrorScreen, TryingAgainOnAStillEmptyDriveShowsTheScreenAgain) {
   TempFolder folder;
-  DirectoryProgram p(folder.path());
+  DirectoryProgram p(folder.Path());
   p.t.console.AddText("TT");
   p.t.Run([&] { CheckDriveStatus(p.t.program); });
   EXPECT_EQ(p.t.console.polls, 3);
@@ -138,7 +138,7 @@ TEST(DriveErrorScreen, TryingAgainOnAStillEmptyDriveShowsTheScreenAgain) {
 
 TEST(DriveErrorScreen, TheFailureClosesTheOpenChannels) {
   TempFolder folder;
-  DirectoryProgram p(folder.path());
+  DirectoryProgram p(folder.Path());
   p.t.platform.OpenFile('O', 3, "LPT2");
   p.t.Run([&] { CheckDriveStatus(p.t.program); });
   EXPECT_FALSE(p.t.platform.IsOpen(3));
@@ -160,7 +160,7 @@ TEST(DriveTrap, IsDisarmedOnEveryWayOut) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     WriteNumberedFiles(folder, c.files);
-    DirectoryProgram p(folder.path());
+    DirectoryProgram p(folder.Path());
     for (const Text& key : c.keys) p.t.console.Add(key);
     p.t.console.onPoll = [&](long) { WriteNumberedFiles(folder, 3); };
     try {

@@ -9,6 +9,7 @@
 #include "help_test_support.h"
 #include "host/folder_drives.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 #include "ui/screen_pos.h"
@@ -39,7 +40,7 @@ class HelpRecoveryTest : public ::testing::Test {
   TempFolder a;
   TempFolder b;
   TestProgram t{std::make_unique<RecordingDrives>(std::make_unique<FolderDrives>(
-      std::map<char, fs::path>{{'A', a.path()}, {'B', b.path()}}, 'A'))};
+      std::map<char, fs::path>{{'A', a.Path()}, {'B', b.Path()}}, 'A'))};
 };
 
 TEST_F(HelpRecoveryTest, AMissingFirstFileShowsTheRecoveryScreen) {

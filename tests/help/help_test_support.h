@@ -9,37 +9,17 @@
 #include <vector>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
 
 namespace kestovar::testing {
 
-// The characters of a UTF-8 text; the test's own texts are well-formed.
-inline std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string characters;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) value = (value << 6) | (text[i + k] & 0x3F);
-    characters.push_back(value);
-    i += 1 + extra;
-  }
-  return characters;
-}
-
-// Code page 437 has no glyph beyond U+FFFF.
-inline std::string EncodeUtf8(char32_t c) {
-  const auto byte = [](char32_t value) { return static_cast<char>(value); };
-  if (c < 0x80) return {byte(c)};
-  if (c < 0x800) return {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
-  return {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
-}
-
 // A reference screen text written with the display's glyphs, as the cells hold it.
 inline Text Cp437(std::string_view utf8) {
   Text codes;
-  for (char32_t c : DecodeUtf8(utf8)) codes.push_back(Char(Cp437Code(c).value_or('?')));
+  const std::u32string characters = DecodeUtf8(utf8).value();
+  for (char32_t c : characters) codes.push_back(Char(Cp437Code(c).value_or('?')));
   return codes;
 }
 

@@ -10,6 +10,7 @@
 #include "help_test_support.h"
 #include "host/folder_drives.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 #include "ui/color_scheme.h"
 #include "ui/screen_pos.h"
 
@@ -50,7 +51,7 @@ class HelpScreensTest : public ::testing::Test {
   TempFolder a;
   TempFolder b;
   TestProgram t{std::make_unique<RecordingDrives>(std::make_unique<FolderDrives>(
-      std::map<char, fs::path>{{'A', a.path()}, {'B', b.path()}}, 'A'))};
+      std::map<char, fs::path>{{'A', a.Path()}, {'B', b.Path()}}, 'A'))};
 };
 
 TEST_F(HelpScreensTest, LooksForTheFirstFileWhileTheDialogueIsStillShown) {
@@ -135,7 +136,7 @@ TEST_F(HelpScreensTest, OtherKeysDoNothingAndTheViewerWaitsOn) {
     TempFolder folder;
     WriteScreens(folder);
     TestProgram run(std::make_unique<RecordingDrives>(
-        std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.path()}}, 'A')));
+        std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A')));
     auto& reads = static_cast<RecordingDrives&>(*run.drives).reads;
     run.console.Add(FKey(3));
     run.console.Add(c.key);
@@ -188,7 +189,7 @@ TEST_F(HelpScreensTest, ALaterScreenThatCannotBeLoadedIsReportedOnRowTwentyFive)
     const char* name;
     std::function<void(const TempFolder&)> spoil;
   } cases[] = {
-      {"missing", [](const TempFolder& f) { fs::remove(f.path() / NameOf(5)); }},
+      {"missing", [](const TempFolder& f) { fs::remove(f.Path() / NameOf(5)); }},
       {"not a screen image",
        [](const TempFolder& f) { f.Write(NameOf(5), "Screen five, typed as text"); }},
       {"cut short",
@@ -202,7 +203,7 @@ TEST_F(HelpScreensTest, ALaterScreenThatCannotBeLoadedIsReportedOnRowTwentyFive)
     WriteScreens(folder);
     c.spoil(folder);
     TestProgram run(
-        std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.path()}}, 'A'));
+        std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A'));
     run.state().Parameters.MonitorParam = "C";
     ChooseColorScheme(run.state());
     run.console.Add(FKey(5));
@@ -230,8 +231,8 @@ TEST_F(HelpScreensTest, ALaterScreenThatCannotBeLoadedIsReportedOnRowTwentyFive)
 
 TEST_F(HelpScreensTest, TwoBrokenScreensInARowAreBothReported) {
   WriteScreens(a);
-  fs::remove(a.path() / NameOf(5));
-  fs::remove(a.path() / NameOf(9));
+  fs::remove(a.Path() / NameOf(5));
+  fs::remove(a.Path() / NameOf(9));
   t.console.Add(FKey(5));
   t.console.Add(FKey(9));
   EXPECT_NO_THROW(Open());

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/temp_folder.h"
-#include "tmux_server.h"
+#include "support/temp_folder.h"
+#include "support/tmux_server.h"
 
 namespace kestovar::testing {
 namespace {

@@ -6,26 +6,18 @@
 
 #include <functional>
 
-#include "ordinary_user.h"
 #include "platform/failure.h"
-#include "temp_folder.h"
+#include "support/failures.h"
+#include "support/ordinary_user.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
 
 using testing::AsOrdinaryUser;
+using testing::FailureOf;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-// The failure number an operation raises, 0 when it raises none.
-int FailureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const HostFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tmux_server.h"
+#include "support/tmux_server.h"
 
 namespace kestovar::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/temp_folder.h"
-#include "printing/label_stream.h"
-#include "program_session.h"
+#include "support/temp_folder.h"
+#include "support/label_stream.h"
+#include "support/program_session.h"
 
 namespace kestovar::testing {
 namespace {

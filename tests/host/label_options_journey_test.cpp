@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/temp_folder.h"
-#include "program_session.h"
+#include "support/temp_folder.h"
+#include "support/program_session.h"
 
 namespace kestovar::testing {
 namespace {

@@ -10,21 +10,14 @@
 #include <sstream>
 
 #include "platform/failure.h"
-#include "temp_folder.h"
+#include "support/failures.h"
+#include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
 
+using testing::FailureOf;
 using testing::TempFolder;
-
-int FailureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const HostFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 void Send(ByteSink& sink, const std::string& text) {
   sink.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/temp_folder.h"
-#include "tmux_server.h"
+#include "support/temp_folder.h"
+#include "support/tmux_server.h"
 
 namespace kestovar {
 namespace {

@@ -293,7 +293,7 @@ TEST_F(ParameterEditorOnDrivesTest, ASaveThatFindsNoFileKeepsTheNewValuesAfterEs
   EXPECT_EQ(t.state().Parameters.PrinterTypeParam, "4");
   EXPECT_EQ(t.state().Codes.LineSpaceNames, 15);
   EXPECT_EQ(RowText(t.grid(), 10, 28, 25), "Cannot Find INITIAL2 file");
-  EXPECT_TRUE(OnlyFiles(a.path(), {}));
+  EXPECT_TRUE(OnlyFiles(a.Path(), {}));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(ParameterFileTest, ASaveWithNoFileOnTheDriveAsksForAnotherDrive) {
   EXPECT_THROW(SaveParameters(t.program), RestartCycle);
   EXPECT_EQ(t.state().FileDrivePrefix, "B:");
   EXPECT_EQ(b.Read("INITIAL2").substr(0, 19), "7\r\n3\r\n0\r\nLPT3\r\nM\r\n" + kEndMark);
-  EXPECT_TRUE(OnlyFiles(a.path(), {})) << "a save never creates the file";
+  EXPECT_TRUE(OnlyFiles(a.Path(), {})) << "a save never creates the file";
 }
 
 TEST_F(ParameterFileTest, EscOnTheRecoveryScreenOfASaveWritesNothing) {
@@ -130,8 +130,8 @@ TEST_F(ParameterFileTest, EscOnTheRecoveryScreenOfASaveWritesNothing) {
   EXPECT_THROW(SaveParameters(t.program), RestartCycle);
   EXPECT_EQ(t.state().FileDrivePrefix, "");
   EXPECT_EQ(Entries(t.state()), (std::array<Text, 5>{"7", "3", "0", "LPT3", "M"}));
-  EXPECT_TRUE(OnlyFiles(a.path(), {}));
-  EXPECT_TRUE(OnlyFiles(b.path(), {}));
+  EXPECT_TRUE(OnlyFiles(a.Path(), {}));
+  EXPECT_TRUE(OnlyFiles(b.Path(), {}));
 }
 
 TEST_F(ParameterFileTest, ASaveWithNothingLoadedLoadsTheFileItFindsAndFinishesStartUp) {
@@ -139,7 +139,7 @@ TEST_F(ParameterFileTest, ASaveWithNothingLoadedLoadsTheFileItFindsAndFinishesSt
   t.state().ParamsNotLoaded = true;
   SetEntries(t.state(), {"7", "3", "0", "LPT3", "M"});
   int finished = 0;
-  t.program.finishStartUp = [&] {
+  t.dialogues.onFinishStartUp = [&] {
     ++finished;
     EXPECT_FALSE(t.state().ParamsNotLoaded);
   };
@@ -230,7 +230,7 @@ TEST(ParameterSaveFailureTest, AFailedWriteEndsTheProgramAndKeepsTheOldFileWhole
     SetEntries(t.state(), {"0 ", "2", "223", "LPT2", "M"});
     EXPECT_THROW(SaveParameters(t.program), ProgramEnd);
     EXPECT_EQ(a.Read("INITIAL2"), old);
-    EXPECT_TRUE(OnlyFiles(a.path(), {"INITIAL2"})) << "no half-written file is left";
+    EXPECT_TRUE(OnlyFiles(a.Path(), {"INITIAL2"})) << "no half-written file is left";
     bool messageShown = false;
     for (int row = 1; row <= 25; ++row) {
       messageShown = messageShown || RowText(t.grid(), row).starts_with(c.message);

@@ -19,7 +19,7 @@ void PrepareParameterState(ProgramState& s, const char* monitor) {
 
 std::unique_ptr<DriveService> DrivesAB(const TempFolder& a, const TempFolder& b) {
   return std::make_unique<FolderDrives>(
-      std::map<char, std::filesystem::path>{{'A', a.path()}, {'B', b.path()}}, 'A');
+      std::map<char, std::filesystem::path>{{'A', a.Path()}, {'B', b.Path()}}, 'A');
 }
 
 std::array<Text, 5> Entries(ProgramState& s) {

@@ -11,6 +11,7 @@
 
 #include "platform/host_services.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 

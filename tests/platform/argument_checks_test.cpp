@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "support/failures.h"
 #include "support/scripted_host.h"
 
 namespace kestovar::testing {
@@ -28,15 +29,7 @@ TEST(ArgumentChecks, BadArgumentsAreFailureFiveAndChangeNothing) {
     Platform& pf = t.platform;
     pf.SetCursor({.row = 2, .column = 7});
     pf.SetColours(3, 2);
-    pf.TrapErrors();
-    int failure = 0;
-    try {
-      call(pf);
-    } catch (const TrappedFailure& f) {
-      failure = f.number;
-      pf.ResumeAt();
-      pf.ClearTrap();
-    }
+    const int failure = TrappedFailureOf(pf, [&] { call(pf); });
     EXPECT_EQ(failure, 5) << name;
     EXPECT_EQ(pf.Grid().cursor.row, 2) << name;
     EXPECT_EQ(pf.Grid().cursor.column, 7) << name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "memory_drives.h"
+#include "support/failures.h"
 #include "support/scripted_host.h"
 
 namespace kestovar::testing {
@@ -10,20 +11,8 @@ class Files : public ::testing::Test {
  protected:
   Files() : t(std::make_unique<MemoryDrives>()), drive(static_cast<MemoryDrives&>(*t.drives)) {}
 
-  // Runs an operation under the trap and gives the failure number it raised, or 0.
-  template <typename F>
-  int FailureOf(F&& operation) {
-    Platform& pf = t.platform;
-    pf.TrapErrors();
-    int number = 0;
-    try {
-      operation();
-    } catch (const TrappedFailure& f) {
-      number = f.number;
-      pf.ResumeAt();
-    }
-    pf.ClearTrap();
-    return number;
+  int FailureOf(const std::function<void()>& operation) {
+    return TrappedFailureOf(t.platform, operation);
   }
 
   std::vector<Text> ReadAll(const std::string& content) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "label_stream.h"
+#include "support/label_stream.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
 #include "support/scripted_host.h"

@@ -1,9 +1,5 @@
 #include "support/scripted_host.h"
 
-#include <fstream>
-#include <random>
-#include <sstream>
-
 namespace kestovar::testing {
 
 Text ScriptedConsole::PollKey(const ScreenGrid&) {
@@ -67,16 +63,24 @@ int FixedMachine::ReadPort(int address) {
   return it == ports.end() ? 255 : it->second;
 }
 
+namespace {
+
+ScriptedDialogues& Installed(Program& program) {
+  auto dialogues = std::make_unique<ScriptedDialogues>();
+  ScriptedDialogues& installed = *dialogues;
+  program.Install(std::move(dialogues));
+  return installed;
+}
+
+}  // namespace
+
 TestProgram::TestProgram() : TestProgram(std::make_unique<NoDrives>()) {}
 
 TestProgram::TestProgram(std::unique_ptr<DriveService> d)
     : drives(std::move(d)),
       platform(HostServices{console, *drives, printers, machine}),
-      program(platform) {
-  program.openHelp = [] { throw HelpOpened{}; };
-  program.confirmExit = [] { throw ExitConfirmationOpened{}; };
-  program.finishStartUp = [] {};
-}
+      program(platform),
+      dialogues(Installed(program)) {}
 
 std::string RowText(const ScreenGrid& grid, int row) { return RowText(grid, row, 1, 80); }
 
@@ -94,33 +98,6 @@ std::string AttributeRow(const ScreenGrid& grid, int row, const std::map<int, ch
     text.push_back(it == legend.end() ? other : it->second);
   }
   return text;
-}
-
-TempFolder::TempFolder() {
-  std::random_device random;
-  std::ostringstream name;
-  name << "kestovar-test-" << std::hex << random() << random();
-  path_ = std::filesystem::temp_directory_path() / name.str();
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary);
-  out << bytes;
-}
-
-std::string TempFolder::Read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 }  // namespace kestovar::testing

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -70,9 +69,22 @@ class NoDrives : public DriveService {
   std::optional<FreeSpace> GetFreeSpace(int) override { return std::nullopt; }
 };
 
-// Signals the hooks give in tests, so that a test sees where control went.
+// Signals the dialogues above give in tests, so that a test sees where control went.
 struct HelpOpened {};
 struct ExitConfirmationOpened {};
+
+// The dialogues above as the tests stand them in: help and the exit confirmation only signal
+// that they were reached; the end of start-up does what the test asks, or nothing.
+class ScriptedDialogues : public DialoguesAbove {
+ public:
+  [[noreturn]] void OpenHelp() override { throw HelpOpened{}; }
+  [[noreturn]] void ConfirmExit() override { throw ExitConfirmationOpened{}; }
+  void FinishStartUp() override {
+    if (onFinishStartUp) onFinishStartUp();
+  }
+
+  std::function<void()> onFinishStartUp;
+};
 
 // A whole scripted machine with a platform and a program on it.
 class TestProgram {
@@ -86,6 +98,7 @@ class TestProgram {
   std::unique_ptr<DriveService> drives;
   Platform platform;
   Program program;
+  ScriptedDialogues& dialogues;  // installed in program until start-up installs control's
 
   ProgramState& state() { return program.state; }
   const ScreenGrid& grid() const { return platform.Grid(); }
@@ -104,20 +117,5 @@ std::string RowText(const ScreenGrid& grid, int row);
 std::string RowText(const ScreenGrid& grid, int row, int column, int length);
 std::string AttributeRow(const ScreenGrid& grid, int row, const std::map<int, char>& legend,
                          char other = '?');
-
-// A folder under the system's temporary directory, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace kestovar::testing

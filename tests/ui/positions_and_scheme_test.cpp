@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/failures.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
@@ -29,13 +30,7 @@ TEST(ScreenPositions, MovingKeepsTheCursorShapeAndRefusesPlacesOffTheScreen) {
   EXPECT_EQ(t.grid().cursor.column, 24);
   EXPECT_FALSE(t.grid().cursor.visible);
   EXPECT_EQ(t.grid().cursor.start, 1);
-  int failure = 0;
-  t.platform.TrapErrors();
-  try {
-    MoveToScreenPos(t.platform, 2001);
-  } catch (const TrappedFailure& f) {
-    failure = f.number;
-  }
+  const int failure = TrappedFailureOf(t.platform, [&] { MoveToScreenPos(t.platform, 2001); });
   EXPECT_EQ(failure, kIllegalFunctionCall);
 }
 
@@ -103,13 +98,8 @@ TEST(Frames, HeightOneAndWidthZero) {
 TEST(Frames, AFrameOffTheScreenFailsAtItsFirstPlaceOutside) {
   TestProgram t;
   SetBoxChars(t.state().Box);
-  t.platform.TrapErrors();
-  int failure = 0;
-  try {
-    DrawSingleFrame(t.program, ScreenPos(23, 10), 5, 4);
-  } catch (const TrappedFailure& f) {
-    failure = f.number;
-  }
+  const int failure =
+      TrappedFailureOf(t.platform, [&] { DrawSingleFrame(t.program, ScreenPos(23, 10), 5, 4); });
   EXPECT_EQ(failure, kIllegalFunctionCall);
   EXPECT_EQ(RowText(t.grid(), 23, 10, 7), "\xDA\xC4\xC4\xC4\xC4\xC4\xBF");  // drawn so far
   EXPECT_EQ(RowText(t.grid(), 25, 10, 1), "\xB3");

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "help_compiler/utf8.h"
+#include "host/utf8.h"
 #include "host/cp437.h"
 
 namespace kestovar::tools {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "screen_text.h"
-#include "tmux_server.h"
+#include "support/screen_text.h"
+#include "support/tmux_server.h"
 
 namespace kestovar::testing {
 

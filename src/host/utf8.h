@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
-namespace kestovar::tools {
+namespace kestovar {
 
 // The characters of a UTF-8 text; nullopt when it is not well-formed UTF-8 (overlong forms,
 // surrogates and values beyond U+10FFFF included).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
-}  // namespace kestovar::tools
+// The UTF-8 form of a character, added to the end of out.
+void AppendUtf8(std::string& out, char32_t character);
+std::string EncodeUtf8(std::u32string_view text);
+
+}  // namespace kestovar

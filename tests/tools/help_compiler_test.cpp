@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "help_test_support.h"
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -60,7 +61,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const TempFolder& fol
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  const fs::path messages = folder.path() / "messages";
+  const fs::path messages = folder.Path() / "messages";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -112,7 +113,7 @@ TEST(ShippedHelpScreens, EachImageShowsItsSourceCharacterForCharacter) {
     for (int row = 1; row <= 25; ++row) {
       std::string shown;
       for (int column = 1; column <= 80; ++column) {
-        shown += EncodeUtf8(Cp437Glyph(CharacterAt(image, row, column)));
+        AppendUtf8(shown, Cp437Glyph(CharacterAt(image, row, column)));
       }
       EXPECT_EQ(TrimRight(shown), TrimRight(screen[row - 1])) << stem << " row " << row;
     }
@@ -156,8 +157,8 @@ class HelpCompilerTest : public ::testing::Test {
     folder.Write("F99.txt", source);
     return RunTool({SourcePath(), ImagePath()}, folder);
   }
-  std::string SourcePath() const { return (folder.path() / "F99.txt").string(); }
-  std::string ImagePath() const { return (folder.path() / "F99.HLP").string(); }
+  std::string SourcePath() const { return (folder.Path() / "F99.txt").string(); }
+  std::string ImagePath() const { return (folder.Path() / "F99.HLP").string(); }
 
   TempFolder folder;
 };

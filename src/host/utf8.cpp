@@ -1,6 +1,6 @@
-#include "help_compiler/utf8.h"
+#include "host/utf8.h"
 
-namespace kestovar::tools {
+namespace kestovar {
 namespace {
 
 // What a lead byte announces: how many continuation bytes follow, the value bits it carries
@@ -42,4 +42,29 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   return characters;
 }
 
-}  // namespace kestovar::tools
+void AppendUtf8(std::string& out, char32_t character) {
+  const auto byte = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
+  if (character < 0x80) {
+    byte(character);
+  } else if (character < 0x800) {
+    byte(0xC0 | (character >> 6));
+    byte(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    byte(0xE0 | (character >> 12));
+    byte(0x80 | ((character >> 6) & 0x3F));
+    byte(0x80 | (character & 0x3F));
+  } else {
+    byte(0xF0 | (character >> 18));
+    byte(0x80 | ((character >> 12) & 0x3F));
+    byte(0x80 | ((character >> 6) & 0x3F));
+    byte(0x80 | (character & 0x3F));
+  }
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t character : text) AppendUtf8(out, character);
+  return out;
+}
+
+}  // namespace kestovar

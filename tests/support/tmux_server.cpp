@@ -1,4 +1,4 @@
-#include "tmux_server.h"
+#include "support/tmux_server.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "ordinary_user.h"
+#include "support/ordinary_user.h"
 
 #include <grp.h>
 #include <pwd.h>

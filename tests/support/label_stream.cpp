@@ -1,4 +1,4 @@
-#include "label_stream.h"
+#include "support/label_stream.h"
 
 #include <stdexcept>
 

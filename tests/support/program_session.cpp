@@ -1,4 +1,4 @@
-#include "program_session.h"
+#include "support/program_session.h"
 
 #include <fstream>
 #include <iterator>
