@@ -34,6 +34,7 @@ void CaptureNames(Program& program) {
     pf.SetCursor({.row = 25, .column = 25});
     pf.PrintText("Reading File Directory #");
     pf.PrintNumber(s.NameCount);
+    pf.Present();
   }
 }
 

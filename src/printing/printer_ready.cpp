@@ -57,6 +57,8 @@ void WaitUntilReady(Program& program) {
     }
     pf.SetCursor({.row = kMessageRow, .column = kMessageColumn});
     pf.PrintBlanks(kMessageLength);
+    // The message flickers: its blank phase has a frame of its own.
+    pf.Present();
   }
   RestoreRowPiece(pf, saved);
 }
