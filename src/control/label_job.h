@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/program_state.h"
+
+namespace kestovar {
+
+// Drive A, the colour scheme, an empty name table and the numbers taken from the parameters:
+// what every pass prepares before its main menu.
+void PrepareLabelJob(Program& program);
+
+// From the main menu's return to paper: the listing of drive A, its capture and the labels.
+// Ends in RestartCycle.
+[[noreturn]] void LabelJob(Program& program);
+
+}  // namespace kestovar
