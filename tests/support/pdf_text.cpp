@@ -10,16 +10,17 @@
 
 namespace kestovar::testing {
 
-std::string CommandOutput(const std::string& command) {
+namespace {
+
+// The standard output of a poppler tool; the test fails when the tool does.
+std::string ToolOutput(const std::string& command) {
   const CommandResult result = RunShellCommand(command);
   if (result.status != 0) ADD_FAILURE() << command << " failed with status " << result.status;
   return result.output;
 }
 
-namespace {
-
 std::string InfoField(const std::filesystem::path& pdf, const std::string& field) {
-  const std::string info = CommandOutput("pdfinfo " + ShellQuoted(pdf.string()));
+  const std::string info = ToolOutput("pdfinfo " + ShellQuoted(pdf.string()));
   const std::regex line(field + ":\\s*([^\\n]*)");
   std::smatch match;
   if (!std::regex_search(info, match, line)) return "";
@@ -37,8 +38,8 @@ std::string PdfPageSize(const std::filesystem::path& pdf) { return InfoField(pdf
 
 std::string PdfText(const std::filesystem::path& pdf, int page) {
   const std::string number = std::to_string(page);
-  return CommandOutput("pdftotext -layout -f " + number + " -l " + number + " " +
-                       ShellQuoted(pdf.string()) + " -");
+  return ToolOutput("pdftotext -layout -f " + number + " -l " + number + " " +
+                    ShellQuoted(pdf.string()) + " -");
 }
 
 std::string PdfText(const std::filesystem::path& pdf, int page, const PdfArea& area) {
@@ -47,12 +48,12 @@ std::string PdfText(const std::filesystem::path& pdf, int page, const PdfArea& a
   std::snprintf(crop, sizeof crop, " -x %d -y %d -W %d -H %d ", static_cast<int>(area.x),
                 static_cast<int>(area.y), static_cast<int>(area.width + 0.5),
                 static_cast<int>(area.height + 0.5));
-  return CommandOutput("pdftotext -r 72 -layout -f " + number + " -l " + number + crop +
-                       ShellQuoted(pdf.string()) + " -");
+  return ToolOutput("pdftotext -r 72 -layout -f " + number + " -l " + number + crop +
+                    ShellQuoted(pdf.string()) + " -");
 }
 
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
-  const std::string html = CommandOutput("pdftotext -bbox " + ShellQuoted(pdf.string()) + " -");
+  const std::string html = ToolOutput("pdftotext -bbox " + ShellQuoted(pdf.string()) + " -");
   const std::regex item(
       "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
       "yMax=\"([-0-9.]+)\">([^<]*)</word>");

@@ -7,9 +7,6 @@
 // What poppler-utils read from a PDF: an independent judge of the files the program writes.
 namespace kestovar::testing {
 
-// The standard output of a shell command; the test fails when the command does.
-std::string CommandOutput(const std::string& command);
-
 int PdfPageCount(const std::filesystem::path& pdf);
 std::string PdfPageSize(const std::filesystem::path& pdf);  // "612 x 792 pts (letter)"
 
