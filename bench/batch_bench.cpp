@@ -1,6 +1,7 @@
 // The time kestovar-batch takes to label generated 1.44 MB diskette images onto letter sheets,
 // on one core and on all of them, for growing numbers of images.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -114,6 +115,11 @@ void LabelImagesOntoLetterSheets(benchmark::State& state) {
   if (status != 0) state.SkipWithError((errors.str() + report.str()).c_str());
   state.counters["images"] = count;
   state.counters["ms per image"] = 1000 * seconds / (count * state.iterations());
+  // The peak of the whole process so far: it stays put from 100 to 500 images when memory
+  // does not grow with their number.
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak MB"] = usage.ru_maxrss / 1024.0;
 }
 
 void Arguments(benchmark::internal::Benchmark* benchmark) {

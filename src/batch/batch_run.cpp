@@ -36,9 +36,13 @@ struct BadArguments {
   std::string line;
 };
 
-void CheckImages(const std::vector<fs::path>& images) {
+void CheckImages(const std::vector<fs::path>& images, const fs::path& output) {
   for (const fs::path& image : images) {
     std::error_code error;
+    // Replacing an image with its own labels would lose the diskette.
+    if (fs::equivalent(image, output, error)) {
+      throw BadArguments{output.string() + ": the output would replace an image of the batch"};
+    }
     const fs::file_status status = fs::status(image, error);
     if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
     if (!fs::is_directory(status) && !fs::is_regular_file(status) && !fs::is_block_file(status)) {
@@ -110,7 +114,7 @@ int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  CheckImages(options.images);
+  CheckImages(options.images, options.output);
   const BatchParameters parameters = Parameters(options, environment);
   JobSettings settings{.parameters = parameters.parameters,
                        .codes = parameters.codes,
