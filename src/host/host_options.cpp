@@ -249,7 +249,7 @@ describe the machine it runs on.
                       FAT16 diskette image file (.img, .ima, .vfd), or a block device holding
                       a diskette (a USB floppy drive such as /dev/sdb, read directly, never
                       mounted). A folder that does not exist is a drive with no diskette in
-                      it. Images and devices are read only: the drive is write-protected.
+                      it. A read-only image or device is a write-protected diskette.
                       Defaults: A is the current folder; C is the data folder
                       ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
                       when missing and given the shipped INITIAL2 and F01.HLP to F10.HLP
