@@ -79,7 +79,8 @@ const GeneratedImages& Images() {
   return images;
 }
 
-void LabelImagesOntoLetterSheets(benchmark::State& state) {
+// One batch of range(0) images with range(1) jobs, its labels going to the output named.
+void LabelImages(benchmark::State& state, const std::vector<std::string>& output) {
   const GeneratedImages& images = Images();
   if (!images.ok()) {
     state.SkipWithError("mformat or mcopy failed");
@@ -87,15 +88,12 @@ void LabelImagesOntoLetterSheets(benchmark::State& state) {
   }
   const int count = static_cast<int>(state.range(0));
   const int jobs = static_cast<int>(state.range(1));
-  std::vector<std::string> arguments = {"kestovar-batch",
-                                        "--params",
-                                        images.Params().string(),
-                                        "--jobs",
-                                        std::to_string(jobs),
-                                        "--sheet",
-                                        "letter-2x10",
-                                        "-o",
-                                        images.Output("labels.pdf").string()};
+  std::vector<std::string> arguments = {"kestovar-batch", "--params", images.Params().string(),
+                                        "--jobs", std::to_string(jobs)};
+  for (const std::string& argument : output) {
+    arguments.push_back(argument.starts_with("labels.") ? images.Output(argument).string()
+                                                        : argument);
+  }
   for (int i = 0; i < count; ++i) arguments.push_back(images.Image(i).string());
   std::ostringstream report, errors;
   const BatchEnvironment environment{.report = report,
@@ -128,12 +126,27 @@ void Arguments(benchmark::internal::Benchmark* benchmark) {
     for (const int count : {100, 250, kMostImages}) benchmark->Args({count, jobs});
   }
 }
+// The drawing is made in order on one thread, while the label jobs run ahead of it.
+void LabelImagesOntoLetterSheets(benchmark::State& state) {
+  LabelImages(state, {"--sheet", "letter-2x10", "-o", "labels.pdf"});
+}
+// The label jobs alone: listing, capture and layout of every image, side by side.
+void LabelImagesIntoAPrinterStream(benchmark::State& state) {
+  LabelImages(state, {"-o", "labels.prn"});
+}
+
 BENCHMARK(LabelImagesOntoLetterSheets)
     ->Apply(Arguments)
     ->ArgNames({"images", "jobs"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(LabelImagesIntoAPrinterStream)
+    ->Apply(Arguments)
+    ->ArgNames({"images", "jobs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace kestovar::testing
