@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/path_printer.h"
+#include "host/printer_targets.h"
 #include "host/replacing_file_sink.h"
 #include "host/unique_fd.h"
 #include "platform/failure.h"
@@ -37,7 +38,7 @@ OpenedOutput OpenStreamOutput(const std::filesystem::path& path) {
   try {
     // A printer device or a pipe takes the bytes as they come.
     if (exists && !S_ISREG(status.st_mode)) {
-      return {std::make_unique<StreamOutput>(OpenPathPrinter(path.string())), ""};
+      return {std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)), ""};
     }
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();

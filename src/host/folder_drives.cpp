@@ -11,7 +11,7 @@
 
 #include "host/dos_free_space.h"
 #include "host/dos_names.h"
-#include "host/fd_io.h"
+#include "host/file_source.h"
 #include "host/host_errors.h"
 #include "host/replacing_file_sink.h"
 #include "host/unique_fd.h"
@@ -115,10 +115,10 @@ FolderDrives::Location FolderDrives::Locate(const Text& dosName) const {
   return Location{DriveFolder(parsed.drive.value_or(current_)), std::move(parsed.name)};
 }
 
-Bytes FolderDrives::ReadFile(const Text& dosName) {
+std::unique_ptr<ByteSource> FolderDrives::OpenFile(const Text& dosName) {
   const DosName parsed = ParseDosName(dosName);
   if (ImageDrive* image = ImageOf(parsed.drive.value_or(current_))) {
-    return image->ReadFile(parsed.name);
+    return SourceOf(image->ReadFile(parsed.name));
   }
   const Location location = Locate(dosName);
   const std::optional<std::string> hostName =
@@ -129,9 +129,7 @@ Bytes FolderDrives::ReadFile(const Text& dosName) {
   if (!file.Valid()) {
     throw HostFailure{errno == ENOENT ? kFileNotFound : DriveFailure(errno, Access::kRead)};
   }
-  Bytes content;
-  if (const int error = ReadAll(file.Get(), content)) ThrowDriveFailure(error, Access::kRead);
-  return content;
+  return FileSource(std::move(file));
 }
 
 std::unique_ptr<ByteSink> FolderDrives::CreateFile(const Text& dosName) {

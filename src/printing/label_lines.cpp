@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/printer_port.h"
 #include "ui/date_text.h"
 
 namespace kestovar {
@@ -17,8 +18,11 @@ void SendLine(Program& program, const Text& text) {
 
 Text Blanks(int count) { return Text(count > 0 ? count : 0, ' '); }
 
+// A port value that names no printer (the empty one of a program that runs without its
+// parameters, say) is LPT1: opened as a file name it would overwrite that file.
 void OpenPrinterChannel(Program& program) {
-  program.platform.OpenFile('O', kPrinterChannel, program.state.Parameters.PortParam);
+  const int port = PrinterPortNumber(program.state.Parameters.PortParam).value_or(1);
+  program.platform.OpenFile('O', kPrinterChannel, "LPT" + std::to_string(port));
 }
 
 void ClosePrinterChannel(Program& program) { program.platform.CloseFile(kPrinterChannel); }
