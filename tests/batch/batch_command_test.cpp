@@ -149,6 +149,8 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--colour", disk.string()}, "unrecognised option '--colour'"},
       {{"-o", out.string(), "--params", (work.Path() / "none").string(), disk.string()},
        "none: No such file or directory"},
+      {{"-o", out.string(), "--params", "/dev/zero", disk.string()}, "not a regular file"},
+      {{"-o", out.string(), "--params", work.Path().string(), disk.string()}, "not a regular file"},
       {{"-o", out.string(), "--params", shortFile.string(), disk.string()},
        "fewer than five values"},
       {{"-o", out.string(), "--params", WriteParams(Broken(&Params::type, "5")).string(),
