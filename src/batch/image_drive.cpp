@@ -12,9 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // "disks/" names the folder "disks".
-fs::path Named(const fs::path& path) {
-  return path.filename().empty() ? path.parent_path() : path;
-}
+fs::path Named(const fs::path& path) { return path.filename().empty() ? path.parent_path() : path; }
 
 }  // namespace
 

@@ -38,7 +38,9 @@ OpenedOutput OpenStreamOutput(const std::filesystem::path& path) {
   try {
     // A printer device or a pipe takes the bytes as they come.
     if (exists && !S_ISREG(status.st_mode)) {
-      return {std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)), ""};
+      return {
+          std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)),
+          ""};
     }
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
