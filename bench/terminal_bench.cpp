@@ -70,12 +70,13 @@ class CountingConsole : public Console {
   testing::FixedMachine machine;
   Platform platform(HostServices{console, drives, printers, machine});
   Program program(platform);
-  SetStartUpConstants(program.state);
-  program.state.Parameters.MonitorParam = "C";
-  program.state.Marker.text = " ";
-  ChooseColorScheme(program.state);
+  ProgramState state;
+  SetStartUpConstants(program, state);
+  state.parameters.settings.MonitorParam = "C";
+  program.marker.text = " ";
+  ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
   try {
-    MainMenu(program);
+    MainMenu(program, state);
   } catch (const Stop&) {
   }
   terminal.Finish(platform.Grid());

@@ -11,42 +11,41 @@
 namespace kestovar {
 namespace {
 
-void EmptyNameTable(ProgramState& s) {
-  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) s.NameTable[i].clear();
+void EmptyNameTable(LabelJob& job) {
+  for (int i = 1; i <= LabelJob::kNameTableSize; ++i) job.NameTable[i].clear();
 }
 
 // Drive A, the colour scheme and the numbers taken from the parameters.
-void PrepareLabelJob(Program& program) {
-  ProgramState& s = program.state;
-  SelectDriveA(program);
-  ChooseColorScheme(s);
-  EmptyNameTable(s);
-  s.HorizontalTab = NumericValue(s.Parameters.TabParam);
-  s.ReadyFlagValue = NumericValue(s.Parameters.ReadyFlagParam);
+void PrepareLabelJob(Program& program, ProgramState& s) {
+  const ParameterSet& settings = s.parameters.settings;
+  SelectDriveA(program.platform, s.driveRoutine);
+  ChooseColorScheme(settings.MonitorParam, program.colours);
+  EmptyNameTable(s.labelJob);
+  s.printer.HorizontalTab = NumericValue(settings.TabParam);
+  s.printer.ReadyFlagValue = NumericValue(settings.ReadyFlagParam);
 }
 
 // From the main menu's return to paper; ends in RestartCycle.
-void LabelJob(Program& program) {
-  ProgramState& s = program.state;
+void RunLabelJob(Program& program, ProgramState& s) {
   program.platform.ClearScreen();
-  s.NameCount = 1;
-  s.ListingRow = s.ListingStartRow;
+  s.labelJob.NameCount = 1;
+  s.listing.ListingRow = s.listing.ListingStartRow;
   // All of the table, not only its first entry: a main menu shown afresh after a job of this
   // pass would otherwise print the earlier diskette's names behind the new ones.
-  EmptyNameTable(s);
-  CheckDriveStatus(program);
-  PrintLabels(program);
+  EmptyNameTable(s.labelJob);
+  CheckDriveStatus(program, s.listing, s.labelJob);
+  PrintLabels(program, s.labelJob, s.printer, s.parameters.settings.PortParam);
 }
 
-void Pass(Program& program) {
+void Pass(Program& program, ProgramState& state) {
   program.platform.SetCursor({.visible = 0});
   bool prepared = false;
   try {
-    ParameterWarning(program);
-    PrepareLabelJob(program);
+    ParameterWarning(program, state.parameters);
+    PrepareLabelJob(program, state);
     prepared = true;
-    MainMenu(program);
-    LabelJob(program);
+    MainMenu(program, state);
+    RunLabelJob(program, state);
     return;
   } catch (const ShowMainMenuAfresh&) {
   }
@@ -54,11 +53,11 @@ void Pass(Program& program) {
   // afresh; the pass goes on from there. Help opened at the parameter warning comes back
   // before drive A and the colour scheme were chosen: choose them now, or the menu would be
   // drawn black on black and the label made for the wrong drive.
-  if (!prepared) PrepareLabelJob(program);
+  if (!prepared) PrepareLabelJob(program, state);
   for (;;) {
     try {
-      MainMenu(program);
-      LabelJob(program);
+      MainMenu(program, state);
+      RunLabelJob(program, state);
       return;
     } catch (const ShowMainMenuAfresh&) {
     }
@@ -67,10 +66,10 @@ void Pass(Program& program) {
 
 }  // namespace
 
-void MainCycle(Program& program) {
+void MainCycle(Program& program, ProgramState& state) {
   for (;;) {
     try {
-      Pass(program);
+      Pass(program, state);
     } catch (const RestartCycle&) {
     }
   }

@@ -15,8 +15,7 @@ int EntryAddress(const std::array<int, 41>& code) {
 
 }  // namespace
 
-void SelectDriveA(Program& program) {
-  ProgramState& s = program.state;
+void SelectDriveA(Platform& platform, DriveRoutine& s) {
   s.DiskRequest = 0;  // select drive 0, that is A
   s.DiskRoutineEntry = 0;
   s.DiskResult = 0;
@@ -25,7 +24,7 @@ void SelectDriveA(Program& program) {
     s.DiskRoutineLoaded = 1;
   }
   s.DiskRoutineEntry = EntryAddress(s.DiskRoutineCode);
-  DiskRoutine(program.platform, s.DiskRequest, s.DiskResult);
+  DiskRoutine(platform, s.DiskRequest, s.DiskResult);
 }
 
 }  // namespace kestovar

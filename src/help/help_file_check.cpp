@@ -6,13 +6,13 @@
 
 namespace kestovar {
 
-bool HelpFilesFound(Program& program) {
+bool HelpFilesFound(Program& program, const Text& fileDrivePrefix) {
   Platform& pf = program.platform;
   PrintAt(pf, 25, 1, Text(79, ' '));
   PrintAt(pf, 25, 30, "Checking For HELP files");
   // Only the first file is looked for: the others are taken to lie beside it.
   return AttemptUnderTrap(pf, [&] {
-    pf.OpenFile('I', 1, program.state.FileDrivePrefix + HelpFileName(1));
+    pf.OpenFile('I', 1, fileDrivePrefix + HelpFileName(1));
     pf.CloseAllFiles();
   });
 }

@@ -7,10 +7,9 @@
 
 namespace kestovar {
 
-void HelpFileRecovery(Program& program) {
+void HelpFileRecovery(Program& program, Text& fileDrivePrefix) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  const ColorScheme& colors = s.Colors;
+  const ColorScheme& colors = program.colours;
   pf.ClearScreen();
   pf.SetColours(colors.brightWhiteBlinking);
   DrawSingleFrame(program, ScreenPos(9, 17), 44, 4);
@@ -19,7 +18,7 @@ void HelpFileRecovery(Program& program) {
   pf.SetCursor({.visible = 0});
   MoveToScreenPos(pf, ScreenPos(25, 37));
   PrintPrompt(pf, {{"ESC", colors.brightWhite}, {"ape", colors.white}});
-  s.FileDrivePrefix = AskForDriveLetter(program) + ":";
+  fileDrivePrefix = AskForDriveLetter(program) + ":";
 }
 
 }  // namespace kestovar

@@ -19,7 +19,7 @@
 #include "host/terminal_console.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ int RunOnTerminal(const MachineSetup& setup) {
   TerminalConsole& console = *terminal;
   Platform platform(HostServices{console, drives, printers, machine});
   Program program(platform);
+  ProgramState state;
   try {
-    RunProgram(program);
+    RunProgram(program, state);
   } catch (const ProgramEnd& end) {
     console.Finish(platform.Grid());
     return end.status;

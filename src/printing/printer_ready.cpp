@@ -1,6 +1,7 @@
 #include "printing/printer_ready.h"
 
 #include "printing/label_lines.h"
+#include "ui/program.h"
 
 namespace kestovar {
 namespace {
@@ -40,9 +41,7 @@ void RestoreRowPiece(Platform& pf, const SavedRowPiece& saved) {
 
 bool GivesUp(const Text& key) { return key == "\x1b" || key == "X" || key == "x"; }
 
-void WaitUntilReady(Program& program) {
-  Platform& pf = program.platform;
-  ProgramState& s = program.state;
+void WaitUntilReady(Platform& pf, PrinterSettings& s) {
   const SavedRowPiece saved = SaveRowPiece(pf);
   for (;;) {
     pf.SetCursor({.row = kMessageRow, .column = kMessageColumn});
@@ -63,14 +62,12 @@ void WaitUntilReady(Program& program) {
 
 }  // namespace
 
-void CheckPrinterReady(Program& program) {
-  Platform& pf = program.platform;
-  ProgramState& s = program.state;
+void CheckPrinterReady(Platform& pf, PrinterSettings& s) {
   s.PrinterStatus = ReadPrinterStatus(pf);
   if (s.ReadyFlagValue == 0) return;
-  if (s.PrinterStatus != s.ReadyFlagValue) WaitUntilReady(program);
-  pf.WriteText(kPrinterChannel, s.Codes.TypeInit1);
-  pf.WriteText(kPrinterChannel, s.Codes.TypeInit2);
+  if (s.PrinterStatus != s.ReadyFlagValue) WaitUntilReady(pf, s);
+  pf.WriteText(kPrinterChannel, s.codes.TypeInit1);
+  pf.WriteText(kPrinterChannel, s.codes.TypeInit2);
 }
 
 }  // namespace kestovar

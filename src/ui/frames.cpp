@@ -1,5 +1,6 @@
 #include "ui/frames.h"
 
+#include "ui/program.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -51,7 +52,7 @@ void SetBoxChars(BoxChars& box) {
 }
 
 void DrawSingleFrame(Program& program, int pos, int width, int height) {
-  const BoxChars& b = program.state.Box;
+  const BoxChars& b = program.box;
   DrawFrame(program.platform,
             {b.singleTopLeft, b.singleHorizontal, b.singleTopRight, b.singleVertical,
              b.singleBottomLeft, b.singleBottomRight},
@@ -59,7 +60,7 @@ void DrawSingleFrame(Program& program, int pos, int width, int height) {
 }
 
 void DrawDoubleFrame(Program& program, int pos, int width, int height) {
-  const BoxChars& b = program.state.Box;
+  const BoxChars& b = program.box;
   DrawFrame(program.platform,
             {b.doubleTopLeft, b.doubleHorizontal, b.doubleTopRight, b.doubleVertical,
              b.doubleBottomLeft, b.doubleBottomRight},

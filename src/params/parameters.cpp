@@ -1,4 +1,4 @@
-#include "ui/program_state.h"
+#include "params/parameters.h"
 
 #include <stdexcept>
 
@@ -19,6 +19,10 @@ Text& ParameterSet::Entry(int number) {
     default:
       throw std::out_of_range("parameter number");
   }
+}
+
+const Text& ParameterSet::Entry(int number) const {
+  return const_cast<ParameterSet&>(*this).Entry(number);
 }
 
 }  // namespace kestovar
