@@ -1,12 +1,17 @@
 // The time of one whole label job for 120 files: the hidden listing, its capture from the
-// screen and the three labels' byte stream, up to the closing prompt's return.
+// screen and the three labels' byte stream, up to the closing prompt's return. The same from a
+// 2.88 MB diskette image of 224 files, and the listing of that image alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "directory/drive_status.h"
+#include "host/folder_drives.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
+#include "support/diskette_image.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
@@ -46,7 +51,7 @@ void PrepareProgram(TestProgram& t) {
   s.labelJob.IncludeDate = true;
 }
 
-void LabelJob(TestProgram& t) {
+void RunLabelJob(TestProgram& t) {
   ProgramState& s = t.state();
   for (int i = 1; i <= LabelJob::kNameTableSize; ++i) s.labelJob.NameTable[i].clear();
   t.platform.ClearScreen();
@@ -61,22 +66,70 @@ void LabelJob(TestProgram& t) {
   }
 }
 
-void LabelJobFor120Files(benchmark::State& state) {
-  TestProgram t(std::make_unique<ListedDrives>(120));
+// Times label jobs on the drives; each must capture the table's 120 names and print them.
+void TimeLabelJobs(benchmark::State& state, std::unique_ptr<DriveService> drives) {
+  TestProgram t(std::move(drives));
   PrepareProgram(t);
   std::size_t bytes = 0;
   for (auto _ : state) {
     t.printers.received.clear();
-    LabelJob(t);
+    RunLabelJob(t);
     bytes = t.printers.received[1].size();
     benchmark::DoNotOptimize(bytes);
   }
-  if (t.state().labelJob.NameCount != 120 || t.printers.opens[1] == 0) {
-    state.SkipWithError("the job did not capture and print the 120 names");
+  if (t.state().labelJob.NameCount != LabelJob::kNameTableSize || t.printers.opens[1] == 0) {
+    state.SkipWithError("the job did not capture and print 120 names");
   }
   state.counters["printer bytes"] = static_cast<double>(bytes);
 }
+
+void LabelJobFor120Files(benchmark::State& state) {
+  TimeLabelJobs(state, std::make_unique<ListedDrives>(120));
+}
 BENCHMARK(LabelJobFor120Files);
+
+// A 2.88 MB diskette image holding 224 files, made by mtools in one go.
+class FullDiskette {
+ public:
+  static constexpr int kFiles = 224;
+
+  FullDiskette() : image_("-f 2880") {
+    const std::filesystem::path files = image_.Folder() / "files";
+    std::filesystem::create_directory(files);
+    for (int i = 1; i <= kFiles; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "FILE%04d.TXT", i);
+      std::ofstream(files / name) << std::string(static_cast<std::size_t>(i) * 50, 'x');
+    }
+    image_.Mtool("mcopy", Quote(files.string()) + "/* ::");
+  }
+
+  std::unique_ptr<DriveService> DriveA() const {
+    return std::make_unique<FolderDrives>(
+        std::map<char, std::filesystem::path>{{'A', image_.Path()}}, 'A');
+  }
+
+ private:
+  DisketteImage image_;
+};
+
+void ListingA288Image(benchmark::State& state) {
+  const FullDiskette diskette;
+  const std::unique_ptr<DriveService> drives = diskette.DriveA();
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    listed = drives->ListFiles().size();
+    benchmark::DoNotOptimize(listed);
+  }
+  if (listed != FullDiskette::kFiles) state.SkipWithError("the image did not list its 224 files");
+}
+BENCHMARK(ListingA288Image)->Unit(benchmark::kMicrosecond);
+
+void LabelJobFromA288Image(benchmark::State& state) {
+  const FullDiskette diskette;
+  TimeLabelJobs(state, diskette.DriveA());
+}
+BENCHMARK(LabelJobFromA288Image)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestovar::testing

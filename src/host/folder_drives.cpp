@@ -72,11 +72,30 @@ std::optional<std::string> FindHostName(const std::vector<HostFile>& files,
   return found->hostName;
 }
 
+// An image file or a block device; anything else (a folder, or nothing yet) is a folder drive.
+bool HoldsVolume(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  return std::filesystem::is_regular_file(status) || std::filesystem::is_block_file(status);
+}
+
 }  // namespace
 
-FolderDrives::FolderDrives(std::map<char, std::filesystem::path> folders, char currentDrive)
+FolderDrives::FolderDrives(std::map<char, std::filesystem::path> folders, char currentDrive,
+                           VolumeOpener openVolume)
     : current_(UpperLetter(currentDrive)) {
-  for (auto& [letter, folder] : folders) folders_[UpperLetter(letter)] = std::move(folder);
+  for (auto& [letter, folder] : folders) {
+    const char upper = UpperLetter(letter);
+    if (HoldsVolume(folder)) {
+      images_.emplace(upper, ImageDrive([openVolume, path = folder] { return openVolume(path); }));
+    }
+    folders_[upper] = std::move(folder);
+  }
+}
+
+ImageDrive* FolderDrives::ImageOf(char letter) {
+  const auto image = images_.find(letter);
+  return image == images_.end() ? nullptr : &image->second;
 }
 
 const std::filesystem::path& FolderDrives::DriveFolder(char letter) const {
@@ -95,6 +114,10 @@ FolderDrives::Location FolderDrives::Locate(const Text& dosName) const {
 }
 
 Bytes FolderDrives::ReadFile(const Text& dosName) {
+  const DosName parsed = ParseDosName(dosName);
+  if (ImageDrive* image = ImageOf(parsed.drive.value_or(current_))) {
+    return image->ReadFile(parsed.name);
+  }
   const Location location = Locate(dosName);
   const std::optional<std::string> hostName =
       FindHostName(FolderFiles(location.folder), location.name);
@@ -110,6 +133,10 @@ Bytes FolderDrives::ReadFile(const Text& dosName) {
 }
 
 std::unique_ptr<ByteSink> FolderDrives::CreateFile(const Text& dosName) {
+  const DosName parsed = ParseDosName(dosName);
+  if (ImageDrive* image = ImageOf(parsed.drive.value_or(current_))) {
+    return image->CreateFile(parsed.name);
+  }
   const Location location = Locate(dosName);
   UniqueFd folder(::open(location.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.Valid()) {
@@ -132,6 +159,7 @@ std::unique_ptr<ByteSink> FolderDrives::CreateFile(const Text& dosName) {
 }
 
 std::vector<DirectoryEntry> FolderDrives::ListFiles() {
+  if (ImageDrive* image = ImageOf(current_)) return image->ListFiles();
   std::vector<HostFile> files = FolderFiles(DriveFolder(current_));
   // A host folder has no order of its own; a fixed one makes labels reproducible.
   std::sort(files.begin(), files.end(),
@@ -155,6 +183,7 @@ int FolderDrives::CurrentDrive() { return current_ - 'A'; }
 std::optional<FreeSpace> FolderDrives::GetFreeSpace(int drive) {
   if (drive < 0 || drive > kLettersInAlphabet) return std::nullopt;
   const char letter = drive == 0 ? current_ : static_cast<char>('A' + drive - 1);
+  if (ImageDrive* image = ImageOf(letter)) return image->GetFreeSpace();
   const auto mapped = folders_.find(letter);
   std::error_code error;
   if (mapped == folders_.end() || !std::filesystem::is_directory(mapped->second, error)) {

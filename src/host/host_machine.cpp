@@ -10,10 +10,14 @@ constexpr int kNoPort = 255;
 
 }  // namespace
 
-HostMachine::HostMachine(std::map<int, int> portValues, std::optional<MachineService::Date> date)
-    : portValues_(std::move(portValues)), date_(date) {}
+HostMachine::HostMachine(std::map<int, int> portValues, std::optional<MachineService::Date> date,
+                         LiveStatus liveStatus)
+    : portValues_(std::move(portValues)), date_(date), liveStatus_(std::move(liveStatus)) {}
 
 int HostMachine::ReadPort(int address) {
+  if (liveStatus_) {
+    if (const std::optional<int> live = liveStatus_(address)) return *live;
+  }
   const auto port = portValues_.find(address);
   return port == portValues_.end() ? kNoPort : port->second;
 }

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <string_view>
 
+#include "host/image_check.h"
+#include "host/printer_status.h"
+
 namespace kestovar {
 namespace {
 
@@ -231,6 +234,12 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
     setup.drives[letter] = folder.is_absolute() ? folder : currentFolder / folder;
   }
   setup.drives.emplace('A', currentFolder);
+  for (const auto& [letter, path] : setup.drives) {
+    if (const std::string problem = ImageProblem(path); !problem.empty()) {
+      setup.error = "--drive " + std::string(1, letter) + ": " + problem;
+      return setup;
+    }
+  }
   const bool defaultDriveC = !options.drives.contains('C');
   const bool defaultPrinter = !options.printers.contains(1);
   if (defaultDriveC || defaultPrinter) {
@@ -259,6 +268,11 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
     setup.ports[address] = given != options.ports.end()   ? given->second
                            : setup.printers.contains(lpt) ? kReadyStatus
                                                           : kNoPrinterStatus;
+    const auto target = setup.printers.find(lpt);
+    if (given == options.ports.end() && target != setup.printers.end() &&
+        PrinterDeviceOf(target->second) != PrinterDevice::kNone) {
+      setup.devicePorts[address] = lpt;
+    }
   }
   setup.date = options.date;
   return setup;
@@ -269,8 +283,11 @@ std::string HelpText() {
 Makes directory labels for diskettes. The program itself takes no arguments; these options
 describe the machine it runs on.
 
-  --drive X=PATH      back drive X with the folder PATH; may be repeated. A folder that does
-                      not exist is a drive with no diskette in it.
+  --drive X=PATH      back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or
+                      FAT16 diskette image file (.img, .ima, .vfd), or a block device holding
+                      a diskette (a USB floppy drive such as /dev/sdb, read directly, never
+                      mounted). A folder that does not exist is a drive with no diskette in
+                      it. Images and devices are read only: the drive is write-protected.
                       Defaults: A is the current folder; C is the data folder
                       ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
                       when missing and given the shipped INITIAL2 and F01.HLP to F10.HLP
@@ -283,14 +300,16 @@ describe the machine it runs on.
                       folder; LPT2 and LPT3 have no printer.
   --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR (hexadecimal
                       379 for LPT1, 279 for LPT2, 3BD for LPT3) reads; may be repeated.
-                      Default: 223 (ready) for a port with a printer, 255 for one without.
+                      Default: for a printer device /dev/lpN or /dev/usb/lpN, the state the
+                      device tells; else (and where the device cannot tell) 223 (ready) for
+                      a port with a printer, 255 for one without.
   --date YYYY-MM-DD   the system date the program sees (default: today)
   -h, --help          show this help and exit
   -V, --version       show the version and exit
 
 Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2 for a bad
-option or a terminal it cannot use, 70 when the data folder cannot be made or on an internal
-error.
+option, a drive image that holds no usable FAT volume or a terminal it cannot use, 70 when
+the data folder cannot be made or on an internal error.
 )";
 }
 

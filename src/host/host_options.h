@@ -40,6 +40,8 @@ struct MachineSetup {
   char startDrive = 'C';
   std::map<int, std::string> printers;  // connected printers only
   std::map<int, int> ports;             // all three status ports
+  // status port address -> LPT: ports that a printer device answers, no --port given for them
+  std::map<int, int> devicePorts;
   std::optional<MachineService::Date> date;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together

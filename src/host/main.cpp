@@ -36,7 +36,11 @@ void Complain(const std::string& message) {
 int RunOnTerminal(const MachineSetup& setup) {
   FolderDrives drives(setup.drives, setup.startDrive);
   PrinterTargets printers(setup.printers);
-  HostMachine machine(setup.ports, setup.date);
+  HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
+    const auto device = setup.devicePorts.find(address);
+    if (device == setup.devicePorts.end()) return std::nullopt;
+    return printers.DeviceStatus(device->second);
+  });
   std::optional<TerminalConsole> terminal;
   try {
     terminal.emplace();

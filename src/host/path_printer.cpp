@@ -15,23 +15,25 @@ namespace {
 
 class DescriptorSink : public ByteSink {
  public:
-  explicit DescriptorSink(UniqueFd output) : output_(std::move(output)) {}
+  explicit DescriptorSink(std::shared_ptr<UniqueFd> output) : output_(std::move(output)) {}
 
   void Write(std::span<const std::uint8_t> bytes) override {
-    if (const int error = WriteAll(output_.Get(), bytes)) throw HostFailure{PrinterFailure(error)};
+    if (const int error = WriteAll(output_->Get(), bytes)) throw HostFailure{PrinterFailure(error)};
   }
 
   void Close() override {
-    if (const int error = output_.Close()) throw HostFailure{PrinterFailure(error)};
+    if (const int error = output_->Close()) throw HostFailure{PrinterFailure(error)};
   }
 
  private:
-  UniqueFd output_;
+  // Shared with whoever watches the printer's status while it is open.
+  std::shared_ptr<UniqueFd> output_;
 };
 
 }  // namespace
 
-std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path) {
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
+                                          std::weak_ptr<const UniqueFd>* descriptor) {
   struct stat status {};
   const bool device =
       ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
@@ -46,7 +48,9 @@ std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path) {
       throw HostFailure{PrinterOpenFailure(errno)};
     }
   }
-  return std::make_unique<DescriptorSink>(std::move(output));
+  auto shared = std::make_shared<UniqueFd>(std::move(output));
+  if (descriptor != nullptr) *descriptor = shared;
+  return std::make_unique<DescriptorSink>(std::move(shared));
 }
 
 }  // namespace kestovar

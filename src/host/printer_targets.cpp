@@ -2,6 +2,7 @@
 
 #include "host/command_printer.h"
 #include "host/path_printer.h"
+#include "host/printer_status.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -14,7 +15,20 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
   if (target == targets_.end()) throw HostFailure{kDiskNotReady};
   const std::string& text = target->second;
   if (text.starts_with('|')) return StartCommandPrinter(text.substr(1));
-  return OpenPathPrinter(text);
+  return OpenPathPrinter(text, &open_[port]);
+}
+
+std::optional<int> PrinterTargets::DeviceStatus(int port) {
+  const auto target = targets_.find(port);
+  if (target == targets_.end()) return std::nullopt;
+  std::optional<int> openFd;
+  const auto watched = open_.find(port);
+  if (watched != open_.end()) {
+    if (const std::shared_ptr<const UniqueFd> fd = watched->second.lock(); fd && fd->Valid()) {
+      openFd = fd->Get();
+    }
+  }
+  return PrinterDeviceStatus(target->second, openFd);
 }
 
 }  // namespace kestovar

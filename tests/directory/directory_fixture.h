@@ -19,8 +19,12 @@ namespace kestovar::testing {
 class DirectoryProgram {
  public:
   explicit DirectoryProgram(const std::filesystem::path& driveA, const char* monitor = "C")
-      : t(std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', driveA}},
-                                         'A')) {
+      : DirectoryProgram(std::make_unique<FolderDrives>(
+                             std::map<char, std::filesystem::path>{{'A', driveA}}, 'A'),
+                         monitor) {}
+
+  explicit DirectoryProgram(std::unique_ptr<DriveService> drives, const char* monitor = "C")
+      : t(std::move(drives)) {
     ProgramState& s = t.state();
     SetBoxChars(t.program.box);
     s.parameters.settings.MonitorParam = monitor;

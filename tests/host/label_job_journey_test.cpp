@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "support/diskette_image.h"
 #include "support/label_stream.h"
 #include "support/program_session.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -66,6 +67,36 @@ TEST_F(LabelJobJourney, PrintsTheDemoDisketteAndPrintsItAgain) {
   program.Await("'R`eturn    'P`rint another");
   program.Type("r");
   program.Await("'C`ontinue");
+}
+
+TEST_F(LabelJobJourney, PrintsADisketteImageInItsOwnOrder) {
+  DisketteImage image;
+  image.Mtool("mlabel", "::ARCHIVE");
+  image.Mtool("mmd", "::SUBDIR");
+  std::vector<std::string> names;
+  for (int i = 40; i >= 1; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%02d%s", i, i % 3 == 0 ? "" : ".TXT");
+    image.Add(name, name);
+    names.push_back(name);
+  }
+  image.Add("HIDDEN.SYS", "h");
+  image.Mtool("mattrib", "+h ::HIDDEN.SYS");
+  image.Add("GONE.TXT", "g");
+  image.Mtool("mdel", "::GONE.TXT");
+  image.Add("Long name here.txt", "l");
+  names.push_back("LONGNA1.TXT");  // the capture drops the tilde of the alias LONGNA~1.TXT
+
+  const std::filesystem::path lpt1 = printer / "lpt1.prn";
+  ProgramSession program({image.Path(), driveC.Path(), lpt1});
+  const ScreenText done = program.RunLabelJob();
+  EXPECT_EQ(done.Row(13), "                      │   Printing 41  Filenames to Label  │");
+
+  JobLayout job;
+  job.names = names;
+  job.date = true;
+  job.labels = {"NNNNNNNNN", "-HNNNNNNNN"};
+  EXPECT_EQ(ReadWholeFile(lpt1), ExpectedStream(BytesOfType(1), job));
 }
 
 }  // namespace

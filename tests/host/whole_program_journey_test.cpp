@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "support/label_stream.h"
 #include "support/program_session.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kestovar::fat {
+
+// The layout of a FAT12 or FAT16 volume as its boot sector gives it, with the places derived
+// from it. Sector numbers count from the start of the volume.
+struct Geometry {
+  std::uint32_t bytesPerSector = 0;
+  std::uint32_t sectorsPerCluster = 0;
+  std::uint32_t reservedSectors = 0;
+  std::uint32_t fatCount = 0;
+  std::uint32_t rootEntryCount = 0;
+  std::uint32_t totalSectors = 0;
+  std::uint32_t sectorsPerFat = 0;
+
+  std::uint32_t rootSector = 0;
+  std::uint32_t rootSectors = 0;
+  std::uint32_t firstDataSector = 0;
+  std::uint32_t clusterCount = 0;  // data clusters, numbered from 2
+  int fatBits = 0;                 // 12 or 16
+
+  std::string bootLabel;  // the label field of an extended boot sector, as written; or empty
+
+  std::uint32_t ClusterBytes() const { return bytesPerSector * sectorsPerCluster; }
+  std::uint64_t VolumeBytes() const {
+    return static_cast<std::uint64_t>(totalSectors) * bytesPerSector;
+  }
+  std::uint32_t LastCluster() const { return clusterCount + 1; }
+};
+
+constexpr std::size_t kBootSectorBytes = 512;
+
+// The geometry of the boot sector's first 512 bytes; throws Error (kNotFat) for values no
+// FAT12 or FAT16 volume can have.
+Geometry ParseBootSector(std::span<const std::uint8_t, kBootSectorBytes> sector);
+
+}  // namespace kestovar::fat

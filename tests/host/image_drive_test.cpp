@@ -1,0 +1,174 @@
+#include "host/image_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+
+#include "fat/volume_label.h"
+#include "host/folder_drives.h"
+#include "host/host_options.h"
+#include "host/image_check.h"
+#include "platform/failure.h"
+#include "support/diskette_image.h"
+#include "support/failures.h"
+#include "support/temp_folder.h"
+
+namespace kestovar {
+namespace {
+
+using testing::DisketteImage;
+using testing::FailureOf;
+using testing::TempFolder;
+
+std::vector<std::string> Fields(const std::vector<DirectoryEntry>& entries) {
+  std::vector<std::string> fields;
+  for (const DirectoryEntry& entry : entries) fields.push_back(entry.name + "|" + entry.extension);
+  return fields;
+}
+
+TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
+  DisketteImage image;
+  image.Mtool("mlabel", "::LABELS");
+  image.Add("F01.HLP", "help on the diskette");
+  image.Add("INITIAL2", "parameters");
+  image.Add("readme.txt", "read me");
+  image.Mtool("mmd", "::SUB");
+  TempFolder c;
+  c.Write("F01.HLP", "help on drive C");
+  FolderDrives drives({{'A', image.Path()}, {'C', c.Path()}}, 'C');
+
+  EXPECT_EQ(drives.SelectDrive(0), 5);
+  EXPECT_EQ(drives.CurrentDrive(), 0);
+  EXPECT_EQ(Fields(drives.ListFiles()),
+            (std::vector<std::string>{"F01     |HLP", "INITIAL2|   ", "README  |TXT"}));
+  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  EXPECT_EQ(text(drives.ReadFile("initial2")), "parameters");
+  EXPECT_EQ(text(drives.ReadFile("C:F01.HLP")), "help on drive C");
+  EXPECT_EQ(text(drives.ReadFile("A:F01.HLP")), "help on the diskette");
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("F02.HLP"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("SUB"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("BAD|NAME"); }), kBadFileName);
+
+  // Nothing is ever written onto a diskette image.
+  const std::string before = image.Bytes();
+  EXPECT_EQ(FailureOf([&] { drives.CreateFile("INITIAL2"); }), kDiskWriteProtect);
+  EXPECT_EQ(FailureOf([&] { drives.CreateFile("NEW.TXT"); }), kDiskWriteProtect);
+  EXPECT_EQ(image.Bytes(), before);
+  EXPECT_TRUE(drives.CreateFile("C:NEW.TXT"));
+
+  const std::optional<FreeSpace> space = drives.GetFreeSpace(1);
+  ASSERT_TRUE(space);
+  EXPECT_EQ(space->bytesPerSector, 512);
+  EXPECT_EQ(space->sectorsPerCluster, 1);
+  EXPECT_EQ(space->totalClusters, 2847);
+  EXPECT_EQ(space->availableClusters, 2847 - 4);  // three files of one cluster and SUB
+  EXPECT_EQ(fat::VolumeLabelOf(image.Path()), "LABELS");
+}
+
+// A drive device stood in for by an image file: the diskette can be taken out and put in.
+struct FakeDevice {
+  std::filesystem::path diskette;
+  bool inserted = false;
+  int opens = 0;
+
+  std::unique_ptr<fat::BlockSource> Open() {
+    ++opens;
+    if (!inserted) throw fat::Error(fat::Fault::kUnreadable, "No medium found", ENOMEDIUM);
+    return fat::OpenPathSource(diskette);
+  }
+};
+
+TEST(ImageDrives, ADeviceIsOpenedAfreshForEachListing) {
+  DisketteImage first, second("-f 720");
+  first.Add("FIRST.TXT", "1");
+  second.Add("SECOND.TXT", "2");
+  FakeDevice device{first.Path()};
+  FolderDrives drives({{'A', first.Path()}}, 'A',
+                      [&](const std::filesystem::path&) { return device.Open(); });
+
+  EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("FIRST.TXT"); }), kDiskNotReady);
+  EXPECT_FALSE(drives.GetFreeSpace(1));
+  device.inserted = true;
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"FIRST   |TXT"});
+  device.diskette = second.Path();
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"SECOND  |TXT"});
+  EXPECT_EQ(device.opens, 5);
+}
+
+TEST(ImageDrives, SystemErrorsMapToDriveFailures) {
+  const struct {
+    fat::Fault fault;
+    int error;
+    int failure;
+  } cases[] = {
+      {fat::Fault::kUnreadable, ENOMEDIUM, kDiskNotReady},
+      {fat::Fault::kUnreadable, ENXIO, kDiskNotReady},
+      {fat::Fault::kUnreadable, ENOENT, kDiskNotReady},
+      {fat::Fault::kUnreadable, EIO, kDiskMediaError},
+      {fat::Fault::kUnreadable, EACCES, kDiskMediaError},
+      {fat::Fault::kDamaged, 0, kDiskMediaError},
+      {fat::Fault::kNotFat, 0, kDiskMediaError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(DriveFailureOf(fat::Error(c.fault, "", c.error)), c.failure);
+  }
+}
+
+// Offsets in a 1.44 MB image made by mformat: the FAT from byte 512, the root from sector 19.
+constexpr std::size_t kFatAt = 512;
+constexpr std::size_t kRootAt = 19 * 512;
+
+TEST(ImageDrives, ADamagedImageIsRefusedAtStartOrNotReady) {
+  const struct {
+    const char* what;
+    std::function<void(const DisketteImage&)> damage;
+    const char* startMessage;  // nullptr: accepted at start, the listing fails with 72
+  } cases[] = {
+      {"truncated to 1 KB", [](const DisketteImage& d) { d.Truncate(1024); },
+       "is a damaged diskette image: the image is truncated"},
+      {"a zeroed boot sector", [](const DisketteImage& d) { d.Patch(0, std::string(512, '\0')); },
+       "is not a FAT12 or FAT16 diskette image: the sector size is impossible"},
+      {"sectors per cluster 0", [](const DisketteImage& d) { d.Patch(13, std::string(1, '\0')); },
+       "is not a FAT12 or FAT16 diskette image: the cluster size is impossible"},
+      {"a text file", [](const DisketteImage& d) { std::ofstream(d.Path()) << "not a disk\n"; },
+       "is not a FAT12 or FAT16 diskette image: too short for a boot sector"},
+      // ONE.TXT holds clusters 2 to 4; entry 3 (the high half of byte 4 and byte 5) is set to 2.
+      {"a FAT with a loop",
+       [](const DisketteImage& d) { d.Patch(kFatAt + 4, std::string("\x20\x00", 2)); }, nullptr},
+      {"an entry pointing past the end",
+       [](const DisketteImage& d) { d.Patch(kRootAt + 26, "\xF0\x0F"); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisketteImage image;
+    image.Add("ONE.TXT", std::string(1500, '1'));
+    image.Add("TWO.TXT", "2");
+    c.damage(image);
+
+    HostOptions options;
+    options.drives['A'] = image.Path();
+    options.drives['C'] = image.Folder();
+    const MachineSetup setup = CompleteSetup(options, "/", image.Folder());
+    if (c.startMessage != nullptr) {
+      EXPECT_EQ(setup.error, "--drive A: '" + image.Path().string() + "' " + c.startMessage);
+      continue;
+    }
+    EXPECT_EQ(setup.error, "");
+    FolderDrives drives(setup.drives, 'A');
+    EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskMediaError);
+  }
+}
+
+TEST(ImageDrives, OnlyRegularFilesAreCheckedAtStart) {
+  TempFolder folder;
+  EXPECT_EQ(ImageProblem(folder.Path()), "");
+  EXPECT_EQ(ImageProblem(folder / "missing.img"), "");
+  EXPECT_EQ(ImageProblem("/dev/null"), "");
+}
+
+}  // namespace
+}  // namespace kestovar
