@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "info/credits_screen.h"
+#include "ui/glyphs.h"
 #include "ui/key_readers.h"
 #include "ui/screen_pos.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int kTop = 9, kLeft = 25, kHeight = 9, kWidth = 30;
 
 void PutGlyph(Platform& pf, int row, int column, int code) {
-  PrintAt(pf, row, column, Text(1, Char(code)));
+  PrintAt(pf, row, column, Glyph(code));
 }
 
 // The box grows from two opposite corners at once.

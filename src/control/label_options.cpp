@@ -1,7 +1,9 @@
 #include "control/label_options.h"
 
+#include "ui/bottom_row.h"
 #include "ui/date_text.h"
 #include "ui/field_editor.h"
+#include "ui/glyphs.h"
 #include "ui/key_readers.h"
 #include "ui/prompt.h"
 #include "ui/screen_pos.h"
@@ -9,13 +11,10 @@
 namespace kestovar {
 namespace {
 
-const Text kLoadReminder = "(Load the printer  with 3" + Text(1, Char(171)) + "\" x 1\" labels)";
+const Text kLoadReminder = "(Load the printer  with 3" + Glyph(171) + "\" x 1\" labels)";
 
 void ClearLowerHalf(Platform& pf) {
-  for (int row = 15; row <= 25; ++row) {
-    pf.SetCursor({.row = row, .column = 1});
-    pf.PrintBlanks(79);
-  }
+  for (int row = 15; row <= 25; ++row) ClearRow(pf, row);
 }
 
 void WriteAnswerPrompt(Program& program) {

@@ -5,6 +5,7 @@
 #include "info/product_previews.h"
 #include "params/parameter_editor.h"
 #include "ui/frames.h"
+#include "ui/glyphs.h"
 #include "ui/key_readers.h"
 #include "ui/prompt.h"
 #include "ui/screen_pos.h"
@@ -14,8 +15,6 @@ namespace kestovar {
 namespace {
 
 constexpr int kOutlineColour = 15;  // the same on both monitor types
-
-Text Glyph(int code, int times = 1) { return Text(times, Char(code)); }
 
 void DrawTitleAndText(Program& program) {
   Platform& pf = program.platform;

@@ -17,13 +17,13 @@ int EntryAddress(const std::array<int, 41>& code) {
 
 void SelectDriveA(Platform& platform, DriveRoutine& s) {
   s.DiskRequest = 0;  // select drive 0, that is A
-  s.DiskRoutineEntry = 0;
+  s.entryAddress = 0;
   s.DiskResult = 0;
   if (s.DiskRoutineLoaded != 1) {
     LoadDiskRoutineCode(s.DiskRoutineCode);
     s.DiskRoutineLoaded = 1;
   }
-  s.DiskRoutineEntry = EntryAddress(s.DiskRoutineCode);
+  s.entryAddress = EntryAddress(s.DiskRoutineCode);
   DiskRoutine(platform, s.DiskRequest, s.DiskResult);
 }
 

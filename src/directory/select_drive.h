@@ -12,7 +12,7 @@ namespace kestovar {
 struct DriveRoutine {
   int DiskRequest = 0;
   int DiskResult = 0;
-  int DiskRoutineEntry = 0;
+  int entryAddress = 0;
   int DiskRoutineLoaded = 0;
   std::array<int, 41> DiskRoutineCode{};
 };

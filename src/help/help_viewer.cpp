@@ -2,6 +2,7 @@
 
 #include "help/help_file_names.h"
 #include "ui/attempt_under_trap.h"
+#include "ui/bottom_row.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -21,13 +22,13 @@ bool LoadHelpScreen(Program& program, const Text& fileDrivePrefix, const Text& n
 
 void ShowCannotBeShown(Program& program, const Text& name) {
   Platform& pf = program.platform;
-  const ColorScheme& colors = program.colours;
+  const ColorScheme& colours = program.colours;
   const Text notice = " Help screen " + name + " cannot be shown ";
-  PrintAt(pf, 25, 1, Text(79, ' '));
-  pf.SetColours(colors.black, colors.white);
+  ClearBottomRow(pf);
+  pf.SetColours(colours.black, colours.white);
   PrintAt(pf, 25, 41 - static_cast<int>(notice.size()) / 2, notice);
   // The main menu clears in the foreground it finds; it must not be the colour of its box.
-  pf.SetColours(colors.white, colors.black);
+  pf.SetColours(colours.white, colours.black);
 }
 
 // The screen number of the function key pressed; ESC leaves the help.
@@ -45,8 +46,8 @@ int ChosenScreen(Platform& pf) {
 
 void ShowHelpScreens(Program& program, const Text& fileDrivePrefix) {
   Platform& pf = program.platform;
-  const ColorScheme& colors = program.colours;
-  pf.SetColours(colors.white, colors.black);
+  const ColorScheme& colours = program.colours;
+  pf.SetColours(colours.white, colours.black);
   pf.ClearScreen();
   Text current = HelpFileName(1);
   for (;;) {

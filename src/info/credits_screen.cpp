@@ -1,7 +1,7 @@
 #include "info/credits_screen.h"
 
 #include "info/credits_records.h"
-#include "info/glyphs.h"
+#include "ui/glyphs.h"
 #include "ui/screen_pos.h"
 #include "ui/waiting_marker.h"
 

@@ -1,14 +1,14 @@
 #include "params/parameter_file.h"
 
-#include "params/bottom_row.h"
 #include "params/file_recovery.h"
 #include "ui/attempt_under_trap.h"
+#include "ui/bottom_row.h"
+#include "ui/file_channel.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
 namespace {
 
-constexpr int kChannel = 1;
 constexpr int kEntries = 5;
 
 Text ParameterFileName(const Parameters& parameters) {
@@ -19,9 +19,9 @@ Text ParameterFileName(const Parameters& parameters) {
 bool TryLoad(Platform& pf, Parameters& parameters) {
   parameters.ParamsNotLoaded = true;
   const bool loaded = AttemptUnderTrap(pf, [&] {
-    pf.OpenFile('I', kChannel, ParameterFileName(parameters));
+    pf.OpenFile('I', kFileChannel, ParameterFileName(parameters));
     for (int entry = 1; entry <= kEntries; ++entry) {
-      parameters.settings.Entry(entry) = pf.ReadField(kChannel);
+      parameters.settings.Entry(entry) = pf.ReadField(kFileChannel);
     }
     pf.CloseAllFiles();
   });
@@ -34,7 +34,7 @@ bool ParameterFileFound(Platform& pf, const Parameters& parameters) {
   return AttemptUnderTrap(pf, [&] {
     ClearBottomRow(pf);
     PrintAt(pf, 25, 28, "Checking For INITIAL2 file");
-    pf.OpenFile('I', kChannel, ParameterFileName(parameters));
+    pf.OpenFile('I', kFileChannel, ParameterFileName(parameters));
     pf.CloseAllFiles();
   });
 }
@@ -46,9 +46,9 @@ void WriteParameterFile(Platform& pf, const Parameters& parameters) {
   pf.SetCursor({.row = 25, .column = 1});
   pf.PrintBlanks(25);
   pf.PrintText("Saving Parameter Values to Disk");
-  pf.OpenFile('O', kChannel, ParameterFileName(parameters));
+  pf.OpenFile('O', kFileChannel, ParameterFileName(parameters));
   for (int entry = 1; entry <= kEntries; ++entry) {
-    pf.WriteText(kChannel, parameters.settings.Entry(entry), true);
+    pf.WriteText(kFileChannel, parameters.settings.Entry(entry), true);
   }
   pf.CloseAllFiles();
 }

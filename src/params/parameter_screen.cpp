@@ -1,6 +1,6 @@
 #include "params/parameter_screen.h"
 
-#include "params/bottom_row.h"
+#include "ui/bottom_row.h"
 #include "ui/frames.h"
 #include "ui/prompt.h"
 #include "ui/screen_pos.h"

@@ -10,7 +10,7 @@ namespace {
 constexpr int kColumnWidth = 14;
 
 void SendLine(const LabelPrint& print, const Text& text) {
-  print.platform.WriteText(kPrinterChannel, text, true);
+  print.platform.WriteText(kFileChannel, text, true);
 }
 
 }  // namespace
@@ -18,13 +18,13 @@ void SendLine(const LabelPrint& print, const Text& text) {
 Text Blanks(int count) { return Text(count > 0 ? count : 0, ' '); }
 
 void OpenPrinterChannel(const LabelPrint& print) {
-  print.platform.OpenFile('O', kPrinterChannel, print.portParam);
+  print.platform.OpenFile('O', kFileChannel, print.portParam);
 }
 
-void ClosePrinterChannel(const LabelPrint& print) { print.platform.CloseFile(kPrinterChannel); }
+void ClosePrinterChannel(const LabelPrint& print) { print.platform.CloseFile(kFileChannel); }
 
 void SendCodes(const LabelPrint& print, const Text& codes) {
-  print.platform.WriteText(kPrinterChannel, codes);
+  print.platform.WriteText(kFileChannel, codes);
 }
 
 void SendLineSpacing(const LabelPrint& print, int units) {

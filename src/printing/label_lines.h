@@ -3,11 +3,10 @@
 #include "platform/platform.h"
 #include "printing/label_job.h"
 #include "printing/printer_settings.h"
+#include "ui/file_channel.h"
 
 // The pieces a label is sent in, all on the printer channel.
 namespace kestovar {
-
-inline constexpr int kPrinterChannel = 1;
 
 // One label job on its way to the printer named by PortParam.
 struct LabelPrint {

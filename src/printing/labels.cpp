@@ -14,7 +14,7 @@ constexpr int kFirstLabelNames = kNameLinesOnFirstLabel * kNamesPerLine;
 void SendFirstHeading(const LabelPrint& print) {
   Text heading = Blanks(print.printer.HorizontalTab + 1) + print.job.LabelName;
   if (print.job.IncludeDate) heading += "  " + DateText(print.platform);
-  print.platform.WriteText(kPrinterChannel, heading, true);
+  print.platform.WriteText(kFileChannel, heading, true);
 }
 
 // A short list keeps its name lines apart: one blank line before the first, one after each

@@ -51,7 +51,7 @@ void WaitUntilReady(Platform& pf, PrinterSettings& s) {
     if (s.PrinterStatus == s.ReadyFlagValue) break;
     // Read straight from the keyboard: other keys are dropped, F1 included.
     if (GivesUp(pf.PollKey())) {
-      pf.CloseFile(kPrinterChannel);
+      pf.CloseFile(kFileChannel);
       throw RestartCycle{};
     }
     pf.SetCursor({.row = kMessageRow, .column = kMessageColumn});
@@ -66,8 +66,8 @@ void CheckPrinterReady(Platform& pf, PrinterSettings& s) {
   s.PrinterStatus = ReadPrinterStatus(pf);
   if (s.ReadyFlagValue == 0) return;
   if (s.PrinterStatus != s.ReadyFlagValue) WaitUntilReady(pf, s);
-  pf.WriteText(kPrinterChannel, s.codes.TypeInit1);
-  pf.WriteText(kPrinterChannel, s.codes.TypeInit2);
+  pf.WriteText(kFileChannel, s.codes.TypeInit1);
+  pf.WriteText(kFileChannel, s.codes.TypeInit2);
 }
 
 }  // namespace kestovar
