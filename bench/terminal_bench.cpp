@@ -1,6 +1,6 @@
-// Runs the main menu on a real terminal (a pseudo-terminal) and prints what waiting costs:
-// the processor time while the menu waits, the bytes sent to the terminal per marker step,
-// and how long a key takes to reach the program.
+// Runs the main menu and a still prompt on a real terminal (a pseudo-terminal) and prints what
+// waiting costs: the processor time while the menu waits, the bytes sent to the terminal per
+// marker step, the wake-ups a second, and how long a key takes to reach the program.
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -15,6 +15,7 @@
 
 #include "control/main_menu.h"
 #include "control/start_up.h"
+#include "directory/drive_status.h"
 #include "host/terminal_console.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
@@ -31,12 +32,18 @@ long long Now() {
       .count();
 }
 
-// Counts the polls of the real terminal and stops the run after a number of them, or at the
-// first key, telling the parent through a pipe.
+// Counts the polls of the real terminal (each one a wake-up of the program) and stops the
+// run after a number of them, after a time, or at the first key, telling the parent through
+// a pipe.
 class CountingConsole : public Console {
  public:
-  CountingConsole(TerminalConsole& inner, long limit, long readyAfter, int report)
-      : inner_(inner), limit_(limit), readyAfter_(readyAfter), report_(report) {}
+  CountingConsole(TerminalConsole& inner, long limit, long readyAfter, int report,
+                  Clock::duration runFor)
+      : inner_(inner),
+        limit_(limit),
+        readyAfter_(readyAfter),
+        report_(report),
+        stopAt_(Clock::now() + runFor) {}
   Text PollKey(const ScreenGrid& grid) override {
     if (++polls_ == readyAfter_) Send("ready\n");
     const Text key = inner_.PollKey(grid);
@@ -44,7 +51,7 @@ class CountingConsole : public Console {
       Send("key " + std::to_string(Now()) + "\n");
       throw Stop{};
     }
-    if (polls_ >= limit_) throw Stop{};
+    if (polls_ >= limit_ || Clock::now() >= stopAt_) throw Stop{};
     return key;
   }
   void Beep() override {}
@@ -58,13 +65,24 @@ class CountingConsole : public Console {
   TerminalConsole& inner_;
   long limit_, readyAfter_;
   int report_;
+  Clock::time_point stopAt_;
   long polls_ = 0;
 };
 
-[[noreturn]] void RunMenuInChild(long polls, long readyAfter, int report) {
+// The main menu, whose marker moves, or the drive error screen, where nothing does.
+enum class Screen { kMainMenu, kStillPrompt };
+
+struct Run {
+  Screen screen = Screen::kMainMenu;
+  long polls = 1000000;
+  Clock::duration runFor = std::chrono::hours(1);
+  bool sendKey = false;
+};
+
+[[noreturn]] void RunInChild(const Run& run, long readyAfter, int report) {
   setenv("TERM", "xterm-256color", 1);
   TerminalConsole terminal;
-  CountingConsole console(terminal, polls, readyAfter, report);
+  CountingConsole console(terminal, run.polls, readyAfter, report, run.runFor);
   testing::NoDrives drives;
   testing::MemoryPrinters printers;
   testing::FixedMachine machine;
@@ -76,7 +94,11 @@ class CountingConsole : public Console {
   program.marker.text = " ";
   ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
   try {
-    MainMenu(program, state);
+    if (run.screen == Screen::kMainMenu) {
+      MainMenu(program, state);
+    } else {
+      DriveErrorScreen(program);
+    }
   } catch (const Stop&) {
   }
   terminal.Finish(platform.Grid());
@@ -93,8 +115,9 @@ struct RunResult {
   std::vector<long long> keyLatencies;
 };
 
-// sendKey: after the child says it is ready, type "C" and note when.
-RunResult RunMenu(long polls, bool sendKey) {
+// With sendKey: after the child says it is ready, type "C" and note when.
+RunResult RunScreen(const Run& run) {
+  const bool sendKey = run.sendKey;
   int report[2];
   if (pipe(report) != 0) std::exit(1);
   winsize size{};
@@ -106,7 +129,7 @@ RunResult RunMenu(long polls, bool sendKey) {
   if (child < 0) std::exit(1);
   if (child == 0) {
     close(report[0]);
-    RunMenuInChild(polls, sendKey ? 20 : -1, report[1]);
+    RunInChild(run, sendKey ? 20 : -1, report[1]);
   }
   close(report[1]);
   RunResult result;
@@ -115,7 +138,8 @@ RunResult RunMenu(long polls, bool sendKey) {
   char buffer[4096];
   for (bool open = true; open;) {
     pollfd fds[2] = {{master, POLLIN, 0}, {report[0], POLLIN, 0}};
-    if (::poll(fds, 2, 5000) <= 0) break;
+    // A still screen may send nothing for seconds.
+    if (::poll(fds, 2, 15000) <= 0) break;
     if (fds[0].revents & (POLLIN | POLLHUP)) {
       const ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) open = false;
@@ -149,23 +173,31 @@ RunResult RunMenu(long polls, bool sendKey) {
 
 }  // namespace
 
+// Wake-ups a second once the screen has settled: the difference of a short and a long run.
+double WakeUpsPerSecond(Screen screen) {
+  using std::chrono::seconds;
+  const RunResult shortRun = RunScreen({.screen = screen, .runFor = seconds(2)});
+  const RunResult longRun = RunScreen({.screen = screen, .runFor = seconds(6)});
+  return (longRun.polls - shortRun.polls) / (longRun.wallSeconds - shortRun.wallSeconds);
+}
+
 int main() {
-  const RunResult shortRun = RunMenu(100, false);
-  const RunResult longRun = RunMenu(700, false);
+  const RunResult shortRun = RunScreen({.polls = 100});
+  const RunResult longRun = RunScreen({.polls = 700});
   const double steps = static_cast<double>(longRun.polls - shortRun.polls);
   const double idleWall = longRun.wallSeconds - shortRun.wallSeconds;
   const double idleCpu = longRun.cpuSeconds - shortRun.cpuSeconds;
   std::printf("main menu waiting on a terminal (frame %d ms)\n",
               TerminalConsole::kFrameMilliseconds);
   std::printf("  marker steps per second:     %.1f\n", steps / idleWall);
-  std::printf("  bytes to the terminal/step:  %.1f (goal: under 40)\n",
+  std::printf("  bytes to the terminal/step:  %.1f (goal: at most 20)\n",
               (longRun.bytes - shortRun.bytes) / steps);
   std::printf("  processor while waiting:     %.2f %% of one core (goal: under 1 %%)\n",
               100.0 * idleCpu / idleWall);
   long long worst = 0, total = 0;
   int keys = 0;
   for (int i = 0; i < 10; ++i) {
-    for (long long latency : RunMenu(100000, true).keyLatencies) {
+    for (long long latency : RunScreen({.polls = 100000, .sendKey = true}).keyLatencies) {
       worst = std::max(worst, latency);
       total += latency;
       ++keys;
@@ -175,5 +207,9 @@ int main() {
     std::printf("  key to program, mean / worst: %.1f / %.1f ms over %d keys (frame %d ms)\n",
                 total / 1e6 / keys, worst / 1e6, keys, TerminalConsole::kFrameMilliseconds);
   }
+  std::printf("  wake-ups a second, main menu: %.1f (the marker: one step a frame)\n",
+              WakeUpsPerSecond(Screen::kMainMenu));
+  std::printf("  wake-ups a second, still prompt: %.1f (goal: at most 1)\n",
+              WakeUpsPerSecond(Screen::kStillPrompt));
   return 0;
 }

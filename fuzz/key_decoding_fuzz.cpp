@@ -1,24 +1,32 @@
-// Any event the curses reader can deliver becomes a key text of the program's form: nothing,
-// one character, or code 0 and a scan code.
+// Any bytes a terminal can send become keys of the program's form, one after another: nothing,
+// one character, or code 0 and a scan code; each key takes at least one byte once no more
+// bytes may come.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <span>
 
 #include "host/key_decoding.h"
 
+namespace {
+
+void CheckKeyText(const kestovar::Text& key) {
+  if (key.size() > 2 || (key.size() == 2 && key[0] != '\0')) __builtin_trap();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestovar;
-  if (size < 12) return 0;
-  ModifiedKeyCodes modified;
-  std::memcpy(&modified.ctrlLeft, data, 4);
-  std::memcpy(&modified.ctrlRight, data + 4, 4);
-  std::memcpy(&modified.ctrlEnd, data + 8, 4);
-  for (std::size_t at = 12; at + 5 <= size; at += 5) {
-    InputEvent event;
-    event.isKeyCode = (data[at] & 1) != 0;
-    std::memcpy(&event.value, data + at + 1, 4);
-    const Text key = DecodeKey(event, modified);
-    if (key.size() > 2 || (key.size() == 2 && key[0] != '\0')) __builtin_trap();
+  const std::span<const std::uint8_t> bytes(data, size);
+  for (std::size_t at = 0; at < size;) {
+    const std::span<const std::uint8_t> rest = bytes.subspan(at);
+    const DecodedKey waiting = DecodeKey(rest, true);
+    CheckKeyText(waiting.key);
+    if (waiting.length > rest.size()) __builtin_trap();
+    const DecodedKey decoded = waiting.length > 0 ? waiting : DecodeKey(rest, false);
+    CheckKeyText(decoded.key);
+    if (decoded.length == 0 || decoded.length > rest.size()) __builtin_trap();
+    at += decoded.length;
   }
   return 0;
 }

@@ -33,6 +33,7 @@ void CaptureNames(Program& program, ListingPlace& l, LabelJob& job) {
     pf.SetCursor({.row = 25, .column = 25});
     pf.PrintText("Reading File Directory #");
     pf.PrintNumber(job.NameCount);
+    pf.Present();
   }
 }
 

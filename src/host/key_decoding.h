@@ -1,27 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/text.h"
 
 namespace kestovar {
 
-// One event as the curses reader delivers it: a key code (KEY_F(1), KEY_UP, ...) or a typed
-// character.
-struct InputEvent {
-  bool isKeyCode = false;
-  std::uint32_t value = 0;
+// The scan code of an extended key that the PC keyboard has no code for: a key no dialogue
+// knows, so it is met with a beep where other keys are.
+constexpr int kUnknownScanCode = 255;
+
+// The first key in the bytes a terminal sent.
+struct DecodedKey {
+  // One character (a code page 437 code) for an ordinary key, code 0 and the PC scan code
+  // for an extended key, "" for bytes with no meaning here.
+  Text key;
+  // The bytes the key took; 0 when they may be the start of a longer sequence and more may
+  // still come.
+  std::size_t length = 0;
 };
 
-// Key codes that terminfo assigns at run time to keys with no fixed curses number.
-struct ModifiedKeyCodes {
-  int ctrlLeft = -1;
-  int ctrlRight = -1;
-  int ctrlEnd = -1;
-};
-
-// The key text the program sees: one character (a code page 437 code) for an ordinary key,
-// code 0 and the PC scan code for an extended key, "" for a key with no meaning here.
-Text DecodeKey(InputEvent event, const ModifiedKeyCodes& modified);
+// moreMayCome: further bytes may arrive within the escape delay. An escape followed by a
+// printable key is Alt with that key; an escape alone is the Esc key.
+DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool moreMayCome);
 
 }  // namespace kestovar

@@ -26,6 +26,17 @@ std::optional<CellStyle> NextVisibleStyle(const std::vector<Change>& changes, st
 
 }  // namespace
 
+bool ScreenShadow::Holds(const ScreenGrid& grid) const {
+  if (!valid_) return false;
+  for (int index = 0; index < kCells; ++index) {
+    if (!(cells_[index] ==
+          grid.At(index / ScreenGrid::kColumns + 1, index % ScreenGrid::kColumns + 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<CellUpdate> ScreenShadow::Update(const ScreenGrid& grid, int colours) {
   std::vector<Change> changes;
   for (int index = 0; index < kCells; ++index) {

@@ -25,6 +25,8 @@ class ScreenShadow {
  public:
   // The cells to send for the terminal to show grid; they count as sent from now on.
   std::vector<CellUpdate> Update(const ScreenGrid& grid, int colours);
+  // Whether the grid holds the cells last sent.
+  bool Holds(const ScreenGrid& grid) const;
   // The terminal's screen is lost (cleared or resized): the next update sends every cell.
   void Invalidate() { valid_ = false; }
 

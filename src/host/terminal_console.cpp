@@ -14,17 +14,19 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "host/cell_style.h"
+#include "host/fd_io.h"
 #include "host/final_screen.h"
+#include "host/key_decoding.h"
 #include "host/terminal_signals.h"
 
 namespace kestovar {
 namespace {
 
 constexpr int kEscapeDelayMilliseconds = 25;
-constexpr int kSteadyBlock = 2;   // the cursor style number of a block that does not blink
-constexpr int kWhiteOnBlack = 7;  // the combination that curses' default pair stands for
+constexpr int kSteadyBlock = 2;  // the cursor style number of a block that does not blink
 
 // The plain C locale says nothing about the terminal; the glyphs need a Unicode one.
 void ChooseLocale() {
@@ -32,13 +34,6 @@ void ChooseLocale() {
   if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
-}
-
-int KeyCodeNamed(const char* capability) {
-  const char* sequence = tigetstr(capability);
-  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return -1;
-  const int code = key_defined(sequence);
-  return code > 0 ? code : -1;
 }
 
 // A terminfo string without its padding marks, for writing straight to the terminal.
@@ -56,6 +51,8 @@ std::string Capability(const char* name) {
   }
   return text;
 }
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 std::string InLocaleEncoding(char32_t glyph) {
   std::mbstate_t state{};
@@ -84,18 +81,42 @@ TerminalConsole::TerminalConsole() {
   raw();  // Ctrl+C is a key here, not a signal
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The bytes come as they are: the keys are decoded here, Alt and unknown ones included.
+  keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
-  leaveok(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
-  modified_ = {KeyCodeNamed("kLFT5"), KeyCodeNamed("kRIT5"), KeyCodeNamed("kEND5")};
-  SetUpColours();
+  escapeDelay_ = get_escdelay();
+  colours_ = ColoursOfTerminal();
+  TerminalStrings strings{
+      .clearScreen = Capability("clear"),
+      .cursorAddress = Capability("cup"),
+      .columnAddress = Capability("hpa"),
+      .rowAddress = Capability("vpa"),
+      .cursorBack = Capability("cub1"),
+      .cursorUp = Capability("cuu1"),
+      .cursorDown = Capability("cud1"),
+      .resetAttributes = Capability("sgr0"),
+      .bold = Capability("bold"),
+      .blink = Capability("blink"),
+      .reverse = Capability("rev"),
+      .setForeground = Capability("setaf"),
+      .setBackground = Capability("setab"),
+      .hideCursor = Capability("civis"),
+      .showCursor = Capability("cnorm"),
+      .emphasiseCursor = Capability("cvvis"),
+      .blockCursor = {},
+      .colours = colours_,
+      .lastCellScrolls = Flag("am") && !Flag("xenl"),
+  };
   // The terminal's own cursor style comes back at the end.
   if (const char* style = tigetstr("Ss");
       style != nullptr && style != reinterpret_cast<char*>(-1)) {
-    blockCursor_ = tiparm(style, kSteadyBlock);
+    strings.blockCursor = tiparm(style, kSteadyBlock);
     cursorStyleReset_ = Capability("Se");
   }
+  writer_ = std::make_unique<TerminalWriter>(std::move(strings), InLocaleEncoding);
+  // curses clears the screen once; from then on it writes nothing unless the size changes.
+  wrefresh(stdscr);
   InstallTerminalRestore(savedModes, Capability("sgr0") + Capability("cnorm") + cursorStyleReset_ +
                                          Capability("rmkx") + Capability("rmcup"));
 }
@@ -105,77 +126,23 @@ TerminalConsole::~TerminalConsole() {
   if (screen_ != nullptr) delscreen(screen_);
 }
 
-void TerminalConsole::SetUpColours() {
-  if (!has_colors() || start_color() == ERR) return;
-  const int shades = COLORS >= 16 && COLOR_PAIRS >= 16 * 8 ? 16 : 8;
-  if (COLORS < 8 || COLOR_PAIRS < shades * 8) return;
-  colours_ = shades;
-  // Every combination has a pair of its own when there are enough; otherwise curses' default
-  // pair 0 has to stand for white on black. Pair 0 costs more bytes whenever curses returns
-  // to it at the end of an update.
-  sharedDefaultPair_ = COLOR_PAIRS <= shades * 8;
-  if (sharedDefaultPair_) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  } else {
-    use_default_colors();
-  }
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < shades; ++foreground) {
-      const short pair = PairFor(foreground, background);
-      if (pair != 0) init_pair(pair, foreground, background);
-    }
-  }
-}
-
-short TerminalConsole::PairFor(int foreground, int background) const {
-  const int index = background * colours_ + foreground;
-  if (!sharedDefaultPair_) return static_cast<short>(index + 1);
-  if (index == kWhiteOnBlack) return 0;
-  return static_cast<short>(index < kWhiteOnBlack ? index + 1 : index);
+int TerminalConsole::ColoursOfTerminal() {
+  if (!has_colors() || start_color() == ERR || COLORS < 8) return 0;
+  return COLORS >= 16 ? 16 : 8;
 }
 
 bool TerminalConsole::Fits() const {
   return LINES >= ScreenGrid::kRows && COLS >= ScreenGrid::kColumns;
 }
 
-void TerminalConsole::DrawCell(int row, int column, const Appearance& shown) {
-  const wchar_t glyph[2] = {static_cast<wchar_t>(shown.glyph), L'\0'};
-  const CellStyle& style = shown.style;
-  attr_t attributes = A_NORMAL;
-  short pair = 0;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (colours_ > 0) {
-    pair = PairFor(style.foreground, style.background);
-  } else if (style.background != 0) {
-    // Without colours a coloured background can only be shown as reverse video.
-    attributes |= A_REVERSE;
-  }
-  cchar_t cell;
-  setcchar(&cell, glyph, attributes, pair, nullptr);
-  // The bottom-right cell cannot advance the curses cursor; it is written all the same.
-  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
-}
-
-void TerminalConsole::PlaceCursor(const Cursor& cursor) {
-  const int visibility = cursor.visible ? 2 : 0;
-  if (visibility != cursorVisibility_) {
-    // Some terminals' "very visible" only changes a visible cursor: show it plainly first.
-    if (visibility == 2) curs_set(1);
-    curs_set(visibility);
-    cursorVisibility_ = visibility;
-  }
-  if (cursor.visible && !blockCursorSet_ && !blockCursor_.empty()) {
-    putp(blockCursor_.c_str());
-    blockCursorSet_ = true;
-  }
-  leaveok(stdscr, cursor.visible ? FALSE : TRUE);
-  if (cursor.visible) wmove(stdscr, cursor.row - 1, cursor.column - 1);
+void TerminalConsole::Send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  WriteAll(STDOUT_FILENO, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 void TerminalConsole::DrawTooSmall() {
   if (tooSmallShown_) return;
-  werase(stdscr);
+  wclear(stdscr);
   const std::string message =
       "KESTOVAR needs a terminal of at least 80 x 25 characters; this one is " +
       std::to_string(COLS) + " x " + std::to_string(LINES) + ". Please enlarge it.";
@@ -191,62 +158,103 @@ void TerminalConsole::DrawTooSmall() {
   }
   mvwaddstr(stdscr, row, 0, line.c_str());
   curs_set(0);
-  cursorVisibility_ = 0;
   wrefresh(stdscr);
+  writer_->Forget();
   tooSmallShown_ = true;
   drawnValid_ = false;
 }
 
+bool TerminalConsole::Changed(const ScreenGrid& grid) const {
+  return !drawnValid_ || !(grid.cursor == shownCursor_) || !shadow_.Holds(grid);
+}
+
+bool TerminalConsole::FrameDue() const {
+  return Clock::now() - lastFrame_ >= std::chrono::milliseconds(kFrameMilliseconds);
+}
+
 void TerminalConsole::Draw(const ScreenGrid& grid) {
   if (!active_) return;
+  lastFrame_ = Clock::now();
   if (!Fits()) {
     DrawTooSmall();
     return;
   }
-  if (!drawnValid_) {
-    werase(stdscr);
-    shadow_.Invalidate();
-  }
-  for (const CellUpdate& update : shadow_.Update(grid, colours_ > 0 ? colours_ : 8)) {
-    DrawCell(update.row, update.column, update.shown);
-  }
+  const bool repaint = !drawnValid_;
+  if (repaint) shadow_.Invalidate();
+  Send(writer_->Frame(shadow_.Update(grid, colours_ > 0 ? colours_ : 8), grid.cursor, repaint));
+  shownCursor_ = grid.cursor;
   drawnValid_ = true;
   tooSmallShown_ = false;
-  PlaceCursor(grid.cursor);
-  wrefresh(stdscr);
 }
 
 void TerminalConsole::Resized() {
-  // curses has taken the new size; repaint everything on the next frame.
+  // curses has taken the new size and now clears the screen; every cell is sent again next.
   wclear(stdscr);
+  wrefresh(stdscr);
+  writer_->Forget();
   drawnValid_ = false;
   tooSmallShown_ = false;
+  resized_ = true;
+}
+
+bool TerminalConsole::ReadByte(int timeoutMilliseconds) {
+  wtimeout(stdscr, timeoutMilliseconds);
+  const int value = wgetch(stdscr);
+  if (value == ERR) return false;
+  if (value == KEY_RESIZE) {
+    Resized();
+    return false;
+  }
+  if (value < 0 || value > 255) return false;
+  pending_.push_back(static_cast<std::uint8_t>(value));
+  return true;
 }
 
 Text TerminalConsole::NextKey(int timeoutMilliseconds) {
-  wtimeout(stdscr, timeoutMilliseconds);
+  resized_ = false;
   for (;;) {
-    wint_t value = 0;
-    const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) return "";
-    const bool isKeyCode = kind == KEY_CODE_YES;
-    if (isKeyCode && value == KEY_RESIZE) {
-      Resized();
-      return "";
+    if (pending_.empty() && !ReadByte(timeoutMilliseconds)) return "";
+    DecodedKey decoded = DecodeKey(pending_, true);
+    if (decoded.length == 0) {
+      // The rest of a sequence follows at once; a key pressed after Esc comes later.
+      if (ReadByte(escapeDelay_)) continue;
+      if (resized_) return "";
+      decoded = DecodeKey(pending_, false);
     }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(decoded.length));
     // Keys typed while the screen cannot be seen are not taken.
-    if (!Fits()) continue;
-    Text key = DecodeKey({isKeyCode, static_cast<std::uint32_t>(value)}, modified_);
-    if (!key.empty()) return key;
+    if (!decoded.key.empty() && Fits()) return decoded.key;
+    if (pending_.empty()) return "";
   }
 }
 
 Text TerminalConsole::PollKey(const ScreenGrid& grid) {
   if (!active_) return "";
+  const bool changed = Changed(grid);
+  const bool drawNow = changed && (FrameDue() || !drawnValid_);
   // Drawing first costs little and spares a second look at the keyboard on every frame; a
   // key that is already waiting still comes back at once.
+  if (drawNow) Draw(grid);
+  int timeout = kFrameMilliseconds;
+  if (changed && !drawNow) {
+    const auto left = std::chrono::milliseconds(kFrameMilliseconds) - (Clock::now() - lastFrame_);
+    timeout = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
+  } else if (!changed && stillSinceLastPoll_) {
+    timeout = kStillMilliseconds;
+  }
+  stillSinceLastPoll_ = !changed;
+  const Text key = NextKey(std::max(timeout, 0));
+  if (changed && !drawNow && key.empty()) Draw(grid);
+  return key;
+}
+
+void TerminalConsole::Present(const ScreenGrid& grid, Presentation when) {
+  if (!active_ || !Changed(grid)) return;
+  if (!FrameDue() && drawnValid_) {
+    if (when == Presentation::kWhenDue) return;
+    std::this_thread::sleep_until(lastFrame_ + std::chrono::milliseconds(kFrameMilliseconds));
+  }
   Draw(grid);
-  return NextKey(kFrameMilliseconds);
 }
 
 void TerminalConsole::Beep() {
@@ -256,7 +264,7 @@ void TerminalConsole::Beep() {
 void TerminalConsole::Show(const ScreenGrid& grid) { Draw(grid); }
 
 void TerminalConsole::Release() {
-  if (blockCursorSet_ && !cursorStyleReset_.empty()) putp(cursorStyleReset_.c_str());
+  Send(writer_->Restore() + cursorStyleReset_);
   endwin();
   active_ = false;
   RemoveTerminalRestore();

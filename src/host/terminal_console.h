@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/cell_style.h"
-#include "host/key_decoding.h"
 #include "host/screen_shadow.h"
+#include "host/terminal_writer.h"
 #include "platform/host_services.h"
 #include "platform/screen_grid.h"
 
@@ -19,13 +22,18 @@ struct TerminalUnusable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The keyboard, display and speaker of a Linux terminal, through curses. The grid is shown
-// from the top-left corner; only cells that changed since the last frame are sent.
+// The keyboard, display and speaker of a Linux terminal. curses finds the terminal's strings
+// and reads the bytes; the keys are decoded and the frames written here. The grid is shown
+// from the top-left corner, at most once a frame; only cells that changed are sent.
 class TerminalConsole : public Console {
  public:
-  // How long PollKey waits for input once the grid is drawn: short enough for a key to show
-  // at once, long enough that a polling loop leaves the processor idle.
+  // The shortest time between frames, and how long PollKey waits for input while the grid
+  // changes: short enough for a key to show at once, long enough that a polling loop leaves
+  // the processor idle.
   static constexpr int kFrameMilliseconds = 40;
+  // How long PollKey waits for input while the grid stays as it was at the last poll; a key
+  // or a resize still ends the wait at once.
+  static constexpr int kStillMilliseconds = 1500;
 
   // Takes over the terminal on standard input and output; throws TerminalUnusable when it
   // cannot.
@@ -37,35 +45,41 @@ class TerminalConsole : public Console {
   Text PollKey(const ScreenGrid& grid) override;
   void Beep() override;
   void Show(const ScreenGrid& grid) override;
+  void Present(const ScreenGrid& grid, Presentation when) override;
 
   // Gives the terminal back and paints the grid on the normal screen, so that the program's
   // last screen stays visible after it ends. Further calls do nothing.
   void Finish(const ScreenGrid& grid);
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void Release();
   bool Fits() const;
+  bool Changed(const ScreenGrid& grid) const;
+  bool FrameDue() const;
   void Draw(const ScreenGrid& grid);
   void DrawTooSmall();
-  void DrawCell(int row, int column, const Appearance& shown);
-  void PlaceCursor(const Cursor& cursor);
+  void Send(const std::string& bytes);
   Text NextKey(int timeoutMilliseconds);
+  bool ReadByte(int timeoutMilliseconds);
   void Resized();
-  void SetUpColours();
-  short PairFor(int foreground, int background) const;
+  static int ColoursOfTerminal();
 
   screen* screen_ = nullptr;
   bool active_ = false;
   int colours_ = 0;  // the terminal's colours as used: 0 (none), 8 or 16
-  bool sharedDefaultPair_ = false;
-  ModifiedKeyCodes modified_;
+  std::unique_ptr<TerminalWriter> writer_;
+  std::string cursorStyleReset_;
   ScreenShadow shadow_;
+  Cursor shownCursor_;
   bool drawnValid_ = false;  // the terminal shows the grid, not a message or a cleared screen
   bool tooSmallShown_ = false;
-  int cursorVisibility_ = -1;
-  std::string blockCursor_;  // how to make the cursor a block, where the terminal can
-  std::string cursorStyleReset_;
-  bool blockCursorSet_ = false;
+  Clock::time_point lastFrame_{};
+  bool stillSinceLastPoll_ = false;
+  int escapeDelay_ = 0;
+  bool resized_ = false;
+  std::vector<std::uint8_t> pending_;  // bytes read that make no whole key yet
 };
 
 }  // namespace kestovar

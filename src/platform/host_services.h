@@ -15,14 +15,23 @@ namespace kestovar {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// When Console::Present shows a changed grid.
+enum class Presentation {
+  kWhenDue,        // only if a frame is due now: work goes on at full speed
+  kBeforeWaiting,  // in any case, once a frame is due: work that may take long comes next
+};
+
 // The keyboard, the display and the speaker.
 class Console {
  public:
   virtual ~Console() = default;
   // Never waits for a key; when none is waiting it may show the grid and wait for input for
-  // at most one short frame. Returns "", one character, or code 0 and a scan code.
+  // a frame, or longer while the grid stays still. Returns "", one character, or code 0 and a
+  // scan code.
   virtual Text PollKey(const ScreenGrid& grid) = 0;
   virtual void Beep() = 0;
+  // Shows the grid, if it has changed, while the program works without polling for keys.
+  virtual void Present(const ScreenGrid& /*grid*/, Presentation /*when*/) {}
   // Shows the grid as it is now, before the program ends or stops.
   virtual void Show(const ScreenGrid& grid) = 0;
 };

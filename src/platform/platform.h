@@ -55,6 +55,11 @@ class Platform {
   Text PollKey();
   void Beep();
 
+  // The screen while the program works without waiting for a key: shown if it has changed
+  // and a frame is due, or, before work that may take long, as soon as a frame is due.
+  void Present();
+  void PresentBeforeWait();
+
   // Files, directory, screen image, ports, clock.
   void ListDirectory();
   void OpenFile(char mode, int channel, const Text& name);

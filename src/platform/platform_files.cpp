@@ -34,6 +34,7 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
   FileChannel& c = Channel(channel, "OpenFile");
   if (c.mode != FileChannel::Mode::kClosed) Fail(kFileAlreadyOpen, "OpenFile");
   if (mode != 'I' && mode != 'O') Fail(kBadFileMode, "OpenFile");
+  PresentBeforeWait();
   try {
     if (const auto port = PrinterPort(name)) {
       c.sink = host_.printers.OpenPrinter(*port);
@@ -64,6 +65,7 @@ Text Platform::ReadField(int channel) {
 }
 
 void Platform::SendBlock(FileChannel& c, std::string_view location) {
+  PresentBeforeWait();
   try {
     c.sink->Write(c.block);
   } catch (const HostFailure& failure) {
@@ -99,6 +101,7 @@ void Platform::CloseChannel(FileChannel& c) {
                       FileChannel::kBlockSize,
                   26);
     }
+    PresentBeforeWait();
     sink->Write(last);
     sink->Close();
   }
@@ -120,6 +123,7 @@ void Platform::CloseAllFiles() {
 
 void Platform::ListDirectory() {
   std::vector<DirectoryEntry> entries;
+  PresentBeforeWait();
   try {
     entries = host_.drives.ListFiles();
   } catch (const HostFailure& failure) {
@@ -144,11 +148,13 @@ void Platform::ListDirectory() {
     }
   }
   if (grid_.cursor.column != 1) grid_.LineEnd();
+  Present();
 }
 
 void Platform::LoadScreenImage(const Text& name, int /*displaySegment*/) {
   // The terminal has one cell store, whichever display memory the colour scheme names.
   Bytes image;
+  PresentBeforeWait();
   try {
     image = host_.drives.ReadFile(name);
   } catch (const HostFailure& failure) {

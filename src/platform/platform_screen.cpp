@@ -93,4 +93,8 @@ Text Platform::PollKey() { return host_.console.PollKey(grid_); }
 
 void Platform::Beep() { host_.console.Beep(); }
 
+void Platform::Present() { host_.console.Present(grid_, Presentation::kWhenDue); }
+
+void Platform::PresentBeforeWait() { host_.console.Present(grid_, Presentation::kBeforeWaiting); }
+
 }  // namespace kestovar

@@ -18,6 +18,7 @@ struct Cursor {
   bool visible = true;
   int start = 6;  // scan lines of the standard underline shape
   int end = 7;
+  bool operator==(const Cursor&) const = default;
 };
 
 // The 25 x 80 cells of character code and attribute byte: the program's only truth about the

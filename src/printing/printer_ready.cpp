@@ -56,6 +56,8 @@ void WaitUntilReady(Platform& pf, PrinterSettings& s) {
     }
     pf.SetCursor({.row = kMessageRow, .column = kMessageColumn});
     pf.PrintBlanks(kMessageLength);
+    // The message flickers: its blank phase has a frame of its own.
+    pf.Present();
   }
   RestoreRowPiece(pf, saved);
 }

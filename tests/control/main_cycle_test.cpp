@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "control/program_entry.h"
 #include "host/folder_drives.h"
@@ -222,6 +224,57 @@ TEST_F(WholeProgram, TheExitEndsWithTheClosingCredits) {
   EXPECT_FALSE(Shows("Press any key"));
   EXPECT_EQ(t->grid().cursor.row, 2);
   EXPECT_EQ(t->grid().cursor.column, 1);
+}
+
+// Folders whose listing takes long: the screen shown while it runs is what the user sees.
+class SlowListingDrives : public FolderDrives {
+ public:
+  using FolderDrives::FolderDrives;
+  std::vector<DirectoryEntry> ListFiles() override {
+    if (whileListing) whileListing();
+    return FolderDrives::ListFiles();
+  }
+  std::function<void()> whileListing;
+};
+
+bool FrameShows(const ScreenGrid& frame, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (GlyphRow(frame, row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A slow drive and a slow printer: each shows what the program is doing while it works.
+TEST_F(WholeProgram, TheScreenIsPresentedWhileTheDriveAndThePrinterWork) {
+  for (int i = 1; i <= 40; ++i) a.Write("F" + std::to_string(100 + i) + ".DAT", "x");
+  auto drives = std::make_unique<SlowListingDrives>(
+      std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C');
+  SlowListingDrives& slow = *drives;
+  t = std::make_unique<TestProgram>(std::move(drives));
+  ShipParameterFile();
+  std::string shownWhileListing = "nothing presented";
+  slow.whileListing = [&] {
+    if (!t->console.frames.empty()) shownWhileListing = GlyphRow(t->console.frames.back(), 25);
+  };
+  std::string shownWhilePrinting = "nothing presented";
+  t->printers.onWrite = [&](int) {
+    if (!t->console.frames.empty()) shownWhilePrinting = GlyphRow(t->console.frames.back(), 13);
+  };
+  Keys({"z", "c", "y", "\r", "a"});
+  Run();
+  ASSERT_TRUE(Shows("'R`eturn    'P`rint another"));
+  EXPECT_NE(shownWhileListing.find("Checking Drive Status"), std::string::npos)
+      << shownWhileListing;
+  EXPECT_NE(shownWhilePrinting.find("Printing 43  Filenames to Label"), std::string::npos)
+      << shownWhilePrinting;
+  // The running count is shown between the names, before the printing screen.
+  const auto& frames = t->console.frames;
+  const auto counting = std::find_if(frames.begin(), frames.end(), [](const ScreenGrid& f) {
+    return FrameShows(f, "Reading File Directory # 2");
+  });
+  const auto printing = std::find_if(frames.begin(), frames.end(),
+                                     [](const ScreenGrid& f) { return FrameShows(f, "Printing"); });
+  EXPECT_TRUE(counting < printing) << "no count before the printing screen";
 }
 
 TEST_F(WholeProgram, AnUnknownPrinterTypeStopsTheProgramAtStartUp) {

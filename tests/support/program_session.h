@@ -21,6 +21,8 @@ class ProgramSession {
     std::filesystem::path driveA;
     std::filesystem::path driveC;
     std::filesystem::path printerFile;
+    std::string printerTarget = "";  // in place of the file, e.g. "|command"
+    std::string moreOptions = "";
   };
   static constexpr std::chrono::seconds kPatience{20};
 
@@ -36,6 +38,7 @@ class ProgramSession {
   // The characters themselves.
   void Type(const std::string& characters);
   TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
+  void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 
   // From the opening credits through one label job with the date and the name unchanged, to

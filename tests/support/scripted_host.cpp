@@ -11,6 +11,20 @@ Text ScriptedConsole::PollKey(const ScreenGrid&) {
   return key;
 }
 
+void ScriptedConsole::Present(const ScreenGrid& grid, Presentation when) {
+  const auto same = [&grid](const ScreenGrid& frame) {
+    for (int row = 1; row <= ScreenGrid::kRows; ++row) {
+      for (int column = 1; column <= ScreenGrid::kColumns; ++column) {
+        if (!(frame.At(row, column) == grid.At(row, column))) return false;
+      }
+    }
+    return frame.cursor == grid.cursor;
+  };
+  if (!frames.empty() && same(frames.back())) return;
+  frames.push_back(grid);
+  frameKinds.push_back(when);
+}
+
 void ScriptedConsole::AddIdle(int count) {
   for (int i = 0; i < count; ++i) keys.push_back("");
 }
@@ -25,6 +39,7 @@ class MemorySink : public ByteSink {
  public:
   MemorySink(MemoryPrinters& owner, int port) : owner_(owner), port_(port) {}
   void Write(std::span<const std::uint8_t> bytes) override {
+    if (owner_.onWrite) owner_.onWrite(port_);
     std::string& out = owner_.received[port_];
     for (std::uint8_t b : bytes) {
       const auto limit = owner_.failAfterBytes.find(port_);

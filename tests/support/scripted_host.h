@@ -25,6 +25,9 @@ class ScriptedConsole : public Console {
   Text PollKey(const ScreenGrid& grid) override;
   void Beep() override { ++beeps; }
   void Show(const ScreenGrid&) override { ++shows; }
+  // Keeps the grid as a frame when it differs from the frame before: every presentation is
+  // taken as due.
+  void Present(const ScreenGrid& grid, Presentation when) override;
 
   void Add(const Text& key) { keys.push_back(key); }
   void AddIdle(int polls);
@@ -35,6 +38,8 @@ class ScriptedConsole : public Console {
   int shows = 0;
   long polls = 0;
   std::function<void(long poll)> onPoll;  // runs before each poll is answered
+  std::vector<ScreenGrid> frames;         // presented while the program worked
+  std::vector<Presentation> frameKinds;   // how each frame was asked for
 };
 
 // Printers whose bytes are kept; a port may be set to fail.
@@ -46,6 +51,7 @@ class MemoryPrinters : public PrinterService {
   std::map<int, int> opens;
   std::map<int, int> failAfterBytes;  // port -> bytes accepted before failure 72
   std::vector<int> notConnected;
+  std::function<void(int port)> onWrite;  // runs before bytes are taken
 };
 
 class FixedMachine : public MachineService {

@@ -111,6 +111,10 @@ std::optional<int> TmuxServer::WaitForExit(std::chrono::milliseconds limit) {
   }
 }
 
+void TmuxServer::RecordOutput(const std::filesystem::path& file) {
+  Tmux("pipe-pane -o -t test " + ShellQuoted("cat >> " + ShellQuoted(file.string())));
+}
+
 TmuxServer::CursorCell TmuxServer::Cursor() {
   const std::string output = Tmux("display-message -p -t test '#{cursor_y} #{cursor_x}'");
   CursorCell cell;

@@ -41,6 +41,8 @@ class TmuxServer {
     bool operator==(const CursorCell&) const = default;
   };
   CursorCell Cursor();
+  // From now on every byte the program writes to the terminal is added to the file.
+  void RecordOutput(const std::filesystem::path& file);
 
  private:
   std::string Tmux(const std::string& arguments);
