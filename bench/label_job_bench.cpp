@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "directory/drive_status.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
 #include "support/diskette_image.h"

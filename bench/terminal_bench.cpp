@@ -16,7 +16,7 @@
 #include "control/main_menu.h"
 #include "control/start_up.h"
 #include "directory/drive_status.h"
-#include "host/terminal_console.h"
+#include "host/terminal/terminal_console.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 

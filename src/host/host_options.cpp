@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string_view>
 
-#include "host/image_check.h"
-#include "host/printer_status.h"
+#include "host/drives/image_check.h"
+#include "host/printers/printer_status.h"
 
 namespace kestovar {
 namespace {

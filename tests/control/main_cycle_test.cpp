@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "control/program_entry.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/screen_text.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"

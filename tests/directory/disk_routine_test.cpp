@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "directory/select_drive.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "help/help_screens.h"
 #include "help_test_support.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"

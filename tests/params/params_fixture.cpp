@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 

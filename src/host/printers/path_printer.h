@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/io/unique_fd.h"
+#include "platform/host_services.h"
+
+namespace kestovar {
+
+// A printer behind a path: a device (or a pipe) is written as it is; a regular file, created
+// when missing, receives every job at its end and is never truncated. Throws HostFailure.
+// descriptor, when given, is made to watch the open descriptor for as long as the sink has it.
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
+                                          std::weak_ptr<const UniqueFd>* descriptor = nullptr);
+
+}  // namespace kestovar

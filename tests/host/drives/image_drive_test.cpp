@@ -1,0 +1,128 @@
+#include "host/drives/image_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+
+#include "fat/volume_label.h"
+#include "host/drives/folder_drives.h"
+#include "host/drives/image_check.h"
+#include "platform/failure.h"
+#include "support/diskette_image.h"
+#include "support/failures.h"
+#include "support/temp_folder.h"
+
+namespace kestovar {
+namespace {
+
+using testing::DisketteImage;
+using testing::FailureOf;
+using testing::TempFolder;
+
+std::vector<std::string> Fields(const std::vector<DirectoryEntry>& entries) {
+  std::vector<std::string> fields;
+  for (const DirectoryEntry& entry : entries) fields.push_back(entry.name + "|" + entry.extension);
+  return fields;
+}
+
+TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
+  DisketteImage image;
+  image.Mtool("mlabel", "::LABELS");
+  image.Add("F01.HLP", "help on the diskette");
+  image.Add("INITIAL2", "parameters");
+  image.Add("readme.txt", "read me");
+  image.Mtool("mmd", "::SUB");
+  TempFolder c;
+  c.Write("F01.HLP", "help on drive C");
+  FolderDrives drives({{'A', image.Path()}, {'C', c.Path()}}, 'C');
+
+  EXPECT_EQ(drives.SelectDrive(0), 5);
+  EXPECT_EQ(drives.CurrentDrive(), 0);
+  EXPECT_EQ(Fields(drives.ListFiles()),
+            (std::vector<std::string>{"F01     |HLP", "INITIAL2|   ", "README  |TXT"}));
+  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  EXPECT_EQ(text(drives.ReadFile("initial2")), "parameters");
+  EXPECT_EQ(text(drives.ReadFile("C:F01.HLP")), "help on drive C");
+  EXPECT_EQ(text(drives.ReadFile("A:F01.HLP")), "help on the diskette");
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("F02.HLP"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("SUB"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("BAD|NAME"); }), kBadFileName);
+
+  // Nothing is ever written onto a diskette image.
+  const std::string before = image.Bytes();
+  EXPECT_EQ(FailureOf([&] { drives.CreateFile("INITIAL2"); }), kDiskWriteProtect);
+  EXPECT_EQ(FailureOf([&] { drives.CreateFile("NEW.TXT"); }), kDiskWriteProtect);
+  EXPECT_EQ(image.Bytes(), before);
+  EXPECT_TRUE(drives.CreateFile("C:NEW.TXT"));
+
+  const std::optional<FreeSpace> space = drives.GetFreeSpace(1);
+  ASSERT_TRUE(space);
+  EXPECT_EQ(space->bytesPerSector, 512);
+  EXPECT_EQ(space->sectorsPerCluster, 1);
+  EXPECT_EQ(space->totalClusters, 2847);
+  EXPECT_EQ(space->availableClusters, 2847 - 4);  // three files of one cluster and SUB
+  EXPECT_EQ(fat::VolumeLabelOf(image.Path()), "LABELS");
+}
+
+// A drive device stood in for by an image file: the diskette can be taken out and put in.
+struct FakeDevice {
+  std::filesystem::path diskette;
+  bool inserted = false;
+  int opens = 0;
+
+  std::unique_ptr<fat::BlockSource> Open() {
+    ++opens;
+    if (!inserted) throw fat::Error(fat::Fault::kUnreadable, "No medium found", ENOMEDIUM);
+    return fat::OpenPathSource(diskette);
+  }
+};
+
+TEST(ImageDrives, ADeviceIsOpenedAfreshForEachListing) {
+  DisketteImage first, second("-f 720");
+  first.Add("FIRST.TXT", "1");
+  second.Add("SECOND.TXT", "2");
+  FakeDevice device{first.Path()};
+  FolderDrives drives({{'A', first.Path()}}, 'A',
+                      [&](const std::filesystem::path&) { return device.Open(); });
+
+  EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
+  EXPECT_EQ(FailureOf([&] { drives.ReadFile("FIRST.TXT"); }), kDiskNotReady);
+  EXPECT_FALSE(drives.GetFreeSpace(1));
+  device.inserted = true;
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"FIRST   |TXT"});
+  device.diskette = second.Path();
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"SECOND  |TXT"});
+  EXPECT_EQ(device.opens, 5);
+}
+
+TEST(ImageDrives, SystemErrorsMapToDriveFailures) {
+  const struct {
+    fat::Fault fault;
+    int error;
+    int failure;
+  } cases[] = {
+      {fat::Fault::kUnreadable, ENOMEDIUM, kDiskNotReady},
+      {fat::Fault::kUnreadable, ENXIO, kDiskNotReady},
+      {fat::Fault::kUnreadable, ENOENT, kDiskNotReady},
+      {fat::Fault::kUnreadable, EIO, kDiskMediaError},
+      {fat::Fault::kUnreadable, EACCES, kDiskMediaError},
+      {fat::Fault::kDamaged, 0, kDiskMediaError},
+      {fat::Fault::kNotFat, 0, kDiskMediaError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(DriveFailureOf(fat::Error(c.fault, "", c.error)), c.failure);
+  }
+}
+
+TEST(ImageDrives, OnlyRegularFilesAreCheckedAtStart) {
+  TempFolder folder;
+  EXPECT_EQ(ImageProblem(folder.Path()), "");
+  EXPECT_EQ(ImageProblem(folder / "missing.img"), "");
+  EXPECT_EQ(ImageProblem("/dev/null"), "");
+}
+
+}  // namespace
+}  // namespace kestovar
