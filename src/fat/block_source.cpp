@@ -14,12 +14,25 @@
 
 namespace kestovar::fat {
 
-void BlockSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) {
+void BlockSource::CheckBounds(std::uint64_t offset, std::size_t count) const {
   const std::uint64_t size = Size();
-  if (offset > size || into.size() > size - offset) {
-    throw Error(Fault::kDamaged, "a read past the end of the volume");
+  if (offset > size || count > size - offset) {
+    throw Error(Fault::kDamaged, "an access past the end of the volume");
   }
+}
+
+void BlockSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) {
+  CheckBounds(offset, into.size());
   ReadInside(offset, into);
+}
+
+void BlockSource::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  CheckBounds(offset, bytes.size());
+  WriteInside(offset, bytes);
+}
+
+void BlockSource::WriteInside(std::uint64_t, std::span<const std::uint8_t>) {
+  throw Error(Fault::kReadOnly, "the volume is open for reading only");
 }
 
 void BufferSource::ReadInside(std::uint64_t offset, std::span<std::uint8_t> into) {
@@ -42,9 +55,31 @@ void DescriptorSource::ReadInside(std::uint64_t offset, std::span<std::uint8_t> 
   }
 }
 
-std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw Error(Fault::kUnreadable, std::strerror(errno), errno);
+void DescriptorSource::WriteInside(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (!writable_) BlockSource::WriteInside(offset, bytes);
+  while (!bytes.empty()) {
+    const ssize_t count = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw Error(Fault::kUnwritable, std::strerror(errno), errno);
+    }
+    if (count == 0) throw Error(Fault::kUnwritable, "nothing was written", EIO);
+    bytes = bytes.subspan(static_cast<std::size_t>(count));
+    offset += static_cast<std::uint64_t>(count);
+  }
+}
+
+void DescriptorSource::Flush() {
+  if (writable_ && ::fdatasync(fd_) != 0) {
+    throw Error(Fault::kUnwritable, std::strerror(errno), errno);
+  }
+}
+
+std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path, Access access) {
+  const bool writable = access == Access::kReadWrite;
+  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    throw Error(writable ? Fault::kUnwritable : Fault::kUnreadable, std::strerror(errno), errno);
   auto fail = [fd](int error) {
     ::close(fd);
     throw Error(Fault::kUnreadable, std::strerror(error), error);
@@ -61,7 +96,7 @@ std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path) {
   } else {
     fail(EINVAL);
   }
-  return std::make_unique<DescriptorSource>(fd, size);
+  return std::make_unique<DescriptorSource>(fd, size, writable);
 }
 
 }  // namespace kestovar::fat

@@ -8,17 +8,25 @@
 
 namespace kestovar::fat {
 
-// Where a volume's bytes come from: an image file, a block device or a buffer. Every read is
-// checked against the size first, so no read reaches past the end of the source.
+// Where a volume's bytes come from: an image file, a block device or a buffer. Every read and
+// write is checked against the size first, so none reaches past the end of the source.
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
   virtual std::uint64_t Size() const = 0;
   // Fills into with the bytes at offset; throws Error.
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into);
+  // Throws Error; kReadOnly for a source opened for reading only.
+  void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Makes what was written so far last before anything written later.
+  virtual void Flush() {}
 
  protected:
   virtual void ReadInside(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
+  virtual void WriteInside(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+ private:
+  void CheckBounds(std::uint64_t offset, std::size_t count) const;
 };
 
 // A view of bytes held elsewhere; they must outlive the source.
@@ -34,26 +42,33 @@ class BufferSource : public BlockSource {
   std::span<const std::uint8_t> bytes_;
 };
 
-// An open descriptor of an image file or a block device, read with pread; it is closed at the
-// end.
+// An open descriptor of an image file or a block device, read with pread (and written with
+// pwrite when it was opened for writing); it is closed at the end.
 class DescriptorSource : public BlockSource {
  public:
-  DescriptorSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  DescriptorSource(int fd, std::uint64_t size, bool writable)
+      : fd_(fd), size_(size), writable_(writable) {}
   ~DescriptorSource() override;
   DescriptorSource(const DescriptorSource&) = delete;
   DescriptorSource& operator=(const DescriptorSource&) = delete;
   std::uint64_t Size() const override { return size_; }
+  void Flush() override;
 
  protected:
   void ReadInside(std::uint64_t offset, std::span<std::uint8_t> into) override;
+  void WriteInside(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
 
  private:
   int fd_;
   std::uint64_t size_;
+  bool writable_;
 };
 
-// Opens an image file or a block device for reading, its size taken from the file or asked of
-// the device. Throws Error (kUnreadable with the errno).
-std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path);
+enum class Access { kRead, kReadWrite };
+
+// Opens an image file or a block device, its size taken from the file or asked of the device.
+// Throws Error: kUnreadable with the errno, or kUnwritable when it cannot be opened for writing.
+std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path,
+                                            Access access = Access::kRead);
 
 }  // namespace kestovar::fat

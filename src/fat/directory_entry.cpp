@@ -42,4 +42,17 @@ DirectoryEntry ParseEntry(std::span<const std::uint8_t, kDirectoryEntryBytes> sl
   return entry;
 }
 
+std::array<std::uint8_t, 11> NameFields(std::string_view shortName) {
+  std::array<std::uint8_t, 11> fields;
+  fields.fill(' ');
+  const std::size_t dot = shortName.find('.');
+  const std::string_view name = shortName.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : shortName.substr(dot + 1);
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 8), fields.begin());
+  std::copy_n(extension.begin(), std::min<std::size_t>(extension.size(), 3), fields.begin() + 8);
+  if (fields[0] == kDeletedMark) fields[0] = kStandsForE5;
+  return fields;
+}
+
 }  // namespace kestovar::fat

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kestovar::fat {
 
@@ -27,6 +28,7 @@ struct DirectoryEntry {
   std::uint8_t attributes = 0;
   std::uint32_t firstCluster = 0;
   std::uint32_t size = 0;
+  std::uint32_t slot = 0;  // its place in the directory, counted in entries from 0
 
   bool IsLongName() const { return attributes == attribute::kLongName; }
   bool IsVolumeLabel() const { return !IsLongName() && (attributes & attribute::kVolumeLabel); }
@@ -48,5 +50,9 @@ enum class Slot { kEnd, kFree, kUsed };
 // entry, or an entry in use.
 Slot SlotKind(std::span<const std::uint8_t, kDirectoryEntryBytes> slot);
 DirectoryEntry ParseEntry(std::span<const std::uint8_t, kDirectoryEntryBytes> slot);
+
+// The name fields of a short name "NAME.EXT" as a directory entry holds them (a first E5 as
+// 05), blank-padded: 11 bytes.
+std::array<std::uint8_t, 11> NameFields(std::string_view shortName);
 
 }  // namespace kestovar::fat

@@ -9,6 +9,10 @@ enum class Fault {
   kNotFat,      // the boot sector describes no FAT12 or FAT16 volume
   kDamaged,     // the volume contradicts itself or points outside itself
   kUnreadable,  // the image or device could not be read; systemError says why
+  kUnwritable,  // the image or device could not be written; systemError says why
+  kFull,        // no room left for the file's clusters
+  kDirectoryFull,
+  kReadOnly,  // the volume or the file is not to be written
 };
 
 // Every way a volume can fail; nothing else is thrown for the volume's own content.

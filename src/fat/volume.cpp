@@ -31,7 +31,7 @@ std::unique_ptr<Volume> Volume::OpenBuffer(std::span<const std::uint8_t> bytes) 
   return std::make_unique<Volume>(std::make_unique<BufferSource>(bytes));
 }
 
-const std::vector<std::uint8_t>& Volume::Fat() {
+std::vector<std::uint8_t>& Volume::Fat() {
   if (!fat_) {
     // Only the entries of real clusters are read: the rest of the FAT's sectors say nothing.
     const std::uint32_t entries = geometry_.LastCluster() + 1;
@@ -74,17 +74,31 @@ void Volume::ReadCluster(std::uint32_t cluster, std::uint32_t offset,
   source_->ReadAt(sector * geometry_.bytesPerSector + offset, into);
 }
 
+std::uint64_t Volume::RootOffset() const {
+  return static_cast<std::uint64_t>(geometry_.rootSector) * geometry_.bytesPerSector;
+}
+
+const std::vector<std::uint8_t>& Volume::RootBytes() {
+  if (!rootBytes_) {
+    std::vector<std::uint8_t> bytes(geometry_.rootEntryCount * kDirectoryEntryBytes);
+    source_->ReadAt(RootOffset(), bytes);
+    rootBytes_ = std::move(bytes);
+  }
+  return *rootBytes_;
+}
+
 const std::vector<DirectoryEntry>& Volume::RootEntries() {
   if (!root_) {
-    std::vector<std::uint8_t> bytes(geometry_.rootEntryCount * kDirectoryEntryBytes);
-    source_->ReadAt(static_cast<std::uint64_t>(geometry_.rootSector) * geometry_.bytesPerSector,
-                    bytes);
+    const std::vector<std::uint8_t>& bytes = RootBytes();
     std::vector<DirectoryEntry> entries;
     for (std::size_t at = 0; at < bytes.size(); at += kDirectoryEntryBytes) {
       const auto slot = std::span(bytes).subspan(at).first<kDirectoryEntryBytes>();
       const Slot kind = SlotKind(slot);
       if (kind == Slot::kEnd) break;
-      if (kind == Slot::kUsed) entries.push_back(ParseEntry(slot));
+      if (kind == Slot::kUsed) {
+        entries.push_back(ParseEntry(slot));
+        entries.back().slot = static_cast<std::uint32_t>(at / kDirectoryEntryBytes);
+      }
     }
     root_ = std::move(entries);
   }
@@ -92,12 +106,20 @@ const std::vector<DirectoryEntry>& Volume::RootEntries() {
 }
 
 std::vector<DirectoryEntry> Volume::ListedFiles() {
+  UsedClusters([](const DirectoryEntry& entry) { return entry.IsOrdinaryFile(); });
   std::vector<DirectoryEntry> files;
+  for (const DirectoryEntry& entry : RootEntries()) {
+    if (entry.IsOrdinaryFile()) files.push_back(entry);
+  }
+  return files;
+}
+
+std::vector<bool> Volume::UsedClusters(bool (*counts)(const DirectoryEntry&)) {
   // A cluster met twice belongs to a loop or to two files: either way the volume is damaged.
   std::vector<bool> used(geometry_.LastCluster() + 1);
   const std::uint64_t clusterBytes = geometry_.ClusterBytes();
   for (const DirectoryEntry& entry : RootEntries()) {
-    if (!entry.IsOrdinaryFile()) continue;
+    if (entry.IsLongName() || !counts(entry)) continue;
     const std::uint64_t needed = (entry.size + clusterBytes - 1) / clusterBytes;
     std::uint64_t held = 0;
     if (entry.firstCluster != 0) {
@@ -109,9 +131,8 @@ std::vector<DirectoryEntry> Volume::ListedFiles() {
       }
     }
     if (held < needed) Damaged("a file is longer than its cluster chain");
-    files.push_back(entry);
   }
-  return files;
+  return used;
 }
 
 std::optional<DirectoryEntry> Volume::FindFile(std::string_view shortName) {
@@ -138,6 +159,149 @@ std::string Volume::Label() {
   }
   std::string boot = TrimmedRight(geometry_.bootLabel);
   return boot == kNoLabel ? "" : boot;
+}
+
+void Volume::SetFatEntry(std::uint32_t cluster, std::uint32_t value) {
+  std::vector<std::uint8_t>& fat = Fat();
+  if (geometry_.fatBits == 16) {
+    fat[2 * cluster] = static_cast<std::uint8_t>(value);
+    fat[2 * cluster + 1] = static_cast<std::uint8_t>(value >> 8);
+    return;
+  }
+  const std::uint32_t at = cluster + cluster / 2;
+  std::uint32_t pair = fat[at] | (fat[at + 1] << 8);
+  pair = cluster % 2 == 0 ? (pair & 0xF000) | (value & 0xFFF) : (pair & 0x000F) | (value << 4);
+  fat[at] = static_cast<std::uint8_t>(pair);
+  fat[at + 1] = static_cast<std::uint8_t>(pair >> 8);
+}
+
+void Volume::WriteFats() {
+  const std::vector<std::uint8_t>& fat = Fat();
+  const std::uint64_t fatBytes =
+      static_cast<std::uint64_t>(geometry_.sectorsPerFat) * geometry_.bytesPerSector;
+  const auto held = std::span(fat).first(std::min<std::uint64_t>(fat.size(), fatBytes));
+  for (std::uint32_t copy = 0; copy < geometry_.fatCount; ++copy) {
+    const std::uint64_t sector =
+        geometry_.reservedSectors + static_cast<std::uint64_t>(copy) * geometry_.sectorsPerFat;
+    source_->WriteAt(sector * geometry_.bytesPerSector, held);
+  }
+  source_->Flush();
+}
+
+std::vector<std::uint32_t> Volume::FreeClustersFor(std::uint32_t count) {
+  std::vector<std::uint32_t> clusters;
+  for (std::uint32_t cluster = 2; cluster <= geometry_.LastCluster() && clusters.size() < count;
+       ++cluster) {
+    if (FatEntry(cluster) == 0) clusters.push_back(cluster);
+  }
+  if (clusters.size() < count) throw Error(Fault::kFull, "no room on the volume");
+  return clusters;
+}
+
+std::uint32_t Volume::FreeSlot() {
+  const std::vector<std::uint8_t>& bytes = RootBytes();
+  for (std::size_t at = 0; at < bytes.size(); at += kDirectoryEntryBytes) {
+    if (SlotKind(std::span(bytes).subspan(at).first<kDirectoryEntryBytes>()) != Slot::kUsed) {
+      return static_cast<std::uint32_t>(at / kDirectoryEntryBytes);
+    }
+  }
+  throw Error(Fault::kDirectoryFull, "the root directory is full");
+}
+
+void Volume::WriteEntry(std::uint32_t slot, std::span<const std::uint8_t> entry) {
+  const std::vector<std::uint8_t>& bytes = RootBytes();
+  const std::size_t at = static_cast<std::size_t>(slot) * kDirectoryEntryBytes;
+  // An entry that takes the end mark's place moves the mark on to the next slot.
+  const std::size_t next = at + kDirectoryEntryBytes;
+  if (bytes[at] == 0 && next < bytes.size() && bytes[next] != 0) {
+    const std::uint8_t endMark = 0;
+    source_->WriteAt(RootOffset() + next, std::span(&endMark, 1));
+  }
+  source_->WriteAt(RootOffset() + at, entry);
+  source_->Flush();
+  rootBytes_.reset();
+  root_.reset();
+}
+
+void Volume::CheckWritable(std::string_view shortName) {
+  const std::array<std::uint8_t, 11> fields = NameFields(shortName);
+  for (const DirectoryEntry& entry : RootEntries()) {
+    if (entry.IsLongName() || entry.IsVolumeLabel()) continue;
+    const std::array<std::uint8_t, 11> held = NameFields(entry.ShortName());
+    if (held != fields) continue;
+    if (entry.IsDirectory() || (entry.attributes & attribute::kReadOnly)) {
+      throw Error(Fault::kReadOnly, "the file may not be written");
+    }
+  }
+}
+
+void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t> content,
+                       DosTimestamp written) {
+  CheckWritable(shortName);
+  // The FAT must agree with every chain before a free cluster can be trusted to be free.
+  UsedClusters([](const DirectoryEntry& entry) { return !entry.IsVolumeLabel(); });
+  const std::optional<DirectoryEntry> old = FindFile(shortName);
+  const std::uint32_t slot = old ? old->slot : FreeSlot();
+
+  const std::uint32_t clusterBytes = geometry_.ClusterBytes();
+  if (content.size() > static_cast<std::uint64_t>(geometry_.clusterCount) * clusterBytes) {
+    throw Error(Fault::kFull, "no room on the volume");
+  }
+  const auto count = static_cast<std::uint32_t>((content.size() + clusterBytes - 1) / clusterBytes);
+  const std::vector<std::uint32_t> clusters = FreeClustersFor(count);
+
+  std::vector<std::uint8_t> piece(clusterBytes);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto part = content.subspan(static_cast<std::size_t>(i) * clusterBytes);
+    std::fill(
+        std::copy_n(part.begin(), std::min<std::size_t>(part.size(), clusterBytes), piece.begin()),
+        piece.end(), 0);
+    const std::uint64_t sector =
+        geometry_.firstDataSector +
+        static_cast<std::uint64_t>(clusters[i] - 2) * geometry_.sectorsPerCluster;
+    source_->WriteAt(sector * geometry_.bytesPerSector, piece);
+  }
+  source_->Flush();
+
+  const std::uint32_t endOfChain = geometry_.fatBits == 16 ? 0xFFFF : 0xFFF;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    SetFatEntry(clusters[i], i + 1 < count ? clusters[i + 1] : endOfChain);
+  }
+  WriteFats();
+
+  std::array<std::uint8_t, kDirectoryEntryBytes> entry{};
+  const std::vector<std::uint8_t>& held = RootBytes();
+  const std::size_t at = static_cast<std::size_t>(slot) * kDirectoryEntryBytes;
+  if (old) std::copy_n(held.begin() + static_cast<std::ptrdiff_t>(at), entry.size(), entry.begin());
+  const std::array<std::uint8_t, 11> fields = NameFields(shortName);
+  std::copy(fields.begin(), fields.end(), entry.begin());
+  const auto put16 = [&entry](std::size_t offset, std::uint32_t value) {
+    entry[offset] = static_cast<std::uint8_t>(value);
+    entry[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+  };
+  constexpr std::uint8_t kArchive = 0x20;
+  entry[11] = static_cast<std::uint8_t>((old ? old->attributes : 0) | kArchive);
+  if (!old) {
+    put16(14, written.time);
+    put16(16, written.date);
+  }
+  put16(18, written.date);  // last access
+  put16(22, written.time);
+  put16(24, written.date);
+  put16(26, count == 0 ? 0 : clusters.front());
+  put16(28, static_cast<std::uint32_t>(content.size()));
+  put16(30, static_cast<std::uint32_t>(content.size() >> 16));
+  WriteEntry(slot, entry);
+
+  if (old && old->firstCluster != 0) {
+    // The entry no longer names the old chain; its clusters are free from here on.
+    for (std::optional<std::uint32_t> cluster = old->firstCluster; cluster;) {
+      const std::optional<std::uint32_t> next = NextCluster(*cluster);
+      SetFatEntry(*cluster, 0);
+      cluster = next;
+    }
+    WriteFats();
+  }
 }
 
 FileReader::FileReader(Volume& volume, const DirectoryEntry& entry)

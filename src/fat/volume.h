@@ -14,6 +14,12 @@
 
 namespace kestovar::fat {
 
+// A date and a time as a directory entry holds them.
+struct DosTimestamp {
+  std::uint16_t date;  // (year - 1980) << 9 | month << 5 | day
+  std::uint16_t time;  // hours << 11 | minutes << 5 | seconds / 2
+};
+
 // A FAT12 or FAT16 volume, read only. Everything it reads is checked against the geometry and
 // the size of its source; all damage is thrown as Error, so a volume can neither crash nor
 // hang its reader nor make it read outside the source. Each sector is read at most once.
@@ -50,12 +56,33 @@ class Volume {
   std::optional<std::uint32_t> NextCluster(std::uint32_t cluster);
   void ReadCluster(std::uint32_t cluster, std::uint32_t offset, std::span<std::uint8_t> into);
 
+  // Throws Error (kReadOnly) when a file of this name may not be written: a read-only file or
+  // a subdirectory of that name.
+  void CheckWritable(std::string_view shortName);
+  // Writes the root directory file shortName with content, replacing one that is there. The
+  // new content goes into free clusters first and the directory entry is switched to it
+  // last, so a write that fails part-way leaves the old file whole; both FATs are kept alike.
+  // Throws Error: kFull when the free clusters cannot hold it beside the old file,
+  // kDirectoryFull, kReadOnly, kUnwritable.
+  void WriteFile(std::string_view shortName, std::span<const std::uint8_t> content,
+                 DosTimestamp written);
+
  private:
-  const std::vector<std::uint8_t>& Fat();
+  std::vector<std::uint8_t>& Fat();
+  void SetFatEntry(std::uint32_t cluster, std::uint32_t value);
+  void WriteFats();
+  const std::vector<std::uint8_t>& RootBytes();
+  std::uint64_t RootOffset() const;
+  // Every cluster that the root directory's entries use, each chain checked as ListedFiles does.
+  std::vector<bool> UsedClusters(bool (*counts)(const DirectoryEntry&));
+  std::vector<std::uint32_t> FreeClustersFor(std::uint32_t count);
+  std::uint32_t FreeSlot();
+  void WriteEntry(std::uint32_t slot, std::span<const std::uint8_t> entry);
 
   std::unique_ptr<BlockSource> source_;
   Geometry geometry_;
   std::optional<std::vector<std::uint8_t>> fat_;
+  std::optional<std::vector<std::uint8_t>> rootBytes_;
   std::optional<std::vector<DirectoryEntry>> root_;
 };
 

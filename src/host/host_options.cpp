@@ -1,13 +1,12 @@
 #include "host/host_options.h"
 
-#include <getopt.h>
-
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <string_view>
 
 #include "host/drives/image_check.h"
+#include "host/option_scan.h"
 #include "host/printers/printer_status.h"
 
 namespace kestovar {
@@ -37,13 +36,6 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
-
-std::string OptionName(int code) {
-  for (const option& entry : kLongOptions) {
-    if (entry.name != nullptr && entry.val == code) return std::string("--") + entry.name;
-  }
-  return std::string("-") + static_cast<char>(code);
-}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -127,19 +119,6 @@ std::string ParsePort(std::string_view text, HostOptions& options) {
   return "";
 }
 
-std::optional<MachineService::Date> CalendarDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::optional<int> year = WholeNumber(text.substr(0, 4), 10);
-  const std::optional<int> month = WholeNumber(text.substr(5, 2), 10);
-  const std::optional<int> day = WholeNumber(text.substr(8, 2), 10);
-  if (!year || !month || !day || *year < 1) return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year(*year),
-                                         std::chrono::month(static_cast<unsigned>(*month)),
-                                         std::chrono::day(static_cast<unsigned>(*day))};
-  if (!date.ok()) return std::nullopt;
-  return MachineService::Date{*year, *month, *day};
-}
-
 std::string ParseDate(std::string_view text, HostOptions& options) {
   options.date = CalendarDate(text);
   if (!options.date) return "--date " + Quoted(text) + ": expected a real date as YYYY-MM-DD";
@@ -169,20 +148,20 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
   }
 }
 
-// getopt_long names the option in optopt for a short one, or for a long one that was given a
-// value it does not take; an unknown long option is left in the vector.
-std::string UnrecognisedOption(std::string_view argument, int code) {
-  if (argument.starts_with("--")) {
-    const std::size_t equals = argument.find('=');
-    if (code != 0 && equals != std::string_view::npos) {
-      return "option " + Quoted(argument.substr(0, equals)) + " takes no value";
-    }
-    return "unrecognised option " + Quoted(argument);
-  }
-  return "unrecognised option " + Quoted(std::string("-") + static_cast<char>(code));
-}
-
 }  // namespace
+
+std::optional<MachineService::Date> CalendarDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const std::optional<int> year = WholeNumber(text.substr(0, 4), 10);
+  const std::optional<int> month = WholeNumber(text.substr(5, 2), 10);
+  const std::optional<int> day = WholeNumber(text.substr(8, 2), 10);
+  if (!year || !month || !day || *year < 1) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year(*year),
+                                         std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;
+  return MachineService::Date{*year, *month, *day};
+}
 
 int StatusPortOf(int lpt) {
   switch (lpt) {
@@ -198,31 +177,14 @@ int StatusPortOf(int lpt) {
 }
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments) {
-  // getopt_long reorders its vector, so it works on a copy.
-  std::vector<std::string> copies = arguments;
-  std::vector<char*> argv;
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(copies.size());
-
   ParsedOptions parsed;
-  optind = 0;  // start afresh, also when called more than once
-  opterr = 0;  // the messages are ours
-  for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr);
-    if (code == -1) break;
-    if (code == ':') {
-      parsed.error = "option " + OptionName(optopt) + " needs a value";
-    } else if (code == '?') {
-      parsed.error = UnrecognisedOption(argv[optind - 1], optopt);
-    } else {
-      parsed.error = ParseOption(code, optarg != nullptr ? optarg : "", parsed.options);
-    }
-    if (!parsed.error.empty()) return parsed;
-  }
-  if (optind < argc) {
+  const OptionScan scan = ScanOptions(
+      arguments, "hV", kLongOptions,
+      [&](int code, std::string_view value) { return ParseOption(code, value, parsed.options); });
+  parsed.error = scan.error;
+  if (parsed.error.empty() && !scan.operands.empty()) {
     parsed.error =
-        "unexpected argument " + Quoted(argv[optind]) + ": the program takes no arguments";
+        "unexpected argument " + Quoted(scan.operands.front()) + ": the program takes no arguments";
   }
   return parsed;
 }
@@ -287,7 +249,7 @@ describe the machine it runs on.
                       FAT16 diskette image file (.img, .ima, .vfd), or a block device holding
                       a diskette (a USB floppy drive such as /dev/sdb, read directly, never
                       mounted). A folder that does not exist is a drive with no diskette in
-                      it. Images and devices are read only: the drive is write-protected.
+                      it. A read-only image or device is a write-protected diskette.
                       Defaults: A is the current folder; C is the data folder
                       ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
                       when missing and given the shipped INITIAL2 and F01.HLP to F10.HLP

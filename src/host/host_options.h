@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_services.h"
@@ -30,6 +31,9 @@ struct ParsedOptions {
 ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments);
 
 std::string HelpText();
+
+// A real date written YYYY-MM-DD, as --date takes it; nullopt for any other text.
+std::optional<MachineService::Date> CalendarDate(std::string_view text);
 
 // The status port of each printer port: LPT1 379h, LPT2 279h, LPT3 3BDh.
 int StatusPortOf(int lpt);

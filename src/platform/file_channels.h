@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "platform/host_services.h"
 #include "platform/text.h"
@@ -23,6 +24,10 @@ struct FileChannel {
   bool isPrinter = false;
   Bytes block;
 };
+
+// The printer port a file name names: "LPT1" to "LPT3" (DOS also takes a trailing colon and
+// any case); nullopt for the name of a file.
+std::optional<int> PrinterPort(const Text& name);
 
 // The text field rules of sequential input; raises nothing itself: the caller checks the end.
 Text ReadTextField(FileChannel& channel);

@@ -5,9 +5,7 @@
 #include "platform/platform.h"
 
 namespace kestovar {
-namespace {
 
-// "LPT1" to "LPT3" (DOS also takes a trailing colon and any case) name a printer port.
 std::optional<int> PrinterPort(const Text& name) {
   Text upper;
   for (char c : name) upper.push_back(static_cast<char>(std::toupper(Code(c))));
@@ -17,8 +15,6 @@ std::optional<int> PrinterPort(const Text& name) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 bool Platform::IsOpen(int channel) const {
   return channel >= 1 && channel <= kChannels &&

@@ -26,9 +26,9 @@ TEST(DisketteDrive, ADiskettePutInWhileNotReadyIsCapturedInItsOwnOrder) {
   for (const char* name : {"ZULU.TXT", "ALPHA.TXT", "MIKE", "BRAVO.DOC"}) image.Add(name, name);
   image.Mtool("mdel", "::ALPHA.TXT");
   bool inserted = false;
-  DirectoryProgram p(DriveAOn(image, [&](const std::filesystem::path& path) {
+  DirectoryProgram p(DriveAOn(image, [&](const std::filesystem::path& path, fat::Access access) {
     if (!inserted) throw fat::Error(fat::Fault::kUnreadable, "No medium found", ENOMEDIUM);
-    return fat::OpenPathSource(path);
+    return fat::OpenPathSource(path, access);
   }));
   p.t.console.AddText("T");
   p.t.console.onPoll = [&](long poll) {

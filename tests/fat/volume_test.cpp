@@ -36,17 +36,6 @@ std::vector<std::string> Listed(Volume& volume) {
   return names;
 }
 
-// mtools' own count of the bytes free, from the last line of mdir.
-std::uint64_t BytesFreeByMtools(const DisketteImage& image) {
-  const std::string listing = image.Mtool("mdir", "::");
-  const std::size_t end = listing.find("bytes free");
-  std::string digits;
-  for (std::size_t i = listing.rfind('\n', end) + 1; i < end; ++i) {
-    if (listing[i] >= '0' && listing[i] <= '9') digits += listing[i];
-  }
-  return std::stoull(digits);
-}
-
 // Offsets in a 1.44 MB image as mformat lays it out: one reserved sector, two FATs of nine
 // sectors, the root directory from sector 19, the data (cluster 2) from sector 33.
 constexpr std::size_t kFatAt = 512;
@@ -140,7 +129,7 @@ TEST(FatVolume, ReadsEveryFormatAsMtoolsDoes) {
     EXPECT_EQ(Listed(volume), (std::vector<std::string>{"BIG.TXT", "SECOND.TXT", "EMPTY"}));
     EXPECT_EQ(volume.Label(), "ARCHIVE87");
     EXPECT_EQ(std::uint64_t{volume.FreeClusters()} * volume.geometry().ClusterBytes(),
-              BytesFreeByMtools(image));
+              image.BytesFree());
 
     for (const std::string name : {"BIG.TXT", "SECOND.TXT", "EMPTY"}) {
       const std::optional<fat::DirectoryEntry> entry = volume.FindFile(name);

@@ -49,6 +49,16 @@ std::string DisketteImage::Type(const std::string& name) const {
   return Mtool("mtype", Quote("::" + name));
 }
 
+std::uint64_t DisketteImage::BytesFree() const {
+  const std::string listing = Mtool("mdir", "::");
+  const std::size_t end = listing.find("bytes free");
+  std::string digits;
+  for (std::size_t i = listing.rfind('\n', end) + 1; i < end; ++i) {
+    if (listing[i] >= '0' && listing[i] <= '9') digits += listing[i];
+  }
+  return std::stoull(digits);
+}
+
 std::string DisketteImage::Bytes() const { return folder_.Read("disk.img"); }
 
 void DisketteImage::Patch(std::size_t offset, const std::string& bytes) const {

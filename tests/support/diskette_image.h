@@ -30,6 +30,8 @@ class DisketteImage {
   std::string Mtool(const std::string& tool, const std::string& arguments) const;
   void Add(const std::string& name, const std::string& content) const;  // mcopy
   std::string Type(const std::string& name) const;                      // mtype
+  // mtools' own count of the bytes free.
+  std::uint64_t BytesFree() const;
 
   std::string Bytes() const;
   // Alters the image in place, as damage at a known offset would.

@@ -87,7 +87,9 @@ FolderDrives::FolderDrives(std::map<char, std::filesystem::path> folders, char c
   for (auto& [letter, folder] : folders) {
     const char upper = UpperLetter(letter);
     if (HoldsVolume(folder)) {
-      images_.emplace(upper, ImageDrive([openVolume, path = folder] { return openVolume(path); }));
+      images_.emplace(upper, ImageDrive([openVolume, path = folder](fat::Access access) {
+                        return openVolume(path, access);
+                      }));
     }
     folders_[upper] = std::move(folder);
   }

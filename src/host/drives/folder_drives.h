@@ -20,7 +20,7 @@ class FolderDrives : public DriveService {
  public:
   // Opens the bytes of an image file or block device given as a drive; throws fat::Error.
   using VolumeOpener =
-      std::function<std::unique_ptr<fat::BlockSource>(const std::filesystem::path&)>;
+      std::function<std::unique_ptr<fat::BlockSource>(const std::filesystem::path&, fat::Access)>;
 
   // letters 'A' to 'Z'; currentDrive is a letter too.
   FolderDrives(std::map<char, std::filesystem::path> folders, char currentDrive,

@@ -13,13 +13,11 @@ std::string ImageProblem(const std::filesystem::path& path) {
     return "";
   } catch (const fat::Error& problem) {
     const std::string name = "'" + path.string() + "'";
-    switch (problem.fault()) {
-      case fat::Fault::kNotFat:
-        return name + " is not a FAT12 or FAT16 diskette image: " + problem.what();
-      case fat::Fault::kDamaged:
-        return name + " is a damaged diskette image: " + problem.what();
-      case fat::Fault::kUnreadable:
-        break;
+    if (problem.fault() == fat::Fault::kNotFat) {
+      return name + " is not a FAT12 or FAT16 diskette image: " + problem.what();
+    }
+    if (problem.fault() == fat::Fault::kDamaged) {
+      return name + " is a damaged diskette image: " + problem.what();
     }
     return name + " cannot be read: " + problem.what();
   }

@@ -15,12 +15,14 @@ namespace kestovar {
 
 // A drive holding a FAT12 or FAT16 diskette: an image file or a block device, whose root
 // directory is the drive's current directory. The source is opened afresh for each operation,
-// so a diskette changed in a device between two listings is seen. The drive is write-protected:
-// nothing is ever written to an image or a device. Throws HostFailure.
+// so a diskette changed in a device between two listings is seen. A file written is stored
+// when it is closed, with the guarantee of a folder: a write that fails part-way leaves the
+// old file whole. An image or device that cannot be opened for writing is write-protected.
+// Throws HostFailure.
 class ImageDrive {
  public:
   // Opens the volume's bytes; throws fat::Error.
-  using Opener = std::function<std::unique_ptr<fat::BlockSource>()>;
+  using Opener = std::function<std::unique_ptr<fat::BlockSource>(fat::Access)>;
 
   explicit ImageDrive(Opener open);
 
@@ -35,10 +37,8 @@ class ImageDrive {
   Opener open_;
 };
 
-// The opener of the image file or block device at path.
-ImageDrive::Opener PathOpener(std::filesystem::path path);
-
-// The failure a volume's error is for a drive: no diskette is 71, everything else 72.
+// The failure a volume's error is for a drive: no diskette is 71; a write-protected image or
+// file 70, no room 61, a full directory 67; everything else 72.
 int DriveFailureOf(const fat::Error& error);
 
 }  // namespace kestovar

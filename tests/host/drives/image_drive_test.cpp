@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -12,11 +13,13 @@
 #include "platform/failure.h"
 #include "support/diskette_image.h"
 #include "support/failures.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
 
+using testing::AsOrdinaryUser;
 using testing::DisketteImage;
 using testing::FailureOf;
 using testing::TempFolder;
@@ -50,13 +53,6 @@ TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
   EXPECT_EQ(FailureOf([&] { drives.ReadFile("SUB"); }), kFileNotFound);
   EXPECT_EQ(FailureOf([&] { drives.ReadFile("BAD|NAME"); }), kBadFileName);
 
-  // Nothing is ever written onto a diskette image.
-  const std::string before = image.Bytes();
-  EXPECT_EQ(FailureOf([&] { drives.CreateFile("INITIAL2"); }), kDiskWriteProtect);
-  EXPECT_EQ(FailureOf([&] { drives.CreateFile("NEW.TXT"); }), kDiskWriteProtect);
-  EXPECT_EQ(image.Bytes(), before);
-  EXPECT_TRUE(drives.CreateFile("C:NEW.TXT"));
-
   const std::optional<FreeSpace> space = drives.GetFreeSpace(1);
   ASSERT_TRUE(space);
   EXPECT_EQ(space->bytesPerSector, 512);
@@ -66,16 +62,51 @@ TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
   EXPECT_EQ(fat::VolumeLabelOf(image.Path()), "LABELS");
 }
 
+TEST(ImageDrives, AFileIsStoredOnTheImageWhenItIsClosed) {
+  DisketteImage image;
+  image.Add("INITIAL2", "old parameters");
+  image.Add("LOCKED", "read only");
+  image.Mtool("mattrib", "+r ::LOCKED");
+  FolderDrives drives({{'A', image.Path()}}, 'A');
+
+  std::unique_ptr<ByteSink> sink = drives.CreateFile("initial2");
+  const std::string content = "40\r\n1\r\n0\r\nLPT1\r\nC\r\n";
+  sink->Write({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+  EXPECT_EQ(image.Type("INITIAL2"), "old parameters") << "stored before the close";
+  sink->Close();
+  EXPECT_EQ(image.Type("INITIAL2"), content);
+  EXPECT_TRUE(image.Clean());
+
+  const std::string before = image.Bytes();
+  EXPECT_EQ(FailureOf([&] { drives.CreateFile("LOCKED"); }), kDiskWriteProtect);
+  // A sink dropped without its close, as when the program ends mid-write, stores nothing.
+  drives.CreateFile("NEW.TXT")->Write(std::vector<std::uint8_t>(10, 'x'));
+  EXPECT_EQ(image.Bytes(), before);
+}
+
+TEST(ImageDrives, AnImageThatCannotBeWrittenIsWriteProtected) {
+  DisketteImage image;
+  image.Add("INITIAL2", "old parameters");
+  std::filesystem::permissions(image.Path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+  FolderDrives drives({{'A', image.Path()}}, 'A');
+  EXPECT_EQ(AsOrdinaryUser(image.Folder(),
+                           [&] { return FailureOf([&] { drives.CreateFile("INITIAL2"); }); }),
+            kDiskWriteProtect);
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"INITIAL2|   "});
+}
+
 // A drive device stood in for by an image file: the diskette can be taken out and put in.
 struct FakeDevice {
   std::filesystem::path diskette;
   bool inserted = false;
   int opens = 0;
 
-  std::unique_ptr<fat::BlockSource> Open() {
+  std::unique_ptr<fat::BlockSource> Open(fat::Access access) {
     ++opens;
     if (!inserted) throw fat::Error(fat::Fault::kUnreadable, "No medium found", ENOMEDIUM);
-    return fat::OpenPathSource(diskette);
+    return fat::OpenPathSource(diskette, access);
   }
 };
 
@@ -84,8 +115,9 @@ TEST(ImageDrives, ADeviceIsOpenedAfreshForEachListing) {
   first.Add("FIRST.TXT", "1");
   second.Add("SECOND.TXT", "2");
   FakeDevice device{first.Path()};
-  FolderDrives drives({{'A', first.Path()}}, 'A',
-                      [&](const std::filesystem::path&) { return device.Open(); });
+  FolderDrives drives(
+      {{'A', first.Path()}}, 'A',
+      [&](const std::filesystem::path&, fat::Access access) { return device.Open(access); });
 
   EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
   EXPECT_EQ(FailureOf([&] { drives.ReadFile("FIRST.TXT"); }), kDiskNotReady);
@@ -110,10 +142,18 @@ TEST(ImageDrives, SystemErrorsMapToDriveFailures) {
       {fat::Fault::kUnreadable, EACCES, kDiskMediaError},
       {fat::Fault::kDamaged, 0, kDiskMediaError},
       {fat::Fault::kNotFat, 0, kDiskMediaError},
+      {fat::Fault::kUnwritable, EROFS, kDiskWriteProtect},
+      {fat::Fault::kUnwritable, EACCES, kDiskWriteProtect},
+      {fat::Fault::kUnwritable, ENOSPC, kDiskFull},
+      {fat::Fault::kUnwritable, ENOMEDIUM, kDiskNotReady},
+      {fat::Fault::kUnwritable, EIO, kDiskMediaError},
+      {fat::Fault::kFull, 0, kDiskFull},
+      {fat::Fault::kDirectoryFull, 0, kTooManyFiles},
+      {fat::Fault::kReadOnly, 0, kDiskWriteProtect},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.error);
-    EXPECT_EQ(DriveFailureOf(fat::Error(c.fault, "", c.error)), c.failure);
+    EXPECT_EQ(DriveFailureOf(fat::Error(c.fault, "", c.error)), c.failure)
+        << static_cast<int>(c.fault) << " " << std::strerror(c.error);
   }
 }
 

@@ -1,0 +1,135 @@
+// The time kestovar-batch takes to label generated 1.44 MB diskette images onto letter sheets,
+// on one core and on all of them, for growing numbers of images.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "support/scripted_host.h"
+#include "support/temp_folder.h"
+
+namespace kestovar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMostImages = 500;
+constexpr int kPoolFiles = 120;
+
+// The images, made once with mtools: image i holds 1 to 112 of the pool's files, so that one,
+// two and three labels all occur.
+class GeneratedImages {
+ public:
+  GeneratedImages() {
+    const fs::path pool = folder_.Path() / "pool";
+    fs::create_directories(pool);
+    for (int i = 1; i <= kPoolFiles; ++i) std::ofstream(pool / FileName(i)) << "x";
+    std::ofstream(folder_.Path() / "INITIAL2", std::ios::binary) << "0\r\n1\r\n0\r\nLPT1\r\nC\r\n";
+    images_.resize(kMostImages);
+    std::vector<std::jthread> makers;
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int t = 0; t < threads; ++t) {
+      makers.emplace_back([this, t, threads, pool] {
+        for (int i = t; i < kMostImages; i += threads) Make(i, pool);
+      });
+    }
+  }
+
+  const fs::path& Image(int i) const { return images_[i]; }
+  fs::path Params() const { return folder_.Path() / "INITIAL2"; }
+  fs::path Output(const std::string& name) const { return folder_.Path() / name; }
+  bool ok() const { return failures_ == 0; }
+
+ private:
+  static std::string FileName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.TXT", i);
+    return name;
+  }
+
+  void Make(int i, const fs::path& pool) {
+    const fs::path image = folder_.Path() / ("disk" + std::to_string(i) + ".img");
+    std::ostringstream command;
+    command << "mformat -i '" << image.string() << "' -C -f 1440 -v DISK" << i
+            << " :: && mcopy -i '" << image.string() << "'";
+    const int files = 1 + (i * 37) % 112;
+    for (int f = 1; f <= files; ++f) command << " '" << (pool / FileName(f)).string() << "'";
+    command << " :: >/dev/null 2>&1";
+    const bool made = std::system(command.str().c_str()) == 0;
+    std::lock_guard lock(mutex_);
+    images_[i] = image;
+    if (!made) ++failures_;
+  }
+
+  TempFolder folder_;
+  std::vector<fs::path> images_;
+  std::mutex mutex_;
+  int failures_ = 0;
+};
+
+const GeneratedImages& Images() {
+  static const GeneratedImages images;
+  return images;
+}
+
+void LabelImagesOntoLetterSheets(benchmark::State& state) {
+  const GeneratedImages& images = Images();
+  if (!images.ok()) {
+    state.SkipWithError("mformat or mcopy failed");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  const int jobs = static_cast<int>(state.range(1));
+  std::vector<std::string> arguments = {"kestovar-batch",
+                                        "--params",
+                                        images.Params().string(),
+                                        "--jobs",
+                                        std::to_string(jobs),
+                                        "--sheet",
+                                        "letter-2x10",
+                                        "-o",
+                                        images.Output("labels.pdf").string()};
+  for (int i = 0; i < count; ++i) arguments.push_back(images.Image(i).string());
+  std::ostringstream report, errors;
+  const BatchEnvironment environment{.report = report,
+                                     .errors = errors,
+                                     .progress = nullptr,
+                                     .dataFolder = std::nullopt,
+                                     .shippedData = {},
+                                     .cores = jobs};
+  int status = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    report.str("");
+    const auto start = std::chrono::steady_clock::now();
+    status = RunBatchCommand(arguments, environment);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (status != 0) state.SkipWithError((errors.str() + report.str()).c_str());
+  state.counters["images"] = count;
+  state.counters["ms per image"] = 1000 * seconds / (count * state.iterations());
+}
+
+void Arguments(benchmark::internal::Benchmark* benchmark) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (const int jobs : {1, cores}) {
+    for (const int count : {100, 250, kMostImages}) benchmark->Args({count, jobs});
+  }
+}
+BENCHMARK(LabelImagesOntoLetterSheets)
+    ->Apply(Arguments)
+    ->ArgNames({"images", "jobs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace kestovar::testing
+
+BENCHMARK_MAIN();

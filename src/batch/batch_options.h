@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host_services.h"
+
+namespace kestovar {
+
+// Where each label's heading comes from when not from --name.
+enum class NameSource { kOption, kVolumeLabel, kFileName };
+
+// The command line of kestovar-batch, as given.
+struct BatchOptions {
+  std::vector<std::filesystem::path> images;  // images, folders or devices, in label order
+  std::filesystem::path output;
+  std::optional<std::filesystem::path> params;
+  std::optional<MachineService::Date> date;
+  bool includeDate = true;
+  std::optional<std::string> name;  // as typed into the label name field
+  NameSource nameSource = NameSource::kOption;
+  std::optional<std::string> sheet;
+  int jobs = 0;  // 0: one for each core
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedBatchOptions {
+  BatchOptions options;
+  std::string error;  // one line naming the bad argument; empty when all were good
+};
+
+// arguments[0] is the command's name. Checks the arguments' form only; whether the files
+// are there is for the batch to find out before it writes anything.
+ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+std::string BatchHelpText();
+
+}  // namespace kestovar

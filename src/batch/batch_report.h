@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestovar {
+
+// The progress line while the batch runs and the summary at its end.
+class BatchReport {
+ public:
+  // progress: the terminal, or null when there is none to show a line on.
+  BatchReport(std::ostream* progress, int images) : progress_(progress), images_(images) {}
+
+  void Labelled(int index, const std::string& image, int labels);
+  void Refused(int index, const std::string& image, const std::string& reason);
+  // Takes the progress line away and writes the summary.
+  void Summarise(std::ostream& report);
+
+  int refusedCount() const { return static_cast<int>(refusals_.size()); }
+  int labelCount() const { return labels_; }
+
+ private:
+  void ShowProgress(int index, const std::string& image, const std::string& what);
+
+  std::ostream* progress_;
+  int images_;
+  int labels_ = 0;
+  std::vector<std::string> refusals_;  // "IMAGE: reason"
+};
+
+std::string CountOf(int count, const std::string& singular);
+
+}  // namespace kestovar

@@ -1,0 +1,191 @@
+#include "batch/batch_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "batch/batch_options.h"
+#include "batch/batch_parameters.h"
+#include "batch/batch_report.h"
+#include "batch/image_drive.h"
+#include "batch/image_job.h"
+#include "batch/label_name.h"
+#include "batch/label_output.h"
+#include "batch/ordered_pool.h"
+#include "host/data_folder.h"
+#include "host/drives/folder_drives.h"
+#include "host/machine/host_machine.h"
+#include "platform/failure.h"
+
+namespace kestovar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLabelled = 0;
+constexpr int kSomeRefused = 1;
+constexpr int kBadArguments = 2;
+constexpr const char* kCommand = "kestovar-batch";
+constexpr const char* kParameterFileName = "INITIAL2";
+
+// A problem of the arguments: one line, and nothing is written.
+struct BadArguments {
+  std::string line;
+};
+
+void CheckImages(const std::vector<fs::path>& images) {
+  for (const fs::path& image : images) {
+    std::error_code error;
+    const fs::file_status status = fs::status(image, error);
+    if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
+    if (!fs::is_directory(status) && !fs::is_regular_file(status) && !fs::is_block_file(status)) {
+      throw BadArguments{image.string() + ": not an image, a folder or a block device"};
+    }
+  }
+}
+
+Bytes HostFileContent(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw BadArguments{path.string() + ": " + std::strerror(errno)};
+  Bytes content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw BadArguments{path.string() + ": cannot be read"};
+  return content;
+}
+
+// The per-user parameter file, found as the program finds it on its drive C.
+Bytes OwnParameterFile(const BatchEnvironment& environment) {
+  if (!environment.dataFolder) {
+    throw BadArguments{
+        "no folder for the program's data (set XDG_DATA_HOME or HOME), "
+        "and no --params FILE"};
+  }
+  const fs::path& folder = *environment.dataFolder;
+  try {
+    if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
+    return FolderDrives({{'C', folder}}, 'C').ReadFile(kParameterFileName);
+  } catch (const fs::filesystem_error& problem) {
+    throw BadArguments{folder.string() + ": " + problem.code().message()};
+  } catch (const HostFailure& failure) {
+    throw BadArguments{(folder / kParameterFileName).string() + ": " +
+                       std::string(FailureMessage(failure.number))};
+  }
+}
+
+BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& environment) {
+  const Bytes content =
+      options.params ? HostFileContent(*options.params) : OwnParameterFile(environment);
+  const std::string name = options.params ? options.params->string()
+                                          : (*environment.dataFolder / kParameterFileName).string();
+  BatchParameters parameters = ReadBatchParameters(content, name);
+  if (!parameters.error.empty()) throw BadArguments{parameters.error};
+  return parameters;
+}
+
+// The heading of one image's label; nullopt keeps the program's initial label name.
+std::optional<Text> Heading(const BatchOptions& options, const fs::path& image) {
+  if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
+  if (options.nameSource == NameSource::kVolumeLabel) {
+    if (std::optional<Text> label = VolumeHeading(image)) return label;
+  }
+  if (options.name) return TypedLabelName(*options.name);
+  return std::nullopt;
+}
+
+JobOutcome LabelImage(const BatchOptions& options, const JobSettings& settings,
+                      const fs::path& image) {
+  if (std::string problem = ImageRefusal(image); !problem.empty()) {
+    JobOutcome refused;
+    refused.refusal = std::move(problem);
+    return refused;
+  }
+  return RunImageJob(OpenImageDrive(image), settings, Heading(options, image));
+}
+
+int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
+  const int wanted = options.jobs > 0 ? options.jobs : std::max(environment.cores, 1);
+  return std::min(wanted, static_cast<int>(options.images.size()));
+}
+
+int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
+  CheckImages(options.images);
+  const BatchParameters parameters = Parameters(options, environment);
+  JobSettings settings{.parameters = parameters.parameters,
+                       .codes = parameters.codes,
+                       // One date for the whole batch, even one that runs past midnight.
+                       .date = HostMachine({}, options.date).Today(),
+                       .includeDate = options.includeDate};
+  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
+                                        parameters.parameters.PrinterTypeParam[0] - '0');
+  if (!opened.output) throw BadArguments{opened.error};
+
+  const int images = static_cast<int>(options.images.size());
+  BatchReport report(environment.progress, images);
+  std::string outputFailure;
+  const int workers = Workers(options, environment);
+  RunInOrder<JobOutcome>(
+      images, workers, 2 * workers,
+      [&](int index) { return LabelImage(options, settings, options.images[index]); },
+      [&](int index, JobOutcome& job) {
+        const std::string name = options.images[index].string();
+        if (!job.refusal.empty()) {
+          report.Refused(index, name, job.refusal);
+          return;
+        }
+        report.Labelled(index, name, job.labels);
+        if (outputFailure.empty()) {
+          try {
+            opened.output->Add(job.stream);
+          } catch (const HostFailure& failure) {
+            outputFailure = std::string(FailureMessage(failure.number));
+          }
+        }
+      });
+  if (outputFailure.empty() && report.labelCount() > 0) {
+    try {
+      opened.output->Finish();
+    } catch (const HostFailure& failure) {
+      outputFailure = std::string(FailureMessage(failure.number));
+    }
+  }
+  opened.output.reset();
+  report.Summarise(environment.report);
+  if (!outputFailure.empty()) {
+    environment.errors << kCommand << ": " << options.output.string() << ": " << outputFailure
+                       << "\n";
+    return kSomeRefused;
+  }
+  if (report.labelCount() == 0) {
+    environment.report << "no label was made: " << options.output.string() << " not written\n";
+  }
+  return report.refusedCount() == 0 ? kLabelled : kSomeRefused;
+}
+
+}  // namespace
+
+int RunBatchCommand(const std::vector<std::string>& arguments,
+                    const BatchEnvironment& environment) {
+  const ParsedBatchOptions parsed = ParseBatchOptions(arguments);
+  if (!parsed.error.empty()) {
+    environment.errors << kCommand << ": " << parsed.error << " (see " << kCommand << " --help)\n";
+    return kBadArguments;
+  }
+  if (parsed.options.help) {
+    environment.report << BatchHelpText();
+    return kLabelled;
+  }
+  if (parsed.options.version) {
+    environment.report << kCommand << " " << KESTOVAR_VERSION << "\n";
+    return kLabelled;
+  }
+  try {
+    return RunBatch(parsed.options, environment);
+  } catch (const BadArguments& bad) {
+    environment.errors << kCommand << ": " << bad.line << "\n";
+    return kBadArguments;
+  }
+}
+
+}  // namespace kestovar

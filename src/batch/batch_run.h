@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestovar {
+
+// What kestovar-batch is given besides its arguments.
+struct BatchEnvironment {
+  std::ostream& report;    // the summary
+  std::ostream& errors;    // bad arguments
+  std::ostream* progress;  // the progress line; null when it is no terminal
+  std::optional<std::filesystem::path> dataFolder;  // the program's per-user folder
+  std::filesystem::path shippedData;  // what that folder is given when new; empty: nothing
+  int cores = 1;
+};
+
+// The whole command: arguments[0] is its name. Returns the exit status: 0 when every image
+// was labelled, 1 when some were refused, 2 for bad arguments (nothing written then).
+int RunBatchCommand(const std::vector<std::string>& arguments, const BatchEnvironment& environment);
+
+}  // namespace kestovar

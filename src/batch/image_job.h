@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "params/parameters.h"
+#include "platform/host_services.h"
+#include "printing/printer_codes.h"
+
+namespace kestovar {
+
+// What the label jobs of one batch share: the parameters and printer codes as start-up left
+// them, the date the program sees and the date option of the label.
+struct JobSettings {
+  ParameterSet parameters;
+  PrinterCodes codes;
+  MachineService::Date date{};
+  bool includeDate = true;
+};
+
+struct JobOutcome {
+  Bytes stream;  // what the printer received, end marks included
+  int labels = 0;
+  int names = 0;
+  std::string refusal;  // why nothing was printed; empty when the diskette was labelled
+};
+
+// The program's label job at the diskette prompt, on its own platform: drive A is the given
+// drive, the label name the given heading (nullopt: the program's initial one), the printer
+// held in memory and ready. Never throws.
+JobOutcome RunImageJob(std::unique_ptr<DriveService> driveA, const JobSettings& settings,
+                       const std::optional<Text>& labelName);
+
+}  // namespace kestovar

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host_services.h"
+
+namespace kestovar {
+
+// Where the labels of a batch go, one label job after another.
+class LabelOutput {
+ public:
+  virtual ~LabelOutput() = default;
+  // The printer stream of one labelled diskette. Throws HostFailure.
+  virtual void Add(const Bytes& stream) = 0;
+  // Makes the output whole. An output dropped without Finish leaves no file behind.
+  virtual void Finish() = 0;
+};
+
+struct OpenedOutput {
+  std::unique_ptr<LabelOutput> output;
+  std::string error;  // one line; empty when the output is open
+};
+
+// The kind of output the name asks for, opened before any label is made, so that an output
+// that cannot be written is found while nothing has been written. printerType (1 to 4) says
+// how a drawing reads the streams.
+OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
+                             const std::optional<std::string>& sheet, int printerType);
+
+}  // namespace kestovar

@@ -1,0 +1,35 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "host/data_folder.h"
+#include "host/shipped_data.h"
+
+int main(int argc, char** argv) {
+  using namespace kestovar;
+  // A printer command or pipe that goes away must be a failed write, not the end.
+  signal(SIGPIPE, SIG_IGN);
+  try {
+    const BatchEnvironment environment{
+        .report = std::cout,
+        .errors = std::cerr,
+        .progress = isatty(STDERR_FILENO) ? &std::cerr : nullptr,
+        .dataFolder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+        .shippedData = ShippedDataFolder(OwnExecutable()),
+        .cores = static_cast<int>(std::thread::hardware_concurrency()),
+    };
+    return RunBatchCommand(std::vector<std::string>(argv, argv + argc), environment);
+  } catch (const std::exception& failure) {
+    std::cerr << "kestovar-batch: internal error: " << failure.what() << "\n";
+  } catch (...) {
+    std::cerr << "kestovar-batch: internal error\n";
+  }
+  return 70;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kestovar {
+
+// Runs work(0) to work(count - 1) on `workers` threads and hands each result to deliver, on
+// the calling thread, in index order and as soon as it is next. A worker starts an item only
+// while fewer than `window` results wait for their turn, so memory stays bounded however
+// many items there are. work must not throw; deliver may, and then the workers stop early.
+template <typename Result>
+void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
+                const std::function<void(int, Result&)>& deliver) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<int, Result> finished;
+  int nextToStart = 0;
+  int nextToDeliver = 0;
+  bool stopping = false;
+
+  const auto worker = [&] {
+    for (;;) {
+      int item = 0;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopping || nextToStart < nextToDeliver + window; });
+        if (stopping || nextToStart >= count) return;
+        item = nextToStart++;
+      }
+      Result result = work(item);
+      {
+        std::lock_guard lock(mutex);
+        finished.emplace(item, std::move(result));
+      }
+      changed.notify_all();
+    }
+  };
+
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+  try {
+    while (nextToDeliver < count) {
+      Result result;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return finished.contains(nextToDeliver); });
+        auto ready = finished.find(nextToDeliver);
+        result = std::move(ready->second);
+        finished.erase(ready);
+      }
+      deliver(nextToDeliver, result);
+      {
+        std::lock_guard lock(mutex);
+        ++nextToDeliver;
+      }
+      changed.notify_all();
+    }
+  } catch (...) {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    throw;
+  }
+}
+
+}  // namespace kestovar
