@@ -2,17 +2,21 @@
 // screen and the three labels' byte stream, up to the closing prompt's return. The same from a
 // 2.88 MB diskette image of 224 files, and the listing of that image alone.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "directory/drive_status.h"
+#include "host/drives/dos_names.h"
 #include "host/drives/folder_drives.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
 #include "support/diskette_image.h"
 #include "support/scripted_host.h"
+#include "support/temp_folder.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 
@@ -130,6 +134,27 @@ void LabelJobFromA288Image(benchmark::State& state) {
   TimeLabelJobs(state, diskette.DriveA());
 }
 BENCHMARK(LabelJobFromA288Image)->Unit(benchmark::kMicrosecond);
+
+// Drive A in a host folder of 50 000 long names: their short names, the listing and its
+// capture, and the labels.
+void LabelJobInAFolderOf50000LongNames(benchmark::State& state) {
+  const TempFolder folder;
+  for (int i = 0; i < 50000; ++i)
+    folder.Write("Quarterly report " + std::to_string(i) + ".txt", "");
+  TimeLabelJobs(state, std::make_unique<FolderDrives>(
+                           std::map<char, std::filesystem::path>{{'A', folder.Path()}}, 'A'));
+}
+BENCHMARK(LabelJobInAFolderOf50000LongNames)->Unit(benchmark::kMillisecond);
+
+// The short names alone for the same 50 000 host names.
+void ShortNamesOf50000LongNames(benchmark::State& state) {
+  std::vector<std::string> hostNames;
+  for (int i = 0; i < 50000; ++i) {
+    hostNames.push_back("Quarterly report " + std::to_string(i) + ".txt");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ShortNames(hostNames));
+}
+BENCHMARK(ShortNamesOf50000LongNames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestovar::testing

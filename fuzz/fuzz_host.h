@@ -32,10 +32,10 @@ class FewKeysConsole : public Console {
 // One drive held in memory; every name is taken as given.
 class MemoryDrive : public DriveService {
  public:
-  Bytes ReadFile(const Text& name) override {
+  std::unique_ptr<ByteSource> OpenFile(const Text& name) override {
     const auto it = files.find(name);
     if (it == files.end()) throw HostFailure{kFileNotFound};
-    return it->second;
+    return SourceOf(it->second);
   }
   std::unique_ptr<ByteSink> CreateFile(const Text&) override {
     throw HostFailure{kDiskWriteProtect};

@@ -5,8 +5,8 @@
 #include "host/machine/host_machine.h"
 #include "params/parameter_file.h"
 #include "platform/failure.h"
-#include "platform/file_channels.h"
 #include "platform/platform.h"
+#include "platform/printer_port.h"
 #include "printing/printer_codes.h"
 #include "ui/numeric_value.h"
 
@@ -21,7 +21,7 @@ class OneFileDrive : public DriveService {
  public:
   explicit OneFileDrive(const Bytes& content) : content_(content) {}
 
-  Bytes ReadFile(const Text&) override { return content_; }
+  std::unique_ptr<ByteSource> OpenFile(const Text&) override { return SourceOf(content_); }
   std::unique_ptr<ByteSink> CreateFile(const Text&) override {
     throw HostFailure{kDiskWriteProtect};
   }
@@ -72,7 +72,7 @@ BatchParameters ReadBatchParameters(const Bytes& content, const std::string& fil
   } catch (const ProgramEnd&) {
     return fail("printer type " + Quoted(settings.PrinterTypeParam) + " is not 1 to 4");
   }
-  if (!PrinterPort(settings.PortParam)) {
+  if (!PrinterPortNumber(settings.PortParam)) {
     return fail("printer port " + Quoted(settings.PortParam) + " is not LPT1, LPT2 or LPT3");
   }
   const int readyFlag = NumericValue(settings.ReadyFlagParam);

@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -65,7 +66,16 @@ Bytes OwnParameterFile(const BatchEnvironment& environment) {
   const fs::path& folder = *environment.dataFolder;
   try {
     if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
-    return FolderDrives({{'C', folder}}, 'C').ReadFile(kParameterFileName);
+    // Read as the batch reads a named parameter file: whole.
+    const std::unique_ptr<ByteSource> file =
+        FolderDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
+    Bytes content;
+    std::array<std::uint8_t, 4096> block;
+    while (const std::size_t count = file->Read(block)) {
+      content.insert(content.end(), block.begin(),
+                     block.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    return content;
   } catch (const fs::filesystem_error& problem) {
     throw BadArguments{folder.string() + ": " + problem.code().message()};
   } catch (const HostFailure& failure) {

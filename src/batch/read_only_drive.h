@@ -13,7 +13,9 @@ class ReadOnlyDrive : public DriveService {
  public:
   explicit ReadOnlyDrive(std::unique_ptr<DriveService> drive) : drive_(std::move(drive)) {}
 
-  Bytes ReadFile(const Text& dosName) override { return drive_->ReadFile(dosName); }
+  std::unique_ptr<ByteSource> OpenFile(const Text& dosName) override {
+    return drive_->OpenFile(dosName);
+  }
   std::unique_ptr<ByteSink> CreateFile(const Text&) override;
   std::vector<DirectoryEntry> ListFiles() override;
   int SelectDrive(int drive) override { return drive_->SelectDrive(drive); }

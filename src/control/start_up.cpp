@@ -2,6 +2,7 @@
 
 #include "control/dialogues_above_control.h"
 #include "info/credits_screen.h"
+#include "params/parameter_corrections.h"
 #include "params/parameter_file.h"
 #include "printing/printer_codes.h"
 #include "ui/color_scheme.h"
@@ -25,6 +26,8 @@ void SetStartUpConstants(Program& program, ProgramState& s) {
 }
 
 void FinishStartUp(Program& program, ProgramState& state) {
+  // A hand-edited file is as usable as one the editor wrote.
+  CorrectLoadedParameters(state.parameters.settings);
   const ParameterSet& settings = state.parameters.settings;
   SetPrinterCodes(program.platform, settings.PrinterTypeParam, state.printer.codes);
   ChooseColorScheme(settings.MonitorParam, program.colours);

@@ -22,6 +22,7 @@ enum OptionCode : int {
   kLpt,
   kPort,
   kDate,
+  kPrinterTimeout,
   kHelp = 'h',
   kVersion = 'V',
 };
@@ -32,6 +33,8 @@ constexpr option kLongOptions[] = {
     {"lpt", required_argument, nullptr, kLpt},
     {"port", required_argument, nullptr, kPort},
     {"date", required_argument, nullptr, kDate},
+    // Not in the help: the tests' way to a printer timeout shorter than a real printer's.
+    {"printer-timeout-ms", required_argument, nullptr, kPrinterTimeout},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -125,6 +128,15 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
   return "";
 }
 
+std::string ParsePrinterTimeout(std::string_view text, HostOptions& options) {
+  const std::optional<int> milliseconds = WholeNumber(text, 10);
+  if (!milliseconds || *milliseconds < 1) {
+    return "--printer-timeout-ms " + Quoted(text) + ": expected a number of milliseconds";
+  }
+  options.printerTimeout = std::chrono::milliseconds(*milliseconds);
+  return "";
+}
+
 std::string ParseOption(int code, std::string_view value, HostOptions& options) {
   switch (code) {
     case kDrive:
@@ -137,6 +149,8 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
       return ParsePort(value, options);
     case kDate:
       return ParseDate(value, options);
+    case kPrinterTimeout:
+      return ParsePrinterTimeout(value, options);
     case kHelp:
       options.help = true;
       return "";
@@ -237,6 +251,7 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
     }
   }
   setup.date = options.date;
+  setup.printerTimeout = options.printerTimeout;
   return setup;
 }
 

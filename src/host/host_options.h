@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/printers/printer_targets.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -18,6 +20,7 @@ struct HostOptions {
   std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
+  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   bool help = false;
   bool version = false;
 };
@@ -47,6 +50,7 @@ struct MachineSetup {
   // status port address -> LPT: ports that a printer device answers, no --port given for them
   std::map<int, int> devicePorts;
   std::optional<MachineService::Date> date;
+  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together
 };

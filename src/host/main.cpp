@@ -35,7 +35,7 @@ void Complain(const std::string& message) {
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   FolderDrives drives(setup.drives, setup.startDrive);
-  PrinterTargets printers(setup.printers);
+  PrinterTargets printers(setup.printers, setup.printerTimeout);
   HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
     const auto device = setup.devicePorts.find(address);
     if (device == setup.devicePorts.end()) return std::nullopt;

@@ -8,4 +8,8 @@ namespace kestovar {
 // range; the port arrives as its digit alone. The ready flag and the monitor stay as read.
 void CorrectParameters(ParameterSet& parameters);
 
+// The same corrections for values read from the parameter file, where the port is a whole
+// name: one that names no printer becomes LPT1, so that it is never opened as a file.
+void CorrectLoadedParameters(ParameterSet& parameters);
+
 }  // namespace kestovar

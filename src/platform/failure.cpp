@@ -10,6 +10,8 @@ std::string_view FailureMessage(int number) {
       return "Overflow";
     case kResumeWithoutError:
       return "RESUME without error";
+    case kDeviceTimeout:
+      return "Device Timeout";
     case kBadFileNumber:
       return "Bad file number";
     case kFileNotFound:

@@ -9,6 +9,7 @@ enum FailureNumber : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
   kResumeWithoutError = 20,
+  kDeviceTimeout = 24,
   kBadFileNumber = 52,
   kFileNotFound = 53,
   kBadFileMode = 54,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/screen_grid.h"
@@ -36,6 +38,17 @@ class Console {
   virtual void Show(const ScreenGrid& grid) = 0;
 };
 
+// A file being read, from its start, a piece at a time.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills the front of into; returns how many bytes it took, 0 at the end of the file.
+  virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
+};
+
+// A source that reads bytes held in memory.
+std::unique_ptr<ByteSource> SourceOf(Bytes bytes);
+
 // Where written bytes go: a file, or a printer target.
 class ByteSink {
  public:
@@ -63,7 +76,7 @@ struct FreeSpace {
 class DriveService {
  public:
   virtual ~DriveService() = default;
-  virtual Bytes ReadFile(const Text& dosName) = 0;
+  virtual std::unique_ptr<ByteSource> OpenFile(const Text& dosName) = 0;
   virtual std::unique_ptr<ByteSink> CreateFile(const Text& dosName) = 0;
   // The ordinary files of the current directory of the current drive, in directory order.
   virtual std::vector<DirectoryEntry> ListFiles() = 0;
@@ -79,6 +92,8 @@ class PrinterService {
  public:
   virtual ~PrinterService() = default;
   virtual std::unique_ptr<ByteSink> OpenPrinter(int port) = 0;  // port 1 to 3
+  // The port and where its bytes go, as a failure names them: "LPT1 (/dev/usb/lp0)".
+  virtual Text Describe(int port) { return "LPT" + std::to_string(port); }
 };
 
 // The machine's I/O ports (the printer status registers) and the clock.

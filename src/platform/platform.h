@@ -79,7 +79,8 @@ class Platform {
   void ClearTrap();
   void ResumeAt();
   bool Handling() const { return handling_; }
-  [[noreturn]] void Fail(int number, std::string_view location);
+  // A failure of a printer names the printer on the line after its message (detail).
+  [[noreturn]] void Fail(int number, std::string_view location, std::string_view detail = {});
   [[noreturn]] void StopProgram(std::string_view location);
   [[noreturn]] void EndProgram(int status = 0);
 
@@ -98,7 +99,9 @@ class Platform {
   void FitText(std::size_t length);
   void SendBlock(FileChannel& channel, std::string_view location);
   void CloseChannel(FileChannel& channel);
-  [[noreturn]] void EndWithMessage(std::string_view message, std::string_view location);
+  [[noreturn]] void EndWithMessage(std::string_view message, std::string_view location,
+                                   std::string_view detail);
+  std::string PrinterDetail(const FileChannel& channel);
 
   HostServices host_;
   ScreenGrid grid_;
@@ -109,6 +112,7 @@ class Platform {
   bool handling_ = false;
   int pendingFailure_ = 0;
   std::string pendingLocation_;
+  std::string pendingDetail_;
 };
 
 }  // namespace kestovar

@@ -1,20 +1,12 @@
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cstdio>
+#include <span>
 
 #include "platform/platform.h"
+#include "platform/printer_port.h"
 
 namespace kestovar {
-
-std::optional<int> PrinterPort(const Text& name) {
-  Text upper;
-  for (char c : name) upper.push_back(static_cast<char>(std::toupper(Code(c))));
-  if (upper.size() == 5 && upper.back() == ':') upper.pop_back();
-  if (upper.size() == 4 && upper.starts_with("LPT") && upper[3] >= '1' && upper[3] <= '3') {
-    return upper[3] - '0';
-  }
-  return std::nullopt;
-}
 
 bool Platform::IsOpen(int channel) const {
   return channel >= 1 && channel <= kChannels &&
@@ -30,16 +22,19 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
   FileChannel& c = Channel(channel, "OpenFile");
   if (c.mode != FileChannel::Mode::kClosed) Fail(kFileAlreadyOpen, "OpenFile");
   if (mode != 'I' && mode != 'O') Fail(kBadFileMode, "OpenFile");
+  const std::optional<int> port = PrinterPortNumber(name);
   PresentBeforeWait();
   try {
-    if (const auto port = PrinterPort(name)) {
+    if (port) {
       c.sink = host_.printers.OpenPrinter(*port);
       c.isPrinter = true;
+      c.printerPort = *port;
       c.mode = FileChannel::Mode::kOutput;
     } else if (mode == 'I') {
-      c.input = host_.drives.ReadFile(name);
+      c.source = host_.drives.OpenFile(name);
+      c.input.clear();
       c.position = 0;
-      c.end = std::find(c.input.begin(), c.input.end(), 26) - c.input.begin();
+      c.ended = false;
       c.mode = FileChannel::Mode::kInput;
     } else {
       c.sink = host_.drives.CreateFile(name);
@@ -47,7 +42,7 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
       c.mode = FileChannel::Mode::kOutput;
     }
   } catch (const HostFailure& failure) {
-    Fail(failure.number, "OpenFile");
+    Fail(failure.number, "OpenFile", port ? host_.printers.Describe(*port) : "");
   }
   c.block.clear();
 }
@@ -56,8 +51,12 @@ Text Platform::ReadField(int channel) {
   FileChannel& c = Channel(channel, "ReadField");
   if (c.mode == FileChannel::Mode::kClosed) Fail(kBadFileNumber, "ReadField");
   if (c.mode == FileChannel::Mode::kOutput) Fail(kInputPastEnd, "ReadField");
-  if (c.position >= c.end) Fail(kInputPastEnd, "ReadField");
-  return ReadTextField(c);
+  try {
+    if (!PeekInput(c)) Fail(kInputPastEnd, "ReadField");
+    return ReadTextField(c);
+  } catch (const HostFailure& failure) {
+    Fail(failure.number, "ReadField");
+  }
 }
 
 void Platform::SendBlock(FileChannel& c, std::string_view location) {
@@ -66,7 +65,7 @@ void Platform::SendBlock(FileChannel& c, std::string_view location) {
     c.sink->Write(c.block);
   } catch (const HostFailure& failure) {
     c.block.clear();
-    Fail(failure.number, location);
+    Fail(failure.number, location, PrinterDetail(c));
   }
   c.block.clear();
 }
@@ -106,11 +105,16 @@ void Platform::CloseChannel(FileChannel& c) {
 
 void Platform::CloseFile(int channel) {
   FileChannel& c = Channel(channel, "CloseFile");
+  const std::string detail = PrinterDetail(c);
   try {
     CloseChannel(c);
   } catch (const HostFailure& failure) {
-    Fail(failure.number, "CloseFile");
+    Fail(failure.number, "CloseFile", detail);
   }
+}
+
+std::string Platform::PrinterDetail(const FileChannel& c) {
+  return c.isPrinter ? host_.printers.Describe(c.printerPort) : "";
 }
 
 void Platform::CloseAllFiles() {
@@ -147,25 +151,57 @@ void Platform::ListDirectory() {
   Present();
 }
 
+namespace {
+
+constexpr std::size_t kImageHeaderSize = 7;
+constexpr std::uint8_t kImageMark = 253;
+
+// Reads into the whole of into unless the file ends first; returns how many bytes it took.
+std::size_t ReadUpTo(ByteSource& source, std::span<std::uint8_t> into) {
+  std::size_t filled = 0;
+  while (filled < into.size()) {
+    const std::size_t count = source.Read(into.subspan(filled));
+    if (count == 0) break;
+    filled += count;
+  }
+  return filled;
+}
+
+}  // namespace
+
 void Platform::LoadScreenImage(const Text& name, int /*displaySegment*/) {
   // The terminal has one cell store, whichever display memory the colour scheme names.
-  Bytes image;
+  // Only the header and what the screen holds are kept, whatever the file's size.
+  constexpr std::size_t kScreenBytes = 2 * ScreenGrid::kRows * ScreenGrid::kColumns;
+  std::array<std::uint8_t, kImageHeaderSize> header{};
+  std::array<std::uint8_t, kScreenBytes> cells{};
+  std::size_t length = 0;
   PresentBeforeWait();
   try {
-    image = host_.drives.ReadFile(name);
+    const std::unique_ptr<ByteSource> image = host_.drives.OpenFile(name);
+    const std::size_t headerRead = ReadUpTo(*image, header);
+    if (headerRead == 0) Fail(kInputPastEnd, "LoadScreenImage");
+    if (header[0] != kImageMark) Fail(kBadFileMode, "LoadScreenImage");
+    if (headerRead < kImageHeaderSize) Fail(kInputPastEnd, "LoadScreenImage");
+    length = header[5] | (header[6] << 8);
+    const std::size_t visible = std::min(length, kScreenBytes);
+    if (ReadUpTo(*image, std::span(cells).first(visible)) < visible) {
+      Fail(kInputPastEnd, "LoadScreenImage");
+    }
+    // The bytes beyond the screen are not kept, but the file must hold them all.
+    std::array<std::uint8_t, 512> rest;
+    for (std::size_t left = length - visible; left > 0;) {
+      const std::size_t count =
+          ReadUpTo(*image, std::span(rest).first(std::min(left, rest.size())));
+      if (count == 0) Fail(kInputPastEnd, "LoadScreenImage");
+      left -= count;
+    }
+    for (std::size_t i = 0; i < visible; ++i) {
+      Cell& cell = grid_.At(static_cast<int>(i / 160) + 1, static_cast<int>(i % 160) / 2 + 1);
+      (i % 2 == 0 ? cell.character : cell.attribute) = cells[i];
+    }
   } catch (const HostFailure& failure) {
     Fail(failure.number, "LoadScreenImage");
-  }
-  if (image.empty()) Fail(kInputPastEnd, "LoadScreenImage");
-  if (image[0] != 253) Fail(kBadFileMode, "LoadScreenImage");
-  if (image.size() < 7) Fail(kInputPastEnd, "LoadScreenImage");
-  const std::size_t length = image[5] | (image[6] << 8);
-  if (image.size() < 7 + length) Fail(kInputPastEnd, "LoadScreenImage");
-  const std::size_t visible =
-      std::min<std::size_t>(length, 2 * ScreenGrid::kRows * ScreenGrid::kColumns);
-  for (std::size_t i = 0; i < visible; ++i) {
-    Cell& cell = grid_.At(static_cast<int>(i / 160) + 1, static_cast<int>(i % 160) / 2 + 1);
-    (i % 2 == 0 ? cell.character : cell.attribute) = image[7 + i];
   }
 }
 

@@ -5,7 +5,9 @@ namespace kestovar {
 void Platform::TrapErrors() { trapSet_ = true; }
 
 void Platform::ClearTrap() {
-  if (handling_) EndWithMessage(FailureMessage(pendingFailure_), pendingLocation_);
+  if (handling_) {
+    EndWithMessage(FailureMessage(pendingFailure_), pendingLocation_, pendingDetail_);
+  }
   trapSet_ = false;
 }
 
@@ -14,19 +16,22 @@ void Platform::ResumeAt() {
   handling_ = false;
 }
 
-void Platform::Fail(int number, std::string_view location) {
+void Platform::Fail(int number, std::string_view location, std::string_view detail) {
   if (trapSet_ && !handling_) {
     handling_ = true;
     pendingFailure_ = number;
     pendingLocation_ = location;
+    pendingDetail_ = detail;
     throw TrappedFailure{number};
   }
-  EndWithMessage(FailureMessage(number), location);
+  EndWithMessage(FailureMessage(number), location, detail);
 }
 
-void Platform::EndWithMessage(std::string_view message, std::string_view location) {
+void Platform::EndWithMessage(std::string_view message, std::string_view location,
+                              std::string_view detail) {
   grid_.LineEnd();
   PrintText(std::string(message) + " in " + std::string(location), true);
+  if (!detail.empty()) PrintText(detail, true);
   EndProgram(1);
 }
 

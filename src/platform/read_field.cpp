@@ -5,17 +5,18 @@ namespace {
 
 constexpr std::size_t kMaxFieldLength = 255;
 
-bool At(const FileChannel& c, int code) {
-  return c.position < c.end && c.input[c.position] == code;
+bool At(FileChannel& c, int code) {
+  const std::optional<std::uint8_t> next = PeekInput(c);
+  return next && *next == code;
 }
 
 void SkipBlanks(FileChannel& c) {
-  while (At(c, ' ')) ++c.position;
+  while (At(c, ' ')) TakeInput(c);
 }
 
 void SkipLineEnd(FileChannel& c) {
-  ++c.position;  // the carriage return
-  if (At(c, '\n')) ++c.position;
+  TakeInput(c);  // the carriage return
+  if (At(c, '\n')) TakeInput(c);
 }
 
 void Append(Text& field, std::uint8_t byte) {
@@ -24,14 +25,16 @@ void Append(Text& field, std::uint8_t byte) {
 
 Text ReadQuoted(FileChannel& c) {
   Text field;
-  ++c.position;  // the opening quote
-  while (c.position < c.end && !At(c, '"') && field.size() < kMaxFieldLength) {
-    Append(field, c.input[c.position++]);
+  TakeInput(c);  // the opening quote
+  for (std::optional<std::uint8_t> next;
+       field.size() < kMaxFieldLength && (next = PeekInput(c)) && *next != '"';) {
+    Append(field, *next);
+    TakeInput(c);
   }
-  if (At(c, '"')) ++c.position;
+  if (At(c, '"')) TakeInput(c);
   SkipBlanks(c);
   if (At(c, ',')) {
-    ++c.position;
+    TakeInput(c);
   } else if (At(c, '\r')) {
     SkipLineEnd(c);
   }
@@ -40,17 +43,17 @@ Text ReadQuoted(FileChannel& c) {
 
 Text ReadPlain(FileChannel& c) {
   Text field;
-  while (c.position < c.end && field.size() < kMaxFieldLength) {
-    const std::uint8_t byte = c.input[c.position];
+  for (std::optional<std::uint8_t> next; field.size() < kMaxFieldLength && (next = PeekInput(c));) {
+    const std::uint8_t byte = *next;
     if (byte == ',') {
-      ++c.position;
+      TakeInput(c);
       break;
     }
     if (byte == '\r') {
       SkipLineEnd(c);
       break;
     }
-    ++c.position;
+    TakeInput(c);
     if (byte != '\n') Append(field, byte);  // a line feed alone is dropped
   }
   while (!field.empty() && field.back() == ' ') field.pop_back();

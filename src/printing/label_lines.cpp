@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/printer_port.h"
 #include "ui/date_text.h"
 
 namespace kestovar {
@@ -17,8 +18,11 @@ void SendLine(const LabelPrint& print, const Text& text) {
 
 Text Blanks(int count) { return Text(count > 0 ? count : 0, ' '); }
 
+// A port value that names no printer (the empty one of a program that runs without its
+// parameters, say) is LPT1: opened as a file name it would overwrite that file.
 void OpenPrinterChannel(const LabelPrint& print) {
-  print.platform.OpenFile('O', kFileChannel, print.portParam);
+  const int port = PrinterPortNumber(print.portParam).value_or(1);
+  print.platform.OpenFile('O', kFileChannel, "LPT" + std::to_string(port));
 }
 
 void ClosePrinterChannel(const LabelPrint& print) { print.platform.CloseFile(kFileChannel); }

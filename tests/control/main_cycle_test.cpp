@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "control/program_entry.h"
 #include "host/drives/folder_drives.h"
@@ -196,8 +197,9 @@ TEST_F(WholeProgram, HelpFromTheFirstWarningStillShowsAVisibleMenuAndListsDriveA
   EXPECT_EQ(t->state().labelJob.NameTable[1], "LETTER.DOC");
   EXPECT_EQ(t->state().labelJob.NameTable[3], "README.TXT");
   EXPECT_EQ(t->state().labelJob.NameCount, 3) << "drive A was listed, not drive C";
-  EXPECT_EQ(status, 1) << "no port was ever named: printing ends the program";
-  EXPECT_TRUE(Shows("Bad file name"));
+  EXPECT_EQ(status, std::nullopt) << "no port was ever named: the labels go to LPT1";
+  EXPECT_NE(Printed().find("LETTER.DOC"), std::string::npos);
+  EXPECT_FALSE(fs::exists(c.Path() / "README.TXT")) << "an empty port is no file name";
 }
 
 // Without parameters the screens reached from the first warning must still be visible.
@@ -277,10 +279,62 @@ TEST_F(WholeProgram, TheScreenIsPresentedWhileTheDriveAndThePrinterWork) {
   EXPECT_TRUE(counting < printing) << "no count before the printing screen";
 }
 
-TEST_F(WholeProgram, AnUnknownPrinterTypeStopsTheProgramAtStartUp) {
-  c.Write("INITIAL2", "0\r\n7\r\n0\r\nLPT1\r\nC\r\n\x1a");
-  EXPECT_EQ(Run(), 1);
-  EXPECT_TRUE(Shows("STOP"));
+// A hand-edited parameter file is as usable as one the editor wrote: nothing in it is opened as
+// a file and nothing stops the program.
+TEST_F(WholeProgram, DamagedParameterFilesTakeTheEditorsCorrections) {
+  const struct {
+    const char* name;
+    std::string file;
+    int port;
+    std::string shown[3];  // tab, type and port, as the parameter screen shows them
+  } cases[] = {
+      {"a file name as the port", "5\r\n2\r\n0\r\nREADME.TXT\r\nC\r\n", 1, {"5 ", "2", "LPT1"}},
+      {"the parameter file as the port",
+       "5\r\n2\r\n0\r\nC:INITIAL2\r\nC\r\n",
+       1,
+       {"5 ", "2", "LPT1"}},
+      {"a device that is no printer port", "5\r\n3\r\n0\r\nPRN\r\nC\r\n", 1, {"5 ", "3", "LPT1"}},
+      {"an empty port", "5\r\n4\r\n0\r\n\r\nC\r\n", 1, {"5 ", "4", "LPT1"}},
+      {"a port in small letters and a colon",
+       "5\r\n1\r\n0\r\nlpt2:\r\nC\r\n",
+       2,
+       {"5 ", "1", "LPT2"}},
+      {"a type out of range", "99\r\n7\r\n0\r\nLPT3\r\nC\r\n", 3, {"40", "1", "LPT3"}},
+      {"an empty type", "-3\r\n\r\n0\r\nLPT1\r\nC\r\n", 1, {"0 ", "1", "LPT1"}},
+      {"a type written as a decimal", "5\r\n1.0\r\n0\r\nLPT2\r\nC\r\n", 2, {"5 ", "1", "LPT2"}},
+      // The comma splits the line: every later value moves up one place.
+      {"a stray comma", "40,x\r\n0\r\nLPT2\r\nC\r\n", 2, {"40", "1", "LPT2"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const bool labelJob : {false, true}) {
+      for (const auto& entry : fs::directory_iterator(c.Path())) fs::remove(entry);
+      c.Write("INITIAL2", k.file);
+      t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+          std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
+      if (labelJob) {
+        Keys({"z", "c", "y", "\r", "a"});
+      } else {
+        Keys({"z", "p"});
+      }
+      ASSERT_EQ(Run(), std::nullopt) << "the program ended";
+      if (labelJob) {
+        EXPECT_NE(t->printers.received[k.port].find("LETTER.DOC"), std::string::npos);
+      } else {
+        ASSERT_TRUE(Shows("Program Parameters"));
+        EXPECT_EQ((GlyphRow(t->grid(), 6) + " ").substr(64, 2), k.shown[0]);
+        EXPECT_EQ(GlyphRow(t->grid(), 8).substr(64, 1), k.shown[1]);
+        EXPECT_EQ(GlyphRow(t->grid(), 12).substr(61, 4), k.shown[2]);
+      }
+      std::set<std::string> names;
+      for (const auto& entry : fs::directory_iterator(c.Path())) {
+        names.insert(entry.path().filename().string());
+      }
+      EXPECT_EQ(names, std::set<std::string>{"INITIAL2"}) << "a file was written";
+      EXPECT_EQ(c.Read("INITIAL2"), k.file);
+      EXPECT_EQ(a.Read("README.TXT"), "x");
+    }
+  }
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ class RecordingDrives : public DriveService {
  public:
   explicit RecordingDrives(std::unique_ptr<DriveService> drives) : drives_(std::move(drives)) {}
 
-  Bytes ReadFile(const Text& dosName) override {
+  std::unique_ptr<ByteSource> OpenFile(const Text& dosName) override {
     reads.push_back(dosName);
     if (onRead) onRead(dosName);
-    return drives_->ReadFile(dosName);
+    return drives_->OpenFile(dosName);
   }
   std::unique_ptr<ByteSink> CreateFile(const Text& dosName) override {
     return drives_->CreateFile(dosName);

@@ -161,7 +161,7 @@ class FailingDrives : public DriveService {
         bytesAccepted_(bytesAccepted),
         failAtClose_(failAtClose) {}
 
-  Bytes ReadFile(const Text& name) override { return inner_->ReadFile(name); }
+  std::unique_ptr<ByteSource> OpenFile(const Text& name) override { return inner_->OpenFile(name); }
   std::unique_ptr<ByteSink> CreateFile(const Text& name) override {
     return std::make_unique<Sink>(inner_->CreateFile(name), *this);
   }

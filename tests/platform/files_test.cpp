@@ -153,11 +153,12 @@ TEST_F(Files, AnUntrappedPrinterFailureEndsTheProgramWithItsMessage) {
     status = end.status;
   }
   EXPECT_NE(status, -1);
-  bool found = false;
+  int messageRow = 0;
   for (int row = 1; row <= 25; ++row) {
-    found = found || RowText(pf.Grid(), row).starts_with("Disk Media Error");
+    if (RowText(pf.Grid(), row).starts_with("Disk Media Error in WriteText")) messageRow = row;
   }
-  EXPECT_TRUE(found);
+  ASSERT_NE(messageRow, 0);
+  EXPECT_TRUE(RowText(pf.Grid(), messageRow + 1).starts_with("LPT1")) << "the printer is named";
   EXPECT_FALSE(pf.IsOpen(1));
 }
 
@@ -232,6 +233,40 @@ TEST_F(Files, ScreenImages) {
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("TINY", 0xB800); }), kInputPastEnd);
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("EMPTY", 0xB800); }), kInputPastEnd);
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("NONE", 0xB800); }), kFileNotFound);
+}
+
+// Only what the fields need is read, however long the file.
+TEST_F(Files, FieldsAndScreenImagesReadOnlyWhatTheyNeed) {
+  Platform& pf = t.platform;
+  drive.endlessFiles["INITIAL2"] = "40\r\n1\r\n0\r\nLPT1\r\nC\r\n";
+  pf.OpenFile('I', 1, "INITIAL2");
+  for (const char* value : {"40", "1", "0", "LPT1", "C"}) EXPECT_EQ(pf.ReadField(1), value);
+  pf.CloseAllFiles();
+  EXPECT_LE(drive.bytesRead, FileChannel::kInputBlockSize);
+
+  // A field that goes on for ever ends at its 255 characters (the blanks then trimmed).
+  drive.bytesRead = 0;
+  drive.endlessFiles["BLANKS"] = "x";
+  pf.OpenFile('I', 1, "BLANKS");
+  EXPECT_EQ(pf.ReadField(1), "x");
+  pf.CloseAllFiles();
+  EXPECT_LE(drive.bytesRead, FileChannel::kInputBlockSize);
+
+  drive.bytesRead = 0;
+  drive.endlessFiles["SCREEN"] = Image(4000, 0);
+  pf.LoadScreenImage("SCREEN", Platform::kColourSegment);
+  EXPECT_EQ(drive.bytesRead, 4007u);
+  EXPECT_EQ(pf.Grid().At(25, 80).character, ' ');
+}
+
+// A file that cannot be read any further is a failure of the read.
+TEST_F(Files, AFailedReadIsTheDrivesFailure) {
+  Platform& pf = t.platform;
+  drive.files["F"] = "1\r\n";
+  drive.readFailure = kDiskMediaError;
+  pf.OpenFile('I', 1, "F");
+  EXPECT_EQ(FailureOf([&] { pf.ReadField(1); }), kDiskMediaError);
+  EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("F", Platform::kColourSegment); }), kDiskMediaError);
 }
 
 TEST_F(Files, DateStringAndPorts) {

@@ -23,6 +23,7 @@ class ProgramSession {
     std::filesystem::path printerFile;
     std::string printerTarget = "";  // in place of the file, e.g. "|command"
     std::string moreOptions = "";
+    std::string shellPrefix = "";  // run before it in the same shell: "ulimit -v 1000; "
   };
   static constexpr std::chrono::seconds kPatience{20};
 

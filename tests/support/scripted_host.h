@@ -68,7 +68,7 @@ class FixedMachine : public MachineService {
 // Drives that hold nothing: every access is a drive that is not ready.
 class NoDrives : public DriveService {
  public:
-  Bytes ReadFile(const Text&) override { throw HostFailure{kDiskNotReady}; }
+  std::unique_ptr<ByteSource> OpenFile(const Text&) override { throw HostFailure{kDiskNotReady}; }
   std::unique_ptr<ByteSink> CreateFile(const Text&) override { throw HostFailure{kDiskNotReady}; }
   std::vector<DirectoryEntry> ListFiles() override { throw HostFailure{kDiskNotReady}; }
   int SelectDrive(int) override { return 5; }

@@ -126,4 +126,12 @@ TmuxServer::CursorCell TmuxServer::Cursor() {
   return cell;
 }
 
+bool TmuxServer::AlternateScreen() {
+  return Tmux("display-message -p -t test '#{alternate_on}'").starts_with("1");
+}
+
+bool TmuxServer::CursorShown() {
+  return Tmux("display-message -p -t test '#{cursor_flag}'").starts_with("1");
+}
+
 }  // namespace kestovar::testing

@@ -41,6 +41,9 @@ class TmuxServer {
     bool operator==(const CursorCell&) const = default;
   };
   CursorCell Cursor();
+  // Whether the pane shows the alternate screen, and whether its cursor is shown.
+  bool AlternateScreen();
+  bool CursorShown();
   // From now on every byte the program writes to the terminal is added to the file.
   void RecordOutput(const std::filesystem::path& file);
 

@@ -1,6 +1,7 @@
 #include "host/drives/dos_names.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -102,17 +103,36 @@ Basis MakeBasis(std::string_view hostName) {
   return basis;
 }
 
-// The first "~n" form of the basis that no other file of the folder has taken.
-std::string TailedName(const Basis& basis, const std::set<std::string>& taken) {
-  if (basis.primary.empty()) return {};
-  for (int number = 1; number <= kLargestTail; ++number) {
-    const std::string tail = "~" + std::to_string(number);
-    std::string name = basis.primary.substr(0, kNameLength - tail.size()) + tail;
-    if (!basis.extension.empty()) name += "." + basis.extension;
-    if (!taken.contains(name)) return name;
+// Hands out the first "~n" form of a basis that no other file of the folder has taken. For
+// each prefix, extension and tail width it remembers how far the numbers are used up, so a
+// folder of many similar names takes n log n, not n squared.
+class TailedNames {
+ public:
+  explicit TailedNames(std::set<std::string>& taken) : taken_(taken) {}
+
+  std::string Next(const Basis& basis) {
+    if (basis.primary.empty()) return {};
+    for (int digits = 1, first = 1; first <= kLargestTail; ++digits, first *= 10) {
+      const std::string prefix = basis.primary.substr(0, kNameLength - 1 - digits);
+      int& next = nextNumber_[prefix + '.' + basis.extension];
+      next = std::max(next, first);
+      for (; next <= std::min(first * 10 - 1, kLargestTail); ++next) {
+        std::string name = prefix + "~" + std::to_string(next);
+        if (!basis.extension.empty()) name += "." + basis.extension;
+        if (taken_.insert(name).second) {
+          ++next;
+          return name;
+        }
+      }
+    }
+    return {};
   }
-  return {};
-}
+
+ private:
+  std::set<std::string>& taken_;
+  // prefix "." extension -> every number below is taken for that pair
+  std::map<std::string, int> nextNumber_;
+};
 
 }  // namespace
 
@@ -135,10 +155,9 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& hostNames) {
     const std::optional<std::string> own = OwnShortName(hostNames[i]);
     if (own && taken.insert(*own).second) shortNames[i] = *own;
   }
+  TailedNames tailed(taken);
   for (std::size_t i : order) {
-    if (!shortNames[i].empty()) continue;
-    shortNames[i] = TailedName(MakeBasis(hostNames[i]), taken);
-    if (!shortNames[i].empty()) taken.insert(shortNames[i]);
+    if (shortNames[i].empty()) shortNames[i] = tailed.Next(MakeBasis(hostNames[i]));
   }
   return shortNames;
 }

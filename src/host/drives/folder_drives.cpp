@@ -11,8 +11,8 @@
 
 #include "host/drives/dos_free_space.h"
 #include "host/drives/dos_names.h"
+#include "host/drives/file_source.h"
 #include "host/drives/replacing_file_sink.h"
-#include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
 #include "host/io/unique_fd.h"
 #include "platform/failure.h"
@@ -115,10 +115,10 @@ FolderDrives::Location FolderDrives::Locate(const Text& dosName) const {
   return Location{DriveFolder(parsed.drive.value_or(current_)), std::move(parsed.name)};
 }
 
-Bytes FolderDrives::ReadFile(const Text& dosName) {
+std::unique_ptr<ByteSource> FolderDrives::OpenFile(const Text& dosName) {
   const DosName parsed = ParseDosName(dosName);
   if (ImageDrive* image = ImageOf(parsed.drive.value_or(current_))) {
-    return image->ReadFile(parsed.name);
+    return SourceOf(image->ReadFile(parsed.name));
   }
   const Location location = Locate(dosName);
   const std::optional<std::string> hostName =
@@ -129,9 +129,7 @@ Bytes FolderDrives::ReadFile(const Text& dosName) {
   if (!file.Valid()) {
     throw HostFailure{errno == ENOENT ? kFileNotFound : DriveFailure(errno, Access::kRead)};
   }
-  Bytes content;
-  if (const int error = ReadAll(file.Get(), content)) ThrowDriveFailure(error, Access::kRead);
-  return content;
+  return FileSource(std::move(file));
 }
 
 std::unique_ptr<ByteSink> FolderDrives::CreateFile(const Text& dosName) {

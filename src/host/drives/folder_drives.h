@@ -26,7 +26,7 @@ class FolderDrives : public DriveService {
   FolderDrives(std::map<char, std::filesystem::path> folders, char currentDrive,
                VolumeOpener openVolume = fat::OpenPathSource);
 
-  Bytes ReadFile(const Text& dosName) override;
+  std::unique_ptr<ByteSource> OpenFile(const Text& dosName) override;
   std::unique_ptr<ByteSink> CreateFile(const Text& dosName) override;
   std::vector<DirectoryEntry> ListFiles() override;
   int SelectDrive(int drive) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -7,8 +8,14 @@
 
 namespace kestovar {
 
-// Both return 0 when done, or the errno of the failure; interrupted calls are repeated.
+// Returns 0 when done, or the errno of the failure; interrupted calls are repeated.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes);
-int ReadAll(int fd, Bytes& content);
+
+// As WriteAll, for a descriptor in non-blocking mode: ETIMEDOUT when it takes no byte for
+// the given time.
+int WriteAllWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds limit);
+
+// Waits until fd can be read (a pidfd: until its process has exited); false after limit.
+bool WaitReadable(int fd, std::chrono::milliseconds limit);
 
 }  // namespace kestovar

@@ -41,6 +41,8 @@ int PrinterOpenFailure(int error) {
 
 int PrinterFailure(int error) {
   switch (error) {
+    case ETIMEDOUT:
+      return kDeviceTimeout;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "host/io/command_groups.h"
 #include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
 #include "host/io/unique_fd.h"
@@ -40,17 +42,25 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
+int OpenProcessFd(pid_t process) { return static_cast<int>(::syscall(SYS_pidfd_open, process, 0)); }
+
+// The command runs in a process group of its own, so that it can be ended with everything it
+// started.
 class CommandSink : public ByteSink {
  public:
-  CommandSink(UniqueFd input, pid_t child) : input_(std::move(input)), child_(child) {}
+  CommandSink(UniqueFd input, pid_t child, std::chrono::milliseconds limit)
+      : input_(std::move(input)), child_(child), exited_(OpenProcessFd(child)), limit_(limit) {
+    RememberCommandGroup(child_);
+  }
   ~CommandSink() override { Finish(); }
   CommandSink(const CommandSink&) = delete;
   CommandSink& operator=(const CommandSink&) = delete;
 
   void Write(std::span<const std::uint8_t> bytes) override {
     if (failure_ != 0) throw HostFailure{failure_};
-    if (const int error = WriteAll(input_.Get(), bytes)) {
+    if (const int error = WriteAllWithin(input_.Get(), bytes, limit_)) {
       failure_ = PrinterFailure(error);
+      if (failure_ == kDeviceTimeout) EndGroup();
       throw HostFailure{failure_};
     }
   }
@@ -64,27 +74,40 @@ class CommandSink : public ByteSink {
 
  private:
   // Closes the command's input first, so that it sees the end and can exit, then waits for
-  // it. True when closing went well and the command exited with status 0.
+  // it; a command that has not exited within the limit is ended, a failed timeout. True when
+  // closing went well and the command exited with status 0.
   bool Finish() {
     if (child_ < 0) return true;
     const int closeError = input_.Close();
+    if (exited_.Valid() && !WaitReadable(exited_.Get(), limit_)) {
+      if (failure_ == 0) failure_ = kDeviceTimeout;
+      EndGroup();
+    }
     int status = 0;
     pid_t waited;
     do {
       waited = ::waitpid(child_, &status, 0);
     } while (waited < 0 && errno == EINTR);
+    ForgetCommandGroup(child_);
     child_ = -1;
     return closeError == 0 && waited >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
+  void EndGroup() {
+    if (child_ > 0) ::kill(-child_, SIGKILL);
+  }
+
   UniqueFd input_;
   pid_t child_;
+  UniqueFd exited_;  // readable once the command has exited
+  std::chrono::milliseconds limit_;
   int failure_ = 0;  // a failed write, raised again by later calls
 };
 
 }  // namespace
 
-std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine) {
+std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine,
+                                              std::chrono::milliseconds limit) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw HostFailure{PrinterOpenFailure(errno)};
   UniqueFd readEnd(ends[0]);
@@ -103,7 +126,9 @@ std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine) {
   ::posix_spawnattr_setsigdefault(attributes.Get(), &signals);
   ::sigemptyset(&signals);
   ::posix_spawnattr_setsigmask(attributes.Get(), &signals);
-  ::posix_spawnattr_setflags(attributes.Get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  ::posix_spawnattr_setpgroup(attributes.Get(), 0);
+  ::posix_spawnattr_setflags(
+      attributes.Get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::string shell = "sh";
   std::string option = "-c";
@@ -113,7 +138,10 @@ std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine) {
   if (::posix_spawn(&child, "/bin/sh", actions.Get(), attributes.Get(), arguments, environ) != 0) {
     throw HostFailure{kDiskMediaError};
   }
-  return std::make_unique<CommandSink>(std::move(writeEnd), child);
+  // The command's input does not block: a command that takes no bytes is a timeout.
+  const int flags = ::fcntl(writeEnd.Get(), F_GETFL);
+  ::fcntl(writeEnd.Get(), F_SETFL, flags | O_NONBLOCK);
+  return std::make_unique<CommandSink>(std::move(writeEnd), child, limit);
 }
 
 }  // namespace kestovar

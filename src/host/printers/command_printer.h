@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,9 @@ namespace kestovar {
 
 // A printer that is a command line run by /bin/sh, receiving the bytes on its standard input.
 // Its output goes to /dev/null, so that it cannot disturb the screen. Close waits for it and
-// fails when it exits with a status other than 0. Throws HostFailure.
-std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine);
+// fails when it exits with a status other than 0. A command that takes no bytes, or does not
+// exit, for the limit is ended with its process group: failure 24. Throws HostFailure.
+std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine,
+                                              std::chrono::milliseconds limit);
 
 }  // namespace kestovar

@@ -15,10 +15,13 @@ namespace {
 
 class DescriptorSink : public ByteSink {
  public:
-  explicit DescriptorSink(std::shared_ptr<UniqueFd> output) : output_(std::move(output)) {}
+  DescriptorSink(std::shared_ptr<UniqueFd> output, std::chrono::milliseconds limit)
+      : output_(std::move(output)), limit_(limit) {}
 
   void Write(std::span<const std::uint8_t> bytes) override {
-    if (const int error = WriteAll(output_->Get(), bytes)) throw HostFailure{PrinterFailure(error)};
+    if (const int error = WriteAllWithin(output_->Get(), bytes, limit_)) {
+      throw HostFailure{PrinterFailure(error)};
+    }
   }
 
   void Close() override {
@@ -28,11 +31,12 @@ class DescriptorSink : public ByteSink {
  private:
   // Shared with whoever watches the printer's status while it is open.
   std::shared_ptr<UniqueFd> output_;
+  std::chrono::milliseconds limit_;
 };
 
 }  // namespace
 
-std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path, std::chrono::milliseconds limit,
                                           std::weak_ptr<const UniqueFd>* descriptor) {
   struct stat status {};
   const bool device =
@@ -42,15 +46,10 @@ std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
                            : O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC;
   UniqueFd output(::open(path.c_str(), flags, 0666));
   if (!output.Valid()) throw HostFailure{PrinterOpenFailure(errno)};
-  if (device) {
-    const int current = ::fcntl(output.Get(), F_GETFL);
-    if (current < 0 || ::fcntl(output.Get(), F_SETFL, current & ~O_NONBLOCK) != 0) {
-      throw HostFailure{PrinterOpenFailure(errno)};
-    }
-  }
+  // A device stays non-blocking: one that takes no bytes for the limit is a timeout.
   auto shared = std::make_shared<UniqueFd>(std::move(output));
   if (descriptor != nullptr) *descriptor = shared;
-  return std::make_unique<DescriptorSink>(std::move(shared));
+  return std::make_unique<DescriptorSink>(std::move(shared), limit);
 }
 
 }  // namespace kestovar

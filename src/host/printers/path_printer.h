@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -9,9 +10,10 @@
 namespace kestovar {
 
 // A printer behind a path: a device (or a pipe) is written as it is; a regular file, created
-// when missing, receives every job at its end and is never truncated. Throws HostFailure.
-// descriptor, when given, is made to watch the open descriptor for as long as the sink has it.
-std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path,
+// when missing, receives every job at its end and is never truncated. A device that takes no
+// bytes for the limit fails with failure 24. Throws HostFailure. descriptor, when given, is
+// made to watch the open descriptor for as long as the sink has it.
+std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path, std::chrono::milliseconds limit,
                                           std::weak_ptr<const UniqueFd>* descriptor = nullptr);
 
 }  // namespace kestovar

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "host/io/command_groups.h"
+
 namespace kestovar {
 namespace {
 
@@ -18,9 +20,21 @@ struct RestoreRecord {
 };
 RestoreRecord restoreRecord;
 
-constexpr std::array kSignals = {SIGTERM, SIGHUP};
+// Every signal that ends the program by default and can be caught.
+constexpr std::array kSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGPIPE, SIGABRT, SIGSEGV,
+                                 SIGBUS,  SIGFPE,  SIGILL,  SIGXCPU, SIGXFSZ};
 
-extern "C" void RestoreAndDie(int signalNumber) {
+// A write to a printer command that has gone away raises SIGPIPE in the program itself;
+// that is a failed write, reported as such. Only a SIGPIPE sent from outside ends it.
+bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
+  return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
+         info->si_pid == getpid();
+}
+
+extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
+  if (RaisedByOwnWrite(signalNumber, info)) return;
+  EndCommandGroups();
   const RestoreRecord& record = restoreRecord;
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, record.reset.data(), record.resetLength);
@@ -29,12 +43,15 @@ extern "C" void RestoreAndDie(int signalNumber) {
   raise(signalNumber);
 }
 
-void SetHandler(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int number : kSignals) sigaddset(&action.sa_mask, number);
+void SetHandlers(const struct sigaction& action) {
   for (int number : kSignals) sigaction(number, &action, nullptr);
+}
+
+sigset_t AllHandled() {
+  sigset_t all;
+  sigemptyset(&all);
+  for (int number : kSignals) sigaddset(&all, number);
+  return all;
 }
 
 }  // namespace
@@ -43,9 +60,21 @@ void InstallTerminalRestore(const termios& savedModes, const std::string& resetS
   restoreRecord.modes = savedModes;
   restoreRecord.resetLength = std::min(resetSequence.size(), restoreRecord.reset.size());
   std::copy_n(resetSequence.begin(), restoreRecord.resetLength, restoreRecord.reset.begin());
-  SetHandler(RestoreAndDie);
+  struct sigaction action {};
+  action.sa_sigaction = RestoreAndDie;
+  action.sa_flags = SA_SIGINFO;
+  action.sa_mask = AllHandled();
+  SetHandlers(action);
 }
 
-void RemoveTerminalRestore() { SetHandler(SIG_DFL); }
+void RemoveTerminalRestore() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  action.sa_mask = AllHandled();
+  SetHandlers(action);
+  // A printer command that goes away must be a failed write, not the end of the program.
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
+}
 
 }  // namespace kestovar

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,38 @@ TEST(DosNamesTest, TwoDigitTailsShortenTheBase) {
   EXPECT_EQ(shortNames[8], "LONGNA~9");
   EXPECT_EQ(shortNames[9], "LONGN~10");
   EXPECT_EQ(shortNames[10], "LONGN~11");
+}
+
+TEST(DosNamesTest, ShorterBasesShareTheTailsTheyCutDownTo) {
+  std::vector<std::string> hostNames = {"LONGN~10"};  // a short name already: never a tail
+  for (char c = 'a'; c <= 'k'; ++c) hostNames.push_back(std::string("longname-") + c);
+  for (char c = 'a'; c <= 'j'; ++c) hostNames.push_back(std::string("longnzzz-") + c);
+  const std::vector<std::string> shortNames = ShortNames(hostNames);
+  EXPECT_EQ(shortNames[1], "LONGNA~1");
+  EXPECT_EQ(shortNames[9], "LONGNA~9");
+  EXPECT_EQ(shortNames[10], "LONGN~11");
+  EXPECT_EQ(shortNames[11], "LONGN~12");
+  EXPECT_EQ(shortNames[12], "LONGNZ~1");
+  EXPECT_EQ(shortNames[20], "LONGNZ~9");
+  EXPECT_EQ(shortNames[21], "LONGN~13");  // cut down to the same "LONGN" as the first ones
+}
+
+TEST(DosNamesTest, ManySimilarNamesAllGetTheirOwnShortName) {
+  std::vector<std::string> hostNames;
+  for (int i = 0; i < 20000; ++i)
+    hostNames.push_back("Quarterly report " + std::to_string(i) + ".txt");
+  const std::vector<std::string> shortNames = ShortNames(hostNames);
+  const std::set<std::string> distinct(shortNames.begin(), shortNames.end());
+  EXPECT_EQ(distinct.size(), hostNames.size());
+  EXPECT_FALSE(distinct.contains(""));
+  // The tails count up in the byte order of the host names, the base shrinking as they grow.
+  std::map<std::string, std::string> byHostName;
+  for (std::size_t i = 0; i < hostNames.size(); ++i) byHostName[hostNames[i]] = shortNames[i];
+  auto nth = byHostName.begin();
+  EXPECT_EQ(nth->second, "QUARTE~1.TXT");
+  EXPECT_EQ(std::next(nth, 9998)->second, "QUA~9999.TXT");
+  EXPECT_EQ(std::next(nth, 9999)->second, "QU~10000.TXT");
+  EXPECT_EQ(byHostName.rbegin()->second, "QU~20000.TXT");
 }
 
 TEST(DosNamesTest, NameWithNothingLeftHasNoShortName) {

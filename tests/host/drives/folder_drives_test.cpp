@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "support/failures.h"
 #include "support/ordinary_user.h"
 #include "support/temp_folder.h"
+#include "support/whole_source.h"
 
 namespace kestovar {
 namespace {
@@ -17,9 +19,8 @@ namespace {
 using testing::AsOrdinaryUser;
 using testing::FailureOf;
 using testing::TempFolder;
+using testing::WholeSource;
 namespace fs = std::filesystem;
-
-std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 void Send(ByteSink& sink, const std::string& text) {
   sink.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -58,11 +59,11 @@ TEST_F(FolderDrivesTest, OpensHostFilesThroughTheirShortNamesInAnyCase) {
   a_.Write("readme.txt", "read me");
   a_.Write("My Long Name.text", "long");
   b_.Write("INITIAL2", "on B");
-  EXPECT_EQ(AsText(drives_.ReadFile("README.TXT")), "read me");
-  EXPECT_EQ(AsText(drives_.ReadFile("ReadMe.Txt")), "read me");
-  EXPECT_EQ(AsText(drives_.ReadFile("a:readme.txt")), "read me");
-  EXPECT_EQ(AsText(drives_.ReadFile("mylong~1.tex")), "long");
-  EXPECT_EQ(AsText(drives_.ReadFile("B:INITIAL2")), "on B");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("README.TXT")), "read me");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("ReadMe.Txt")), "read me");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("a:readme.txt")), "read me");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("mylong~1.tex")), "long");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("B:INITIAL2")), "on B");
   EXPECT_EQ(drives_.CurrentDrive(), 0);  // a drive prefix does not change the current drive
 }
 
@@ -76,12 +77,12 @@ TEST_F(FolderDrivesTest, NamesNeverReachOutsideTheFolder) {
   for (const std::string& name : {std::string("../SECRET"), std::string("..\\SECRET"),
                                   (outside / "SECRET").string(), up + "/SECRET"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(FailureOf([&] { inner.ReadFile(name); }), kBadFileName);
+    EXPECT_EQ(FailureOf([&] { inner.OpenFile(name); }), kBadFileName);
     EXPECT_EQ(FailureOf([&] { inner.CreateFile(name); }), kBadFileName);
   }
   // The long name of a host file is no DOS name either.
   a_.Write("My Long Name.text", "long");
-  EXPECT_EQ(FailureOf([&] { drives_.ReadFile("My Long Name.text"); }), kBadFileName);
+  EXPECT_EQ(FailureOf([&] { drives_.OpenFile("My Long Name.text"); }), kBadFileName);
   EXPECT_EQ(a_.Read("SECRET"), "own");
   EXPECT_EQ(outside.Read("SECRET"), "secret");
 }
@@ -95,15 +96,15 @@ TEST_F(FolderDrivesTest, FailuresOfMissingDrivesFilesAndNames) {
     int failure;
   };
   const std::vector<Case> cases = {
-      {"read on an unmapped drive", [&] { drives_.ReadFile("C:INITIAL2"); }, kDiskNotReady},
+      {"read on an unmapped drive", [&] { drives_.OpenFile("C:INITIAL2"); }, kDiskNotReady},
       {"write on an unmapped drive", [&] { drives_.CreateFile("Z:INITIAL2"); }, kDiskNotReady},
-      {"read on a missing folder", [&] { drives_.ReadFile("D:INITIAL2"); }, kDiskNotReady},
+      {"read on a missing folder", [&] { drives_.OpenFile("D:INITIAL2"); }, kDiskNotReady},
       {"write on a missing folder", [&] { drives_.CreateFile("D:INITIAL2"); }, kDiskNotReady},
-      {"a file that is not there", [&] { drives_.ReadFile("INITIAL2"); }, kFileNotFound},
-      {"a subdirectory is no file", [&] { drives_.ReadFile("SUBDIR"); }, kFileNotFound},
-      {"a broken link is no file", [&] { drives_.ReadFile("BROKEN"); }, kFileNotFound},
-      {"a bad name", [&] { drives_.ReadFile("A.B.C"); }, kBadFileName},
-      {"a bad name on a missing drive", [&] { drives_.ReadFile("C:A*"); }, kBadFileName},
+      {"a file that is not there", [&] { drives_.OpenFile("INITIAL2"); }, kFileNotFound},
+      {"a subdirectory is no file", [&] { drives_.OpenFile("SUBDIR"); }, kFileNotFound},
+      {"a broken link is no file", [&] { drives_.OpenFile("BROKEN"); }, kFileNotFound},
+      {"a bad name", [&] { drives_.OpenFile("A.B.C"); }, kBadFileName},
+      {"a bad name on a missing drive", [&] { drives_.OpenFile("C:A*"); }, kBadFileName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +174,36 @@ TEST_F(FolderDrivesTest, SinkDroppedWithoutCloseLeavesTheOldFile) {
   EXPECT_EQ(a_.Read("INITIAL2"), "old");
 }
 
+// A save killed midway leaves its temporary file; the next save removes it, but never the
+// file of a save that is still going on, nor a hidden file of another name.
+TEST_F(FolderDrivesTest, NextSaveRemovesWhatAKilledSaveLeft) {
+  a_.Write("INITIAL2", "old");
+  a_.Write(".kestovar-notes", "mine");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto sink = drives_.CreateFile("INITIAL2");
+    Send(*sink, "half written");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(a_.Names().size(), 3u) << "the killed save left its temporary file";
+
+  auto going = drives_.CreateFile("OTHER");  // the next save, going on while a third begins
+  Send(*going, "other");
+  EXPECT_EQ(a_.Names().size(), 3u) << "the leftover was removed, the new temporary is there";
+  auto third = drives_.CreateFile("INITIAL2");
+  EXPECT_EQ(a_.Names().size(), 4u) << "the save going on kept its temporary file";
+  Send(*third, "new");
+  third->Close();
+  going->Close();
+  EXPECT_EQ(a_.Read("INITIAL2"), "new");
+  EXPECT_EQ(a_.Read("OTHER"), "other");
+  EXPECT_EQ(a_.Names(), (std::set<std::string>{".kestovar-notes", "INITIAL2", "OTHER"}));
+}
+
 // Makes every write beyond a few bytes fail, as a full disk would, for one test.
 class FileSizeLimit {
  public:
@@ -227,7 +258,7 @@ TEST_F(FolderDrivesTest, SelectDriveChangesOnlyToMappedDrives) {
   b_.Write("ONB", "b");
   ASSERT_EQ(drives_.ListFiles().size(), 1u);
   EXPECT_EQ(drives_.ListFiles()[0].name, "ONB     ");
-  EXPECT_EQ(AsText(drives_.ReadFile("ONB")), "b");
+  EXPECT_EQ(WholeSource(drives_.OpenFile("ONB")), "b");
 
   FolderDrives far({{'A', a_.Path()}, {'h', b_.Path()}}, 'a');
   EXPECT_EQ(far.SelectDrive(7), 8);

@@ -15,6 +15,7 @@
 #include "support/failures.h"
 #include "support/ordinary_user.h"
 #include "support/temp_folder.h"
+#include "support/whole_source.h"
 
 namespace kestovar {
 namespace {
@@ -23,6 +24,7 @@ using testing::AsOrdinaryUser;
 using testing::DisketteImage;
 using testing::FailureOf;
 using testing::TempFolder;
+using testing::WholeSource;
 
 std::vector<std::string> Fields(const std::vector<DirectoryEntry>& entries) {
   std::vector<std::string> fields;
@@ -45,13 +47,12 @@ TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
   EXPECT_EQ(drives.CurrentDrive(), 0);
   EXPECT_EQ(Fields(drives.ListFiles()),
             (std::vector<std::string>{"F01     |HLP", "INITIAL2|   ", "README  |TXT"}));
-  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
-  EXPECT_EQ(text(drives.ReadFile("initial2")), "parameters");
-  EXPECT_EQ(text(drives.ReadFile("C:F01.HLP")), "help on drive C");
-  EXPECT_EQ(text(drives.ReadFile("A:F01.HLP")), "help on the diskette");
-  EXPECT_EQ(FailureOf([&] { drives.ReadFile("F02.HLP"); }), kFileNotFound);
-  EXPECT_EQ(FailureOf([&] { drives.ReadFile("SUB"); }), kFileNotFound);
-  EXPECT_EQ(FailureOf([&] { drives.ReadFile("BAD|NAME"); }), kBadFileName);
+  EXPECT_EQ(WholeSource(drives.OpenFile("initial2")), "parameters");
+  EXPECT_EQ(WholeSource(drives.OpenFile("C:F01.HLP")), "help on drive C");
+  EXPECT_EQ(WholeSource(drives.OpenFile("A:F01.HLP")), "help on the diskette");
+  EXPECT_EQ(FailureOf([&] { drives.OpenFile("F02.HLP"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { drives.OpenFile("SUB"); }), kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { drives.OpenFile("BAD|NAME"); }), kBadFileName);
 
   const std::optional<FreeSpace> space = drives.GetFreeSpace(1);
   ASSERT_TRUE(space);
@@ -120,7 +121,7 @@ TEST(ImageDrives, ADeviceIsOpenedAfreshForEachListing) {
       [&](const std::filesystem::path&, fat::Access access) { return device.Open(access); });
 
   EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
-  EXPECT_EQ(FailureOf([&] { drives.ReadFile("FIRST.TXT"); }), kDiskNotReady);
+  EXPECT_EQ(FailureOf([&] { drives.OpenFile("FIRST.TXT"); }), kDiskNotReady);
   EXPECT_FALSE(drives.GetFreeSpace(1));
   device.inserted = true;
   EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"FIRST   |TXT"});

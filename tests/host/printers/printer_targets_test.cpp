@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -136,6 +139,59 @@ TEST_F(PrinterTargetsTest, CommandGetsOnlyItsPipeAndDefaultSignals) {
   ASSERT_TRUE(signals.starts_with("SigIgn:")) << signals;
   const unsigned long long ignored = std::stoull(signals.substr(7), nullptr, 16);
   EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << "SIGPIPE is still ignored in the command";
+}
+
+// A process that no longer exists, or is only a zombie, has ended.
+bool Running(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+  std::string pid, name, state;
+  return status >> pid >> name >> state && state != "Z";
+}
+
+pid_t ReadPid(TempFolder& folder, const std::string& file) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const std::string text = folder.Read(file);
+    if (text.ends_with('\n')) return std::stoi(text);
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+TEST_F(PrinterTargetsTest, PrinterThatNeverFinishesTimesOutAndItsCommandsEnd) {
+  constexpr std::chrono::milliseconds kLimit{300};
+  const std::string pidFile = (folder_ / "pid").string();
+  const struct {
+    const char* name;
+    std::string command;
+    std::size_t bytes;
+  } cases[] = {
+      // A command that reads nothing: its pipe fills up and takes no more bytes.
+      {"takes no bytes", "sleep 100 & echo $! > '" + pidFile + "'; wait", 1 << 20},
+      // A command that takes the bytes and never exits, with a child of its own.
+      {"does not exit", "cat > /dev/null; sleep 100 & echo $! > '" + pidFile + "'; wait", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(pidFile);
+    PrinterTargets printers({{1, "|" + c.command}}, kLimit);
+    auto printer = printers.OpenPrinter(1);
+    const int failure = FailureOf([&] {
+      Send(*printer, std::string(c.bytes, 'p'));
+      printer->Close();
+    });
+    EXPECT_EQ(failure, kDeviceTimeout);
+    const pid_t sleeper = ReadPid(folder_, "pid");
+    ASSERT_GT(sleeper, 0);
+    for (int attempt = 0; attempt < 100 && Running(sleeper); ++attempt) ::usleep(10000);
+    EXPECT_FALSE(Running(sleeper)) << "the command's own child is left running";
+  }
+}
+
+TEST_F(PrinterTargetsTest, FailuresNameThePortAndItsTarget) {
+  PrinterTargets printers({{1, "/dev/full"}, {3, "|lp -d labels"}});
+  EXPECT_EQ(printers.Describe(1), "LPT1 (/dev/full)");
+  EXPECT_EQ(printers.Describe(2), "LPT2 (not connected)");
+  EXPECT_EQ(printers.Describe(3), "LPT3 (|lp -d labels)");
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// What users' machines hold, met in a real terminal: printers that fail or never finish, big
+// folders and files, and signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/program_session.h"
+#include "support/temp_folder.h"
+
+namespace kestovar::testing {
+namespace fs = std::filesystem;
+namespace {
+
+struct RobustnessJourney : ::testing::Test {
+  const fs::path demoDiskette = KESTOVAR_SOURCE_DIR "/data/demo-diskette";
+  TempFolder driveC, work;
+
+  void SetUp() override {
+    if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
+    for (const auto& entry : fs::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
+      fs::copy_file(entry.path(), driveC / entry.path().filename().string());
+    }
+  }
+};
+
+// From the opening credits to the moment the label job begins to print.
+void StartLabelJob(ProgramSession& program) {
+  program.Await("Press any key");
+  program.Type("z");
+  program.Await("'C`ontinue");
+  program.Type("c");
+  program.Await("`Yes' or `No'");
+  program.Type("y");
+  program.Await("then press <ENTER>");
+  program.Press("Enter");
+  program.Await("Install Target Diskette in Drive A");
+  program.Press("Enter");
+}
+
+bool ProcessEnded(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+  std::string pid, name, state;
+  return !(status >> pid >> name >> state) || state == "Z";
+}
+
+TEST_F(RobustnessJourney, APrinterCommandThatNeverFinishesIsADeviceTimeout) {
+  const fs::path pidFile = work / "pid";
+  const std::string target = "|sleep 100 & echo $! > " + pidFile.string() + "; wait";
+  ProgramSession program({.driveA = demoDiskette,
+                          .driveC = driveC.Path(),
+                          .printerTarget = target,
+                          .moreOptions = "--printer-timeout-ms 1500"});
+  StartLabelJob(program);
+  const ScreenText failed = program.Await("Device Timeout in");
+  EXPECT_TRUE(failed.Contains("LPT1 (" + target + ")")) << failed.Text();
+  const std::string pid = ReadWholeFile(pidFile);
+  ASSERT_FALSE(pid.empty());
+  for (int attempt = 0; attempt < 200 && !ProcessEnded(std::stoi(pid)); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ProcessEnded(std::stoi(pid))) << "the command's own child was left running";
+}
+
+// Whatever ends the program ends the printer command it is waiting for.
+TEST_F(RobustnessJourney, APrinterCommandEndsWithTheProgram) {
+  const fs::path pidFile = work / "pid";
+  const fs::path programFile = work / "program";
+  const std::string target = "|echo $PPID > " + programFile.string() + "; sleep 100 & echo $! > " +
+                             pidFile.string() + "; wait";
+  ProgramSession program(
+      {.driveA = demoDiskette, .driveC = driveC.Path(), .printerTarget = target});
+  StartLabelJob(program);
+  const std::string sleeper = AwaitFileOfSize(pidFile, 2);
+  const std::string kestovar = AwaitFileOfSize(programFile, 2);
+  ASSERT_FALSE(sleeper.empty());
+  ASSERT_FALSE(kestovar.empty());
+  ::kill(std::stoi(kestovar), SIGTERM);
+  for (int attempt = 0; attempt < 200 && !ProcessEnded(std::stoi(sleeper)); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ProcessEnded(std::stoi(sleeper))) << "the command outlived the program";
+}
+
+TEST_F(RobustnessJourney, APrinterFailureNamesThePortAndItsTarget) {
+  ProgramSession program(
+      {.driveA = demoDiskette, .driveC = driveC.Path(), .printerTarget = "/dev/full"});
+  StartLabelJob(program);
+  const ScreenText failed = program.Await("LPT1 (/dev/full)");
+  EXPECT_TRUE(failed.Contains("Disk full in")) << failed.Text();
+}
+
+TEST_F(RobustnessJourney, ALabelJobInAFolderOfTwentyThousandLongNames) {
+  const fs::path folder = work / "big";
+  fs::create_directory(folder);
+  for (int i = 0; i < 20000; ++i) {
+    std::ofstream(folder / ("Quarterly report " + std::to_string(i) + ".txt"));
+  }
+  const fs::path lpt1 = work / "lpt1.prn";
+  ProgramSession program({folder, driveC.Path(), lpt1});
+  program.RunLabelJob();
+  const std::string printed = ReadWholeFile(lpt1);
+  // The listing of the whole folder scrolled by; its last screen reaches the labels.
+  EXPECT_NE(printed.find("QU19978.TXT"), std::string::npos) << printed;
+}
+
+// The address sanitizer reserves far more address space than the limit: that build has no
+// such test.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(RobustnessJourney, AHugeParameterFileStartsUnderAMemoryLimit) {
+  fs::resize_file(driveC / "INITIAL2", std::uintmax_t{2} << 30);  // sparse: no disk taken
+  ProgramSession program({.driveA = demoDiskette,
+                          .driveC = driveC.Path(),
+                          .printerFile = work / "lpt1.prn",
+                          .shellPrefix = "ulimit -v 307200; "});
+  program.Await("Press any key");
+  program.Type("z");
+  program.Await("'C`ontinue");
+}
+#endif
+
+// Every signal that ends the program gives the terminal back as it was before, and the
+// program dies of that signal.
+TEST_F(RobustnessJourney, EverySignalThatEndsTheProgramRestoresTheTerminal) {
+  for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGXCPU, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(number));
+    const fs::path pidFile = work / "pid";
+    fs::remove(pidFile);
+    TmuxServer tmux;
+    // The shell's own modes first, then the program, then the modes it left behind.
+    tmux.Start("ulimit -c 0; stty -a | tr -s ' ;\\n' '\\n\\n\\n' | sort > " +
+               ShellQuoted((work / "before").string()) + "; sh -c 'echo $$ > " + pidFile.string() +
+               "; LANG=C.UTF-8 exec " +
+               KESTOVAR_BINARY_DIR "/kestovar --drive A=" + demoDiskette.string() +
+               " --drive C=" + driveC.Path().string() + " --start-drive C --lpt 1=/dev/null'; " +
+               "echo status $?; stty -a | tr -s ' ;\\n' '\\n\\n\\n' | sort > " +
+               ShellQuoted((work / "after").string()) + "; echo modes kept; sleep 60");
+    const std::string credits = tmux.WaitFor(
+        [](const std::string& screen) { return screen.find("Press any key") != std::string::npos; },
+        std::chrono::seconds(20));
+    ASSERT_NE(credits.find("Press any key"), std::string::npos) << credits;
+    ASSERT_TRUE(tmux.AlternateScreen());
+    ::kill(std::stoi(ReadWholeFile(pidFile)), number);
+    const std::string after = tmux.WaitFor(
+        [](const std::string& screen) { return screen.find("modes kept") != std::string::npos; },
+        std::chrono::seconds(20));
+    EXPECT_NE(after.find("status " + std::to_string(128 + number)), std::string::npos) << after;
+    EXPECT_FALSE(tmux.AlternateScreen()) << "the normal screen is back";
+    EXPECT_TRUE(tmux.CursorShown());
+    EXPECT_EQ(ReadWholeFile(work / "after"), ReadWholeFile(work / "before"));
+  }
+}
+
+}  // namespace
+}  // namespace kestovar::testing
