@@ -59,6 +59,17 @@ class FixedMachine : public MachineService {
   Date Today() override { return {1987, 5, 18}; }
 };
 
+// The whole machine of one run: a few keys, one drive, no printer.
+struct Machine {
+  explicit Machine(int keys) : console(keys) {}
+  HostServices Services() { return {console, drive, printers, machine}; }
+
+  FewKeysConsole console;
+  MemoryDrive drive;
+  NoPrinters printers;
+  FixedMachine machine;
+};
+
 inline Bytes AsBytes(const std::uint8_t* data, std::size_t size) {
   return Bytes(data, data + size);
 }

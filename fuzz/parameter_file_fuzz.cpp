@@ -13,12 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kestovar;
   // Two keys: past the credits (or into the drive-letter field when the file is refused) and
   // on into the main menu's first pass, which reads the parameters' numbers.
-  fuzz::FewKeysConsole console(2);
-  fuzz::MemoryDrive drive;
-  drive.files["INITIAL2"] = fuzz::AsBytes(data, size);
-  fuzz::NoPrinters printers;
-  fuzz::FixedMachine machine;
-  Platform platform(HostServices{console, drive, printers, machine});
+  fuzz::Machine host(2);
+  host.drive.files["INITIAL2"] = fuzz::AsBytes(data, size);
+  Platform platform(host.Services());
   Program program(platform);
   ProgramState state;
   try {

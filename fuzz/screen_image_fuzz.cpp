@@ -7,13 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestovar;
-  fuzz::FewKeysConsole console(0);
-  fuzz::MemoryDrive drive;
-  drive.files["F01.HLP"] = fuzz::AsBytes(data, size);
-  fuzz::NoPrinters printers;
-  fuzz::FixedMachine machine;
+  fuzz::Machine host(0);
+  host.drive.files["F01.HLP"] = fuzz::AsBytes(data, size);
   for (const int segment : {Platform::kColourSegment, Platform::kMonochromeSegment}) {
-    Platform platform(HostServices{console, drive, printers, machine});
+    Platform platform(host.Services());
     try {
       platform.LoadScreenImage("F01.HLP", segment);
     } catch (const ProgramEnd&) {

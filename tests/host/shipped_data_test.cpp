@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-
 #include "support/temp_folder.h"
+#include "support/tmux_server.h"
 
 namespace kestovar {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CommandOutput;
 using testing::TempFolder;
 
 TEST(ShippedData, LiesBesideABuildTreeProgramElseInTheInstalledShareFolder) {
@@ -37,20 +36,8 @@ TEST(ShippedData, TheHelpNamesTheFolderAndSaysWhenItIsMissing) {
   EXPECT_NE(ShippedDataHelp(fs::path()).find("(not known)"), std::string::npos);
 }
 
-std::string OutputOf(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-    output.append(buffer.data(), n);
-  }
-  ::pclose(pipe);
-  return output;
-}
-
 TEST(ShippedData, TheBuiltProgramUsesTheDataOfItsBuildTree) {
-  const std::string help = OutputOf("'" KESTOVAR_BINARY_DIR "/kestovar' --help");
+  const std::string help = CommandOutput("'" KESTOVAR_BINARY_DIR "/kestovar' --help");
   EXPECT_NE(help.find("\n  " +
                       (fs::path(KESTOVAR_BINARY_DIR) / "data").lexically_normal().string() + "\n"),
             std::string::npos)

@@ -10,9 +10,8 @@
 #include <thread>
 
 namespace kestovar::testing {
-namespace {
 
-std::string Output(const std::string& command) {
+std::string CommandOutput(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
   std::string output;
@@ -23,6 +22,8 @@ std::string Output(const std::string& command) {
   ::pclose(pipe);
   return output;
 }
+
+namespace {
 
 std::atomic<int> serverCount{0};
 
@@ -35,7 +36,7 @@ std::string ShellQuoted(const std::string& text) {
 }
 
 bool TmuxServer::Installed() {
-  return Output("command -v tmux >/dev/null 2>&1 && echo yes") == "yes\n";
+  return CommandOutput("command -v tmux >/dev/null 2>&1 && echo yes") == "yes\n";
 }
 
 TmuxServer::TmuxServer()
@@ -62,8 +63,8 @@ TmuxServer::~TmuxServer() {
 }
 
 std::string TmuxServer::Tmux(const std::string& arguments) {
-  return Output("tmux -L " + name_ + " -f " + ShellQuoted(config_.string()) + " " + arguments +
-                " 2>&1");
+  return CommandOutput("tmux -L " + name_ + " -f " + ShellQuoted(config_.string()) + " " +
+                       arguments + " 2>&1");
 }
 
 void TmuxServer::Start(const std::string& command) {

@@ -8,6 +8,9 @@
 
 namespace kestovar::testing {
 
+// What a shell command line writes on its standard output.
+std::string CommandOutput(const std::string& command);
+
 // A tmux server of a test's own, with one 80 x 25 window without a status line, that keeps a
 // pane whose program has ended (with its last screen and exit status) until the server is
 // killed. The destructor kills this server only.
