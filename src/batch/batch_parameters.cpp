@@ -15,13 +15,16 @@ namespace {
 
 constexpr int kHighestStatus = 255;
 
-// The current drive holds the one file under whatever name it is asked for; nothing else is
-// there and nothing can be written.
+// The current drive holds the one file, to be opened once, under whatever name it is asked
+// for; nothing else is there and nothing can be written.
 class OneFileDrive : public DriveService {
  public:
-  explicit OneFileDrive(const Bytes& content) : content_(content) {}
+  explicit OneFileDrive(std::unique_ptr<ByteSource> file) : file_(std::move(file)) {}
 
-  std::unique_ptr<ByteSource> OpenFile(const Text&) override { return SourceOf(content_); }
+  std::unique_ptr<ByteSource> OpenFile(const Text&) override {
+    if (!file_) throw HostFailure{kFileNotFound};
+    return std::move(file_);
+  }
   std::unique_ptr<ByteSink> CreateFile(const Text&) override {
     throw HostFailure{kDiskWriteProtect};
   }
@@ -31,7 +34,7 @@ class OneFileDrive : public DriveService {
   std::optional<FreeSpace> GetFreeSpace(int) override { return std::nullopt; }
 
  private:
-  const Bytes& content_;
+  std::unique_ptr<ByteSource> file_;
 };
 
 class NoPrinters : public PrinterService {
@@ -46,8 +49,8 @@ std::string Quoted(const Text& text) { return "'" + text + "'"; }
 
 }  // namespace
 
-BatchParameters ReadBatchParameters(const Bytes& content, const std::string& fileName) {
-  OneFileDrive drive(content);
+BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std::string& fileName) {
+  OneFileDrive drive(std::move(file));
   NoPrinters printers;
   HostMachine machine({}, std::nullopt);
   AnsweringConsole console([](const ScreenGrid&) -> Text { throw Unreadable{}; });
