@@ -10,7 +10,7 @@
 namespace kestovar::testing {
 namespace {
 
-void RenderJob(benchmark::State& state, const LabelJob& job, const char* file, const char* sheet) {
+void RenderJob(benchmark::State& state, const ProgramJob& job, const char* file, const char* sheet) {
   const std::string stream = PrintedStream(job);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stream.data()),
                                             stream.size());

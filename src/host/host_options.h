@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
-#include "host/printer_targets.h"
+#include "host/printers/printer_targets.h"
 #include "platform/host_services.h"
 
 namespace kestovar {

@@ -53,7 +53,7 @@ PdfArea AreaOfLabel(const SheetLayout& sheet, int label) {
 }
 
 struct Case {
-  LabelJob job;
+  ProgramJob job;
   const char* sheet;
   std::string pageSize;
 };

@@ -5,6 +5,7 @@
 
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
+#include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 
@@ -20,30 +21,37 @@ std::vector<std::string> JobNames(int count) {
   return names;
 }
 
-void PrepareLabelJob(Program& program, const LabelJob& job) {
-  ProgramState& s = program.state;
-  SetBoxChars(s.Box);
-  s.Parameters.MonitorParam = "C";
-  ChooseColorScheme(s);
-  s.Parameters.PortParam = "LPT1";
-  s.Parameters.PrinterTypeParam = std::to_string(job.type);
-  SetPrinterCodes(program);
-  s.LabelName = kJobLabelName;
-  s.IncludeDate = job.date;
-  s.HorizontalTab = job.tab;
-  s.ReadyFlagValue = 0;
+void PrepareProgramJob(Program& program, ProgramState& state, const ProgramJob& job) {
+  ParameterSet& settings = state.parameters.settings;
+  SetBoxChars(program.box);
+  settings.MonitorParam = "C";
+  ChooseColorScheme(settings.MonitorParam, program.colours);
+  settings.PortParam = "LPT1";
+  settings.PrinterTypeParam = std::to_string(job.type);
+  SetPrinterCodes(program.platform, settings.PrinterTypeParam, state.printer.codes);
+  state.labelJob.LabelName = kJobLabelName;
+  state.labelJob.IncludeDate = job.date;
+  state.printer.HorizontalTab = job.tab;
+  state.printer.ReadyFlagValue = 0;
   const std::vector<std::string> names = JobNames(job.names);
-  for (int i = 1; i <= std::min(job.names, ProgramState::kNameTableSize); ++i) {
-    s.NameTable[i] = names[i - 1];
+  for (int i = 1; i <= std::min(job.names, LabelJob::kNameTableSize); ++i) {
+    state.labelJob.NameTable[i] = names[i - 1];
   }
-  s.NameCount = job.names;
+  state.labelJob.NameCount = job.names;
 }
 
-std::string PrintedStream(const LabelJob& job) {
+void PrintPreparedJob(Program& program, ProgramState& state) {
+  try {
+    PrintLabels(program, state.labelJob, state.printer, state.parameters.settings.PortParam);
+  } catch (const ScriptEnded&) {
+  }
+}
+
+std::string PrintedStream(const ProgramJob& job) {
   TestProgram t;
-  PrepareLabelJob(t.program, job);
+  PrepareProgramJob(t.program, t.state(), job);
   for (int again = 1; again < job.printings; ++again) t.console.Add("P");
-  t.Run([&] { PrintLabels(t.program); });
+  PrintPreparedJob(t.program, t.state());
   return t.printers.received[1];
 }
 
