@@ -25,10 +25,14 @@ void SetStartUpConstants(ProgramState& s) {
   s.ListingColumnStep = ListingLayout::kColumnStep;
 }
 
-void FinishStartUp(Program& program) {
+void ApplyLoadedParameters(Program& program) {
   // A hand-edited file is as usable as one the editor wrote.
   CorrectLoadedParameters(program.state.Parameters);
   SetPrinterCodes(program);
+}
+
+void FinishStartUp(Program& program) {
+  ApplyLoadedParameters(program);
   ChooseColorScheme(program.state);
   CreditsScreen(program);
 }
