@@ -118,7 +118,7 @@ FolderDrives::Location FolderDrives::Locate(const Text& dosName) const {
 std::unique_ptr<ByteSource> FolderDrives::OpenFile(const Text& dosName) {
   const DosName parsed = ParseDosName(dosName);
   if (ImageDrive* image = ImageOf(parsed.drive.value_or(current_))) {
-    return SourceOf(image->ReadFile(parsed.name));
+    return image->OpenFile(parsed.name);
   }
   const Location location = Locate(dosName);
   const std::optional<std::string> hostName =

@@ -73,6 +73,21 @@ class ImageFileSink : public ByteSink {
   bool closed_ = false;
 };
 
+// A file of the image, read piece by piece; its volume stays open with it.
+class ImageFileSource : public ByteSource {
+ public:
+  ImageFileSource(std::unique_ptr<fat::Volume> volume, const fat::DirectoryEntry& entry)
+      : volume_(std::move(volume)), reader_(*volume_, entry) {}
+
+  std::size_t Read(std::span<std::uint8_t> into) override {
+    return MappingErrors([&] { return reader_.Read(into); });
+  }
+
+ private:
+  std::unique_ptr<fat::Volume> volume_;
+  fat::FileReader reader_;
+};
+
 }  // namespace
 
 int DriveFailureOf(const fat::Error& error) {
@@ -97,15 +112,12 @@ int DriveFailureOf(const fat::Error& error) {
 
 ImageDrive::ImageDrive(Opener open) : open_(std::move(open)) {}
 
-Bytes ImageDrive::ReadFile(const std::string& shortName) {
-  return MappingErrors([&] {
-    fat::Volume volume(open_(fat::Access::kRead));
-    const std::optional<fat::DirectoryEntry> entry = volume.FindFile(shortName);
+std::unique_ptr<ByteSource> ImageDrive::OpenFile(const std::string& shortName) {
+  return MappingErrors([&]() -> std::unique_ptr<ByteSource> {
+    auto volume = std::make_unique<fat::Volume>(open_(fat::Access::kRead));
+    const std::optional<fat::DirectoryEntry> entry = volume->FindFile(shortName);
     if (!entry) throw HostFailure{kFileNotFound};
-    fat::FileReader reader(volume, *entry);
-    Bytes content(reader.Size());
-    content.resize(reader.Read(content));
-    return content;
+    return std::make_unique<ImageFileSource>(std::move(volume), *entry);
   });
 }
 

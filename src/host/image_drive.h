@@ -26,8 +26,9 @@ class ImageDrive {
 
   explicit ImageDrive(Opener open);
 
-  // shortName: upper-case "NAME.EXT" as the DOS name asks for it.
-  Bytes ReadFile(const std::string& shortName);
+  // shortName: upper-case "NAME.EXT" as the DOS name asks for it. The file is read along its
+  // cluster chain as its reader asks for bytes.
+  std::unique_ptr<ByteSource> OpenFile(const std::string& shortName);
   std::unique_ptr<ByteSink> CreateFile(const std::string& shortName);
   std::vector<DirectoryEntry> ListFiles();
   // nullopt when the drive holds no diskette.

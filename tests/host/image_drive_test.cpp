@@ -64,6 +64,22 @@ TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
   EXPECT_EQ(fat::VolumeLabelOf(image.Path()), "LABELS");
 }
 
+TEST(ImageDrives, AFileIsReadAlongItsChainAsTheReaderAsks) {
+  DisketteImage image;
+  const std::string content(1500, 'r');  // clusters 2, 3 and 4
+  image.Add("LONG.TXT", content);
+  FolderDrives drives({{'A', image.Path()}}, 'A');
+  EXPECT_EQ(WholeSource(drives.OpenFile("LONG.TXT")), content);
+
+  // The chain now ends at cluster 3, a cluster short: what it holds is still read.
+  image.Patch(512 + 4, std::string("\xF0\xFF", 2));
+  const std::unique_ptr<ByteSource> source = drives.OpenFile("LONG.TXT");
+  std::vector<std::uint8_t> piece(512);
+  EXPECT_EQ(source->Read(piece), 512u);
+  EXPECT_EQ(source->Read(piece), 512u);
+  EXPECT_EQ(FailureOf([&] { source->Read(piece); }), kDiskMediaError);
+}
+
 TEST(ImageDrives, AFileIsStoredOnTheImageWhenItIsClosed) {
   DisketteImage image;
   image.Add("INITIAL2", "old parameters");
