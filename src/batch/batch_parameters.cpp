@@ -2,7 +2,7 @@
 
 #include "batch/answering_console.h"
 #include "control/start_up.h"
-#include "host/host_machine.h"
+#include "host/machine/host_machine.h"
 #include "params/parameter_file.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
@@ -52,8 +52,9 @@ BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std:
   AnsweringConsole console([](const ScreenGrid&) -> Text { throw Unreadable{}; });
   Platform platform(HostServices{console, drive, printers, machine});
   Program program(platform);
-  ProgramState& s = program.state;
-  SetStartUpConstants(s);
+  ProgramState state;
+  SetStartUpConstants(program, state);
+  const ParameterSet& settings = state.parameters.settings;
 
   BatchParameters result;
   const auto fail = [&](const std::string& problem) {
@@ -61,19 +62,19 @@ BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std:
     return result;
   };
   try {
-    LoadParameters(program);
+    LoadParameters(program, state.parameters);
   } catch (const Unreadable&) {
     return fail("not a parameter file: it holds fewer than five values");
   }
-  ApplyLoadedParameters(program);
+  ApplyLoadedParameters(program, state);
   // Left as read, a ready flag no status port can show would wait for the printer for ever.
-  const int readyFlag = NumericValue(s.Parameters.ReadyFlagParam);
+  const int readyFlag = NumericValue(settings.ReadyFlagParam);
   if (readyFlag < 0 || readyFlag > kHighestStatus) {
     return fail("ready flag " + std::to_string(readyFlag) +
                 " is no status a printer port can report (0 to 255)");
   }
-  result.parameters = s.Parameters;
-  result.codes = s.Codes;
+  result.parameters = settings;
+  result.codes = state.printer.codes;
   return result;
 }
 

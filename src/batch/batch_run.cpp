@@ -17,9 +17,9 @@
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
 #include "host/data_folder.h"
-#include "host/file_source.h"
-#include "host/folder_drives.h"
-#include "host/host_machine.h"
+#include "host/drives/file_source.h"
+#include "host/drives/folder_drives.h"
+#include "host/machine/host_machine.h"
 #include "platform/failure.h"
 
 namespace kestovar {

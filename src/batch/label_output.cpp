@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/path_printer.h"
-#include "host/printer_targets.h"
-#include "host/replacing_file_sink.h"
-#include "host/unique_fd.h"
+#include "host/drives/replacing_file_sink.h"
+#include "host/io/unique_fd.h"
+#include "host/printers/path_printer.h"
+#include "host/printers/printer_targets.h"
 #include "platform/failure.h"
 
 namespace kestovar {

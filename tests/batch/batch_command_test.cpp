@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "batch_fixture.h"
-#include "host/host_machine.h"
+#include "host/machine/host_machine.h"
 
 namespace kestovar::testing {
 namespace {
