@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include "drawing/output_format.h"
+#include "host/option_scan.h"
 
 namespace kestovar::render {
 namespace {
@@ -66,29 +67,14 @@ std::string ParseOption(int code, const std::string& value, RenderArguments& arg
 }  // namespace
 
 ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) {
-  std::vector<std::string> copies = arguments;
-  std::vector<char*> argv;
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(copies.size());
-
   ParsedArguments parsed;
-  optind = 0;
-  opterr = 0;
-  for (;;) {
-    const int code = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr);
-    if (code == -1) break;
-    if (code == ':') {
-      parsed.error = "option " + std::string(argv[optind - 1]) + " needs a value";
-    } else if (code == '?') {
-      parsed.error = "unrecognised option " + Quoted(argv[optind - 1]);
-    } else {
-      parsed.error = ParseOption(code, optarg != nullptr ? optarg : "", parsed.arguments);
-    }
-    if (!parsed.error.empty()) return parsed;
-  }
-  if (parsed.arguments.help || parsed.arguments.version) return parsed;
-  const std::vector<std::string> files(argv.begin() + optind, argv.end() - 1);
+  const OptionScan scan =
+      ScanOptions(arguments, "hV", kLongOptions, [&](int code, std::string_view value) {
+        return ParseOption(code, std::string(value), parsed.arguments);
+      });
+  parsed.error = scan.error;
+  if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
+  const std::vector<std::string>& files = scan.operands;
   if (files.size() != 2) {
     parsed.error = "expected the printer stream and the picture to write (IN.PRN OUT.pdf)";
     return parsed;
