@@ -1,6 +1,7 @@
 // The time kestovar-batch takes to label generated 1.44 MB diskette images onto letter sheets,
 // on one core and on all of them, for growing numbers of images.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -78,7 +79,8 @@ const GeneratedImages& Images() {
   return images;
 }
 
-void LabelImagesOntoLetterSheets(benchmark::State& state) {
+// One batch of range(0) images with range(1) jobs, its labels going to the output named.
+void LabelImages(benchmark::State& state, const std::vector<std::string>& output) {
   const GeneratedImages& images = Images();
   if (!images.ok()) {
     state.SkipWithError("mformat or mcopy failed");
@@ -86,15 +88,12 @@ void LabelImagesOntoLetterSheets(benchmark::State& state) {
   }
   const int count = static_cast<int>(state.range(0));
   const int jobs = static_cast<int>(state.range(1));
-  std::vector<std::string> arguments = {"kestovar-batch",
-                                        "--params",
-                                        images.Params().string(),
-                                        "--jobs",
-                                        std::to_string(jobs),
-                                        "--sheet",
-                                        "letter-2x10",
-                                        "-o",
-                                        images.Output("labels.pdf").string()};
+  std::vector<std::string> arguments = {"kestovar-batch", "--params", images.Params().string(),
+                                        "--jobs", std::to_string(jobs)};
+  for (const std::string& argument : output) {
+    arguments.push_back(argument.starts_with("labels.") ? images.Output(argument).string()
+                                                        : argument);
+  }
   for (int i = 0; i < count; ++i) arguments.push_back(images.Image(i).string());
   std::ostringstream report, errors;
   const BatchEnvironment environment{.report = report,
@@ -114,6 +113,11 @@ void LabelImagesOntoLetterSheets(benchmark::State& state) {
   if (status != 0) state.SkipWithError((errors.str() + report.str()).c_str());
   state.counters["images"] = count;
   state.counters["ms per image"] = 1000 * seconds / (count * state.iterations());
+  // The peak of the whole process so far: it stays put from 100 to 500 images when memory
+  // does not grow with their number.
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak MB"] = usage.ru_maxrss / 1024.0;
 }
 
 void Arguments(benchmark::internal::Benchmark* benchmark) {
@@ -122,12 +126,27 @@ void Arguments(benchmark::internal::Benchmark* benchmark) {
     for (const int count : {100, 250, kMostImages}) benchmark->Args({count, jobs});
   }
 }
+// The drawing is made in order on one thread, while the label jobs run ahead of it.
+void LabelImagesOntoLetterSheets(benchmark::State& state) {
+  LabelImages(state, {"--sheet", "letter-2x10", "-o", "labels.pdf"});
+}
+// The label jobs alone: listing, capture and layout of every image, side by side.
+void LabelImagesIntoAPrinterStream(benchmark::State& state) {
+  LabelImages(state, {"-o", "labels.prn"});
+}
+
 BENCHMARK(LabelImagesOntoLetterSheets)
     ->Apply(Arguments)
     ->ArgNames({"images", "jobs"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(LabelImagesIntoAPrinterStream)
+    ->Apply(Arguments)
+    ->ArgNames({"images", "jobs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace kestovar::testing

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "directory/drive_status.h"
-#include "host/dos_names.h"
-#include "host/folder_drives.h"
+#include "host/drives/dos_names.h"
+#include "host/drives/folder_drives.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
 #include "support/diskette_image.h"
@@ -42,28 +42,30 @@ class ListedDrives : public NoDrives {
 
 void PrepareProgram(TestProgram& t) {
   ProgramState& s = t.state();
-  SetBoxChars(s.Box);
-  s.Parameters.MonitorParam = "C";
-  s.Parameters.PrinterTypeParam = "1";
-  s.Parameters.PortParam = "LPT1";
-  ChooseColorScheme(s);
-  SetPrinterCodes(t.program);
-  s.ListingStartRow = 1;
-  s.ListingColumnStep = 13;
-  s.LabelName = "Diskette Directory   ";
-  s.IncludeDate = true;
+  SetBoxChars(t.program.box);
+  s.parameters.settings.MonitorParam = "C";
+  s.parameters.settings.PrinterTypeParam = "1";
+  s.parameters.settings.PortParam = "LPT1";
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+  SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                  t.state().printer.codes);
+  s.listing.ListingStartRow = 1;
+  s.listing.ListingColumnStep = 13;
+  s.labelJob.LabelName = "Diskette Directory   ";
+  s.labelJob.IncludeDate = true;
 }
 
-void LabelJob(TestProgram& t) {
+void RunLabelJob(TestProgram& t) {
   ProgramState& s = t.state();
-  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) s.NameTable[i].clear();
+  for (int i = 1; i <= LabelJob::kNameTableSize; ++i) s.labelJob.NameTable[i].clear();
   t.platform.ClearScreen();
-  s.NameCount = 1;
-  s.ListingRow = s.ListingStartRow;
+  s.labelJob.NameCount = 1;
+  s.listing.ListingRow = s.listing.ListingStartRow;
   t.console.Add("R");
   try {
-    CheckDriveStatus(t.program);
-    PrintLabels(t.program);
+    CheckDriveStatus(t.program, t.state().listing, t.state().labelJob);
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
   } catch (const RestartCycle&) {
   }
 }
@@ -75,11 +77,11 @@ void TimeLabelJobs(benchmark::State& state, std::unique_ptr<DriveService> drives
   std::size_t bytes = 0;
   for (auto _ : state) {
     t.printers.received.clear();
-    LabelJob(t);
+    RunLabelJob(t);
     bytes = t.printers.received[1].size();
     benchmark::DoNotOptimize(bytes);
   }
-  if (t.state().NameCount != ProgramState::kNameTableSize || t.printers.opens[1] == 0) {
+  if (t.state().labelJob.NameCount != LabelJob::kNameTableSize || t.printers.opens[1] == 0) {
     state.SkipWithError("the job did not capture and print 120 names");
   }
   state.counters["printer bytes"] = static_cast<double>(bytes);

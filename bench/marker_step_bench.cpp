@@ -14,11 +14,12 @@ using namespace kestovar;
 
 void MarkerStepWithPoll(benchmark::State& bench) {
   testing::TestProgram t;
-  SetStartUpConstants(t.state());
-  t.state().Parameters.MonitorParam = "C";
-  t.state().Marker.text = " ";
-  ChooseColorScheme(t.state());
-  t.Run([&] { MainMenu(t.program); });  // draws the menu; the empty script stops the wait
+  SetStartUpConstants(t.program, t.state());
+  t.state().parameters.settings.MonitorParam = "C";
+  t.program.marker.text = " ";
+  ChooseColorScheme(t.state().parameters.settings.MonitorParam, t.program.colours);
+  t.Run(
+      [&] { MainMenu(t.program, t.state()); });  // draws the menu; the empty script stops the wait
   for (auto _ : bench) {
     t.console.AddIdle(1);
     benchmark::DoNotOptimize(t.platform.PollKey());

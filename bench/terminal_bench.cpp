@@ -18,7 +18,7 @@
 #include "control/main_menu.h"
 #include "control/start_up.h"
 #include "directory/drive_status.h"
-#include "host/terminal_console.h"
+#include "host/terminal/terminal_console.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 
@@ -93,13 +93,14 @@ struct Run {
   testing::FixedMachine machine;
   Platform platform(HostServices{console, drives, printers, machine});
   Program program(platform);
-  SetStartUpConstants(program.state);
-  program.state.Parameters.MonitorParam = "C";
-  program.state.Marker.text = " ";
-  ChooseColorScheme(program.state);
+  ProgramState state;
+  SetStartUpConstants(program, state);
+  state.parameters.settings.MonitorParam = "C";
+  program.marker.text = " ";
+  ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
   try {
     if (run.screen == Screen::kMainMenu) {
-      MainMenu(program);
+      MainMenu(program, state);
     } else {
       DriveErrorScreen(program);
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dos_names.h"
+#include "host/drives/dos_names.h"
 #include "platform/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/key_decoding.h"
+#include "host/terminal/key_decoding.h"
 
 namespace {
 

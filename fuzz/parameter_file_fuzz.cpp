@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "control/program_entry.h"
+#include "control/program_state.h"
 #include "fuzz_host.h"
 #include "platform/platform.h"
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestovar;
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.drive.files["INITIAL2"] = fuzz::AsBytes(data, size);
   Platform platform(host.Services());
   Program program(platform);
+  ProgramState state;
   try {
-    RunProgram(program);
+    RunProgram(program, state);
   } catch (const fuzz::KeysUsedUp&) {
   } catch (const ProgramEnd&) {
   }

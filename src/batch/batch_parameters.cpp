@@ -2,7 +2,7 @@
 
 #include "batch/answering_console.h"
 #include "control/start_up.h"
-#include "host/host_machine.h"
+#include "host/machine/host_machine.h"
 #include "params/parameter_file.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
@@ -15,13 +15,16 @@ namespace {
 
 constexpr int kHighestStatus = 255;
 
-// The current drive holds the one file under whatever name it is asked for; nothing else is
-// there and nothing can be written.
+// The current drive holds the one file, to be opened once, under whatever name it is asked
+// for; nothing else is there and nothing can be written.
 class OneFileDrive : public DriveService {
  public:
-  explicit OneFileDrive(const Bytes& content) : content_(content) {}
+  explicit OneFileDrive(std::unique_ptr<ByteSource> file) : file_(std::move(file)) {}
 
-  std::unique_ptr<ByteSource> OpenFile(const Text&) override { return SourceOf(content_); }
+  std::unique_ptr<ByteSource> OpenFile(const Text&) override {
+    if (!file_) throw HostFailure{kFileNotFound};
+    return std::move(file_);
+  }
   std::unique_ptr<ByteSink> CreateFile(const Text&) override {
     throw HostFailure{kDiskWriteProtect};
   }
@@ -31,7 +34,7 @@ class OneFileDrive : public DriveService {
   std::optional<FreeSpace> GetFreeSpace(int) override { return std::nullopt; }
 
  private:
-  const Bytes& content_;
+  std::unique_ptr<ByteSource> file_;
 };
 
 class NoPrinters : public PrinterService {
@@ -46,15 +49,16 @@ std::string Quoted(const Text& text) { return "'" + text + "'"; }
 
 }  // namespace
 
-BatchParameters ReadBatchParameters(const Bytes& content, const std::string& fileName) {
-  OneFileDrive drive(content);
+BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std::string& fileName) {
+  OneFileDrive drive(std::move(file));
   NoPrinters printers;
   HostMachine machine({}, std::nullopt);
   AnsweringConsole console([](const ScreenGrid&) -> Text { throw Unreadable{}; });
   Platform platform(HostServices{console, drive, printers, machine});
   Program program(platform);
-  ProgramState& s = program.state;
-  SetStartUpConstants(s);
+  ProgramState state;
+  SetStartUpConstants(program, state);
+  const ParameterSet& settings = state.parameters.settings;
 
   BatchParameters result;
   const auto fail = [&](const std::string& problem) {
@@ -62,25 +66,25 @@ BatchParameters ReadBatchParameters(const Bytes& content, const std::string& fil
     return result;
   };
   try {
-    LoadParameters(program);
+    LoadParameters(program, state.parameters);
   } catch (const Unreadable&) {
     return fail("not a parameter file: it holds fewer than five values");
   }
   try {
-    SetPrinterCodes(program);
+    SetPrinterCodes(platform, settings.PrinterTypeParam, state.printer.codes);
   } catch (const ProgramEnd&) {
-    return fail("printer type " + Quoted(s.Parameters.PrinterTypeParam) + " is not 1 to 4");
+    return fail("printer type " + Quoted(settings.PrinterTypeParam) + " is not 1 to 4");
   }
-  if (!PrinterPortNumber(s.Parameters.PortParam)) {
-    return fail("printer port " + Quoted(s.Parameters.PortParam) + " is not LPT1, LPT2 or LPT3");
+  if (!PrinterPortNumber(settings.PortParam)) {
+    return fail("printer port " + Quoted(settings.PortParam) + " is not LPT1, LPT2 or LPT3");
   }
-  const int readyFlag = NumericValue(s.Parameters.ReadyFlagParam);
+  const int readyFlag = NumericValue(settings.ReadyFlagParam);
   if (readyFlag < 0 || readyFlag > kHighestStatus) {
     return fail("ready flag " + std::to_string(readyFlag) +
                 " is no status a printer port can report (0 to 255)");
   }
-  result.parameters = s.Parameters;
-  result.codes = s.Codes;
+  result.parameters = settings;
+  result.codes = state.printer.codes;
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "batch/image_job.h"
@@ -13,8 +14,8 @@ struct BatchParameters {
   std::string error;  // one line: why the file cannot serve a batch; empty when it can
 };
 
-// The parameter file's bytes, read by the program's own loading, and the printer codes set
-// from them as at start-up. fileName names the file in the messages.
-BatchParameters ReadBatchParameters(const Bytes& content, const std::string& fileName);
+// The parameter file, read by the program's own loading, and the printer codes set from it as
+// at start-up. fileName names the file in the messages.
+BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std::string& fileName);
 
 }  // namespace kestovar

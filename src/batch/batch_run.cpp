@@ -1,11 +1,11 @@
 #include "batch/batch_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "batch/batch_options.h"
@@ -17,8 +17,9 @@
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
 #include "host/data_folder.h"
-#include "host/folder_drives.h"
-#include "host/host_machine.h"
+#include "host/drives/file_source.h"
+#include "host/drives/folder_drives.h"
+#include "host/machine/host_machine.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -37,9 +38,13 @@ struct BadArguments {
   std::string line;
 };
 
-void CheckImages(const std::vector<fs::path>& images) {
+void CheckImages(const std::vector<fs::path>& images, const fs::path& output) {
   for (const fs::path& image : images) {
     std::error_code error;
+    // Replacing an image with its own labels would lose the diskette.
+    if (fs::equivalent(image, output, error)) {
+      throw BadArguments{output.string() + ": the output would replace an image of the batch"};
+    }
     const fs::file_status status = fs::status(image, error);
     if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
     if (!fs::is_directory(status) && !fs::is_regular_file(status) && !fs::is_block_file(status)) {
@@ -48,16 +53,19 @@ void CheckImages(const std::vector<fs::path>& images) {
   }
 }
 
-Bytes HostFileContent(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw BadArguments{path.string() + ": " + std::strerror(errno)};
-  Bytes content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw BadArguments{path.string() + ": cannot be read"};
-  return content;
+std::unique_ptr<ByteSource> HostFile(const fs::path& path) {
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.Valid()) throw BadArguments{path.string() + ": " + std::strerror(errno)};
+  // A device or a pipe may never end, and a folder has no text to read.
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw BadArguments{path.string() + ": not a parameter file: not a regular file"};
+  }
+  return FileSource(std::move(file));
 }
 
 // The per-user parameter file, found as the program finds it on its drive C.
-Bytes OwnParameterFile(const BatchEnvironment& environment) {
+std::unique_ptr<ByteSource> OwnParameterFile(const BatchEnvironment& environment) {
   if (!environment.dataFolder) {
     throw BadArguments{
         "no folder for the program's data (set XDG_DATA_HOME or HOME), "
@@ -66,16 +74,7 @@ Bytes OwnParameterFile(const BatchEnvironment& environment) {
   const fs::path& folder = *environment.dataFolder;
   try {
     if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
-    // Read as the batch reads a named parameter file: whole.
-    const std::unique_ptr<ByteSource> file =
-        FolderDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
-    Bytes content;
-    std::array<std::uint8_t, 4096> block;
-    while (const std::size_t count = file->Read(block)) {
-      content.insert(content.end(), block.begin(),
-                     block.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    return content;
+    return FolderDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
   } catch (const fs::filesystem_error& problem) {
     throw BadArguments{folder.string() + ": " + problem.code().message()};
   } catch (const HostFailure& failure) {
@@ -85,11 +84,11 @@ Bytes OwnParameterFile(const BatchEnvironment& environment) {
 }
 
 BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& environment) {
-  const Bytes content =
-      options.params ? HostFileContent(*options.params) : OwnParameterFile(environment);
+  std::unique_ptr<ByteSource> file =
+      options.params ? HostFile(*options.params) : OwnParameterFile(environment);
   const std::string name = options.params ? options.params->string()
                                           : (*environment.dataFolder / kParameterFileName).string();
-  BatchParameters parameters = ReadBatchParameters(content, name);
+  BatchParameters parameters = ReadBatchParameters(std::move(file), name);
   if (!parameters.error.empty()) throw BadArguments{parameters.error};
   return parameters;
 }
@@ -120,7 +119,7 @@ int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  CheckImages(options.images);
+  CheckImages(options.images, options.output);
   const BatchParameters parameters = Parameters(options, environment);
   JobSettings settings{.parameters = parameters.parameters,
                        .codes = parameters.codes,

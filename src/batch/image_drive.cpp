@@ -3,8 +3,8 @@
 #include "batch/label_name.h"
 #include "fat/fat_error.h"
 #include "fat/volume_label.h"
-#include "host/folder_drives.h"
-#include "host/image_check.h"
+#include "host/drives/folder_drives.h"
+#include "host/drives/image_check.h"
 
 namespace kestovar {
 namespace {
@@ -12,9 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // "disks/" names the folder "disks".
-fs::path Named(const fs::path& path) {
-  return path.filename().empty() ? path.parent_path() : path;
-}
+fs::path Named(const fs::path& path) { return path.filename().empty() ? path.parent_path() : path; }
 
 }  // namespace
 

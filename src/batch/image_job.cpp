@@ -7,8 +7,8 @@
 #include "batch/read_only_drive.h"
 #include "control/label_job.h"
 #include "control/start_up.h"
-#include "host/host_machine.h"
 #include "host/host_options.h"
+#include "host/machine/host_machine.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "ui/numeric_value.h"
@@ -72,17 +72,17 @@ JobOutcome RunImageJob(std::unique_ptr<DriveService> driveA, const JobSettings& 
   });
   Platform platform(HostServices{console, drive, printer, machine});
   Program program(platform);
-  ProgramState& s = program.state;
-  SetStartUpConstants(s);
-  s.Parameters = settings.parameters;
-  s.Codes = settings.codes;
-  if (labelName) s.LabelName = *labelName;
-  s.IncludeDate = settings.includeDate;
+  ProgramState s;
+  SetStartUpConstants(program, s);
+  s.parameters.settings = settings.parameters;
+  s.printer.codes = settings.codes;
+  if (labelName) s.labelJob.LabelName = *labelName;
+  s.labelJob.IncludeDate = settings.includeDate;
 
   JobOutcome outcome;
   try {
-    PrepareLabelJob(program);
-    LabelJob(program);
+    PrepareLabelJob(program, s);
+    RunLabelJob(program, s);
   } catch (const RestartCycle&) {
   } catch (const Refused& refused) {
     outcome.refusal = refused.reason;
@@ -99,7 +99,7 @@ JobOutcome RunImageJob(std::unique_ptr<DriveService> driveA, const JobSettings& 
   if (outcome.refusal.empty()) {
     outcome.stream = std::move(printer.bytes);
     outcome.labels = printer.closedLabels;
-    outcome.names = s.NameCount;
+    outcome.names = s.labelJob.NameCount;
   }
   return outcome;
 }

@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "params/parameters.h"
 #include "platform/host_services.h"
-#include "ui/program_state.h"
+#include "printing/printer_codes.h"
 
 namespace kestovar {
 

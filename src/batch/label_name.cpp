@@ -1,7 +1,7 @@
 #include "batch/label_name.h"
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "host/codepage/cp437.h"
+#include "host/codepage/utf8.h"
 
 namespace kestovar {
 namespace {

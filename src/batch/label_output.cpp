@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/path_printer.h"
-#include "host/printer_targets.h"
-#include "host/replacing_file_sink.h"
-#include "host/unique_fd.h"
+#include "host/drives/replacing_file_sink.h"
+#include "host/io/unique_fd.h"
+#include "host/printers/path_printer.h"
+#include "host/printers/printer_targets.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -38,7 +38,9 @@ OpenedOutput OpenStreamOutput(const std::filesystem::path& path) {
   try {
     // A printer device or a pipe takes the bytes as they come.
     if (exists && !S_ISREG(status.st_mode)) {
-      return {std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)), ""};
+      return {
+          std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)),
+          ""};
     }
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "info/credits_screen.h"
+#include "ui/glyphs.h"
 #include "ui/key_readers.h"
 #include "ui/screen_pos.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int kTop = 9, kLeft = 25, kHeight = 9, kWidth = 30;
 
 void PutGlyph(Platform& pf, int row, int column, int code) {
-  PrintAt(pf, row, column, Text(1, Char(code)));
+  PrintAt(pf, row, column, Glyph(code));
 }
 
 // The box grows from two opposite corners at once.
@@ -33,21 +34,21 @@ void DrawBox(Platform& pf) {
   }
 }
 
-bool IsExitKey(const ProgramState& s) { return s.LastKey == "X" || IsEscape(s); }
+bool IsExitKey(const KeyResults& k) { return k.LastKey == "X" || IsEscape(k); }
 
-[[noreturn]] void Shutdown(Program& program) {
-  program.state.CreditsMode = "END";
-  CreditsScreen(program);
+[[noreturn]] void Shutdown(Program& program, Text& creditsMode) {
+  creditsMode = "END";
+  CreditsScreen(program, creditsMode);
   program.platform.SetCursor({.row = 1, .column = 1});
   program.platform.EndProgram(0);
 }
 
 }  // namespace
 
-void ConfirmExit(Program& program) {
+void ConfirmExit(Program& program, Text& creditsMode) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  const ColorScheme& c = s.Colors;
+  const KeyResults& k = program.keys;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.white, c.black);
   pf.ClearScreen();
   DrawBox(pf);
@@ -57,11 +58,11 @@ void ConfirmExit(Program& program) {
   PrintAt(pf, 16, 30, " Press Same Key Again ");
   pf.SetColours(c.white, c.black);
   WaitKey(program);
-  if (!IsExitKey(s)) throw RestartCycle{};
+  if (!IsExitKey(k)) throw RestartCycle{};
   PrintAt(pf, 16, 30, "   Now Press ENTER    ");
   WaitKey(program);
-  if (!IsEnter(s)) throw RestartCycle{};
-  Shutdown(program);
+  if (!IsEnter(k)) throw RestartCycle{};
+  Shutdown(program, creditsMode);
 }
 
 }  // namespace kestovar

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
 // The same exit key again and then Enter end the program; any other key starts a new pass.
-[[noreturn]] void ConfirmExit(Program& program);
+// On the way out CreditsMode becomes "END".
+[[noreturn]] void ConfirmExit(Program& program, Text& creditsMode);
 
 }  // namespace kestovar

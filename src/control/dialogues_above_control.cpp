@@ -9,20 +9,23 @@ namespace {
 
 class ControlDialogues final : public DialoguesAbove {
  public:
-  explicit ControlDialogues(Program& program) : program_(program) {}
+  ControlDialogues(Program& program, ProgramState& state) : program_(program), state_(state) {}
 
-  [[noreturn]] void OpenHelp() override { HelpScreens(program_); }
-  [[noreturn]] void ConfirmExit() override { kestovar::ConfirmExit(program_); }
-  void FinishStartUp() override { kestovar::FinishStartUp(program_); }
+  [[noreturn]] void OpenHelp() override {
+    HelpScreens(program_, state_.parameters.FileDrivePrefix);
+  }
+  [[noreturn]] void ConfirmExit() override { kestovar::ConfirmExit(program_, state_.CreditsMode); }
+  void FinishStartUp() override { kestovar::FinishStartUp(program_, state_); }
 
  private:
   Program& program_;
+  ProgramState& state_;
 };
 
 }  // namespace
 
-void InstallControlDialogues(Program& program) {
-  program.Install(std::make_unique<ControlDialogues>(program));
+void InstallControlDialogues(Program& program, ProgramState& state) {
+  program.Install(std::make_unique<ControlDialogues>(program, state));
 }
 
 }  // namespace kestovar

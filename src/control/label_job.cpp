@@ -9,31 +9,30 @@
 namespace kestovar {
 namespace {
 
-void EmptyNameTable(ProgramState& s) {
-  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) s.NameTable[i].clear();
+void EmptyNameTable(LabelJob& job) {
+  for (int i = 1; i <= LabelJob::kNameTableSize; ++i) job.NameTable[i].clear();
 }
 
 }  // namespace
 
-void PrepareLabelJob(Program& program) {
-  ProgramState& s = program.state;
-  SelectDriveA(program);
-  ChooseColorScheme(s);
-  EmptyNameTable(s);
-  s.HorizontalTab = NumericValue(s.Parameters.TabParam);
-  s.ReadyFlagValue = NumericValue(s.Parameters.ReadyFlagParam);
+void PrepareLabelJob(Program& program, ProgramState& s) {
+  const ParameterSet& settings = s.parameters.settings;
+  SelectDriveA(program.platform, s.driveRoutine);
+  ChooseColorScheme(settings.MonitorParam, program.colours);
+  EmptyNameTable(s.labelJob);
+  s.printer.HorizontalTab = NumericValue(settings.TabParam);
+  s.printer.ReadyFlagValue = NumericValue(settings.ReadyFlagParam);
 }
 
-void LabelJob(Program& program) {
-  ProgramState& s = program.state;
+void RunLabelJob(Program& program, ProgramState& s) {
   program.platform.ClearScreen();
-  s.NameCount = 1;
-  s.ListingRow = s.ListingStartRow;
+  s.labelJob.NameCount = 1;
+  s.listing.ListingRow = s.listing.ListingStartRow;
   // All of the table, not only its first entry: a main menu shown afresh after a job of this
   // pass would otherwise print the earlier diskette's names behind the new ones.
-  EmptyNameTable(s);
-  CheckDriveStatus(program);
-  PrintLabels(program);
+  EmptyNameTable(s.labelJob);
+  CheckDriveStatus(program, s.listing, s.labelJob);
+  PrintLabels(program, s.labelJob, s.printer, s.parameters.settings.PortParam);
 }
 
 }  // namespace kestovar

@@ -1,7 +1,9 @@
 #include "control/label_options.h"
 
+#include "ui/bottom_row.h"
 #include "ui/date_text.h"
 #include "ui/field_editor.h"
+#include "ui/glyphs.h"
 #include "ui/key_readers.h"
 #include "ui/prompt.h"
 #include "ui/screen_pos.h"
@@ -9,17 +11,14 @@
 namespace kestovar {
 namespace {
 
-const Text kLoadReminder = "(Load the printer  with 3" + Text(1, Char(171)) + "\" x 1\" labels)";
+const Text kLoadReminder = "(Load the printer  with 3" + Glyph(171) + "\" x 1\" labels)";
 
 void ClearLowerHalf(Platform& pf) {
-  for (int row = 15; row <= 25; ++row) {
-    pf.SetCursor({.row = row, .column = 1});
-    pf.PrintBlanks(79);
-  }
+  for (int row = 15; row <= 25; ++row) ClearRow(pf, row);
 }
 
 void WriteAnswerPrompt(Program& program) {
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   program.platform.SetCursor({.row = 17, .column = 12});
   PrintPrompt(program.platform, {{"`", c.white},
                                  {"Y", c.brightWhite},
@@ -29,35 +28,34 @@ void WriteAnswerPrompt(Program& program) {
 }
 
 // Sets IncludeDate from the answer; Esc throws RestartCycle.
-void AskForDate(Program& program) {
+void AskForDate(Program& program, LabelJob& job) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
+  const ColorScheme& c = program.colours;
   WriteAnswerPrompt(program);
   for (;;) {
     pf.SetCursor({.visible = 1});
-    WaitKey(program);
-    if (s.LastKey == "Y" || IsEnter(s)) {
-      pf.SetColours(s.Colors.yellow);
+    const Text key = WaitKey(program);
+    if (key == "Y" || IsEnter(program.keys)) {
+      pf.SetColours(c.yellow);
       PrintAt(pf, 15, 11, "The  printed label will include today's date (" + DateText(pf) + ")");
-      s.IncludeDate = true;
+      job.IncludeDate = true;
       return;
     }
-    if (s.LastKey == "N") {
-      pf.SetColours(s.Colors.yellow);
+    if (key == "N") {
+      pf.SetColours(c.yellow);
       PrintAt(pf, 15, 11, "The printed label will NOT print today's date" + Text(20, ' '));
-      s.IncludeDate = false;
+      job.IncludeDate = false;
       return;
     }
-    if (IsEscape(s)) throw RestartCycle{};
+    if (IsEscape(program.keys)) throw RestartCycle{};
     pf.Beep();
     WriteAnswerPrompt(program);
   }
 }
 
-void EditLabelName(Program& program) {
+void EditLabelName(Program& program, LabelJob& job) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  const ColorScheme& c = s.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.yellow);
   PrintAt(pf, 17, 12, "with the name  ``                      '' ");
   pf.SetColours(c.red);
@@ -66,33 +64,32 @@ void EditLabelName(Program& program) {
   pf.SetColours(c.brightWhite);
   pf.PrintText(" <ENTER>");
   pf.SetColours(c.yellow);
-  PrintAt(pf, 17, 29, s.LabelName);
-  s.LabelName = EditField(program, ScreenPos(17, 29), 21, false);
+  PrintAt(pf, 17, 29, job.LabelName);
+  job.LabelName = EditField(program, ScreenPos(17, 29), 21, false);
 }
 
 void AskForDiskette(Program& program) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
   PrintAt(pf, 22, 13, "Install Target Diskette in Drive A  ");
   pf.SetCursor({.row = 23, .column = 45});
   pf.PrintText(".....and Press any key", true);
-  WaitKey(program);
-  if (s.LastKey == "X" || IsEscape(s)) throw RestartCycle{};
+  const Text key = WaitKey(program);
+  if (key == "X" || IsEscape(program.keys)) throw RestartCycle{};
 }
 
 }  // namespace
 
-void LabelOptions(Program& program) {
+void LabelOptions(Program& program, LabelJob& job) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   ClearLowerHalf(pf);
   pf.SetColours(c.red);
   pf.SetCursor({.row = 13, .column = 20});
   pf.PrintText(kLoadReminder, true);
   pf.SetColours(c.yellow);
   PrintAt(pf, 15, 11, "Should the printed label include today's date ?");
-  AskForDate(program);
-  EditLabelName(program);
+  AskForDate(program, job);
+  EditLabelName(program, job);
   AskForDiskette(program);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "printing/label_job.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
 // The date question, the label name and the diskette prompt, over the main menu's lower half.
-void LabelOptions(Program& program);
+// Sets IncludeDate and LabelName.
+void LabelOptions(Program& program, LabelJob& job);
 
 }  // namespace kestovar

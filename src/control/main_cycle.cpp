@@ -7,15 +7,15 @@
 namespace kestovar {
 namespace {
 
-void Pass(Program& program) {
+void Pass(Program& program, ProgramState& state) {
   program.platform.SetCursor({.visible = 0});
   bool prepared = false;
   try {
-    ParameterWarning(program);
-    PrepareLabelJob(program);
+    ParameterWarning(program, state.parameters);
+    PrepareLabelJob(program, state);
     prepared = true;
-    MainMenu(program);
-    LabelJob(program);
+    MainMenu(program, state);
+    RunLabelJob(program, state);
     return;
   } catch (const ShowMainMenuAfresh&) {
   }
@@ -23,11 +23,11 @@ void Pass(Program& program) {
   // afresh; the pass goes on from there. Help opened at the parameter warning comes back
   // before drive A and the colour scheme were chosen: choose them now, or the menu would be
   // drawn black on black and the label made for the wrong drive.
-  if (!prepared) PrepareLabelJob(program);
+  if (!prepared) PrepareLabelJob(program, state);
   for (;;) {
     try {
-      MainMenu(program);
-      LabelJob(program);
+      MainMenu(program, state);
+      RunLabelJob(program, state);
       return;
     } catch (const ShowMainMenuAfresh&) {
     }
@@ -36,10 +36,10 @@ void Pass(Program& program) {
 
 }  // namespace
 
-void MainCycle(Program& program) {
+void MainCycle(Program& program, ProgramState& state) {
   for (;;) {
     try {
-      Pass(program);
+      Pass(program, state);
     } catch (const RestartCycle&) {
     }
   }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "control/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
 // The endless loop of passes; the program ends only through the exit confirmation.
-[[noreturn]] void MainCycle(Program& program);
+[[noreturn]] void MainCycle(Program& program, ProgramState& state);
 
 }  // namespace kestovar

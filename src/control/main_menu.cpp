@@ -5,6 +5,7 @@
 #include "info/product_previews.h"
 #include "params/parameter_editor.h"
 #include "ui/frames.h"
+#include "ui/glyphs.h"
 #include "ui/key_readers.h"
 #include "ui/prompt.h"
 #include "ui/screen_pos.h"
@@ -15,11 +16,9 @@ namespace {
 
 constexpr int kOutlineColour = 15;  // the same on both monitor types
 
-Text Glyph(int code, int times = 1) { return Text(times, Char(code)); }
-
 void DrawTitleAndText(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.lightGreen);
   DrawDoubleFrame(program, 110, 20, 2);
   pf.SetColours(c.yellow);
@@ -39,7 +38,7 @@ void DrawTitleAndText(Program& program) {
 
 void DrawPromptLine(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.yellow, c.blue);
   pf.SetCursor({.row = 25, .column = 24});
   PrintPrompt(pf, {{"'", c.yellow},
@@ -53,7 +52,7 @@ void DrawPromptLine(Program& program) {
 
 void DrawOtherProducts(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.cyan);
   PrintAt(pf, 16, 16, "For information about other R A R Ovevor products");
   PrintAt(pf, 18, 26, "   press the Q, V, or M key  ");
@@ -78,7 +77,7 @@ void DrawOutline(Platform& pf) {
 
 void DrawMainMenu(Program& program) {
   Platform& pf = program.platform;
-  pf.SetColours(std::nullopt, program.state.Colors.blue);
+  pf.SetColours(std::nullopt, program.colours.blue);
   pf.ClearScreen();
   DrawTitleAndText(program);
   DrawPromptLine(program);
@@ -90,18 +89,17 @@ void DrawMainMenu(Program& program) {
 
 }  // namespace
 
-void MainMenu(Program& program) {
-  ProgramState& s = program.state;
+void MainMenu(Program& program, ProgramState& state) {
   DrawMainMenu(program);
   for (;;) {
-    WaitKeyWithMarker(program);
-    if (s.LastKey == "C" || IsEnter(s)) {
-      LabelOptions(program);
+    const Text key = WaitKeyWithMarker(program);
+    if (key == "C" || IsEnter(program.keys)) {
+      LabelOptions(program, state.labelJob);
       return;
     }
-    if (s.LastKey == "P") ParameterEditor(program);
-    if (s.LastKey == "Q" || s.LastKey == "V" || s.LastKey == "M") ProductPreviews(program);
-    if (s.LastKey == "X" || IsEscape(s)) ConfirmExit(program);
+    if (key == "P") ParameterEditor(program, state.parameters, state.printer.codes);
+    if (key == "Q" || key == "V" || key == "M") ProductPreviews(program);
+    if (key == "X" || IsEscape(program.keys)) ConfirmExit(program, state.CreditsMode);
     program.platform.Beep();
   }
 }

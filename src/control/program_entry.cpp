@@ -5,9 +5,9 @@
 
 namespace kestovar {
 
-void RunProgram(Program& program) {
-  StartUp(program);
-  MainCycle(program);
+void RunProgram(Program& program, ProgramState& state) {
+  StartUp(program, state);
+  MainCycle(program, state);
 }
 
 }  // namespace kestovar

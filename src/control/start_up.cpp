@@ -15,43 +15,44 @@ constexpr const char* kVersionLine = "Ver 1.16 `KESTOVAR' 05/18/87";
 
 }  // namespace
 
-void SetStartUpConstants(ProgramState& s) {
-  s.LabelName = "Diskette Directory   ";
-  SetBoxChars(s.Box);
-  s.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
-  s.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
-  s.ParamFileName = "INITIAL2";
-  s.ListingStartRow = ListingLayout::kStartRow;
-  s.ListingColumnStep = ListingLayout::kColumnStep;
+void SetStartUpConstants(Program& program, ProgramState& s) {
+  s.labelJob.LabelName = "Diskette Directory   ";
+  SetBoxChars(program.box);
+  s.parameters.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
+  s.parameters.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
+  s.parameters.ParamFileName = "INITIAL2";
+  s.listing.ListingStartRow = ListingLayout::kStartRow;
+  s.listing.ListingColumnStep = ListingLayout::kColumnStep;
 }
 
-void FinishStartUp(Program& program) {
+void FinishStartUp(Program& program, ProgramState& state) {
   // A hand-edited file is as usable as one the editor wrote.
-  CorrectLoadedParameters(program.state.Parameters);
-  SetPrinterCodes(program);
-  ChooseColorScheme(program.state);
-  CreditsScreen(program);
+  CorrectLoadedParameters(state.parameters.settings);
+  const ParameterSet& settings = state.parameters.settings;
+  SetPrinterCodes(program.platform, settings.PrinterTypeParam, state.printer.codes);
+  ChooseColorScheme(settings.MonitorParam, program.colours);
+  CreditsScreen(program, state.CreditsMode);
 }
 
-void StartUp(Program& program) {
+void StartUp(Program& program, ProgramState& state) {
   Platform& pf = program.platform;
-  InstallControlDialogues(program);
+  InstallControlDialogues(program, state);
   pf.ClearScreen();
   pf.PrintText(kVersionLine, true);
   pf.SetTextMode();
   pf.HideKeyLegend();
   for (int key = 1; key <= 9; ++key) pf.SetFunctionKeyText(key, "");
-  SetStartUpConstants(program.state);
+  SetStartUpConstants(program, state);
   try {
-    LoadParameters(program);
+    LoadParameters(program, state.parameters);
   } catch (const RestartCycle&) {
     // The recovery screen was left with Esc: the program runs without its parameters. The
     // colour scheme is chosen all the same (the monochrome one, as the first pass would), or
     // the parameter warning's help and exit screens would be drawn black on black.
-    ChooseColorScheme(program.state);
+    ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
     return;
   }
-  FinishStartUp(program);
+  FinishStartUp(program, state);
 }
 
 }  // namespace kestovar

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "control/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
 // Start-up up to the main cycle: the version line, the constants, the parameters, the printer
 // codes, the colour scheme and the opening credits.
-void StartUp(Program& program);
+void StartUp(Program& program, ProgramState& state);
 
 // LabelName's first value, the box characters and the other constants of the whole run.
-void SetStartUpConstants(ProgramState& state);
+void SetStartUpConstants(Program& program, ProgramState& state);
 
 // The end of start-up once the parameters are loaded: printer codes, colour scheme, credits.
-void FinishStartUp(Program& program);
+void FinishStartUp(Program& program, ProgramState& state);
 
 }  // namespace kestovar

@@ -10,30 +10,29 @@ bool KeptInName(int code) { return code >= kFirstKept && code <= kLastKept; }
 
 }  // namespace
 
-void CaptureNames(Program& program) {
+void CaptureNames(Program& program, ListingPlace& l, LabelJob& job) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  s.ListingColumn = ListingLayout::kStartColumn;
+  l.ListingColumn = ListingLayout::kStartColumn;
   for (;;) {
     for (int k = 0; k < ListingLayout::kItemWidth; ++k) {
-      const int code = pf.ReadCell(s.ListingRow, s.ListingColumn + k, CellPart::kCharacter);
-      if (KeptInName(code)) s.NameTable[s.NameCount] += Char(code);
+      const int code = pf.ReadCell(l.ListingRow, l.ListingColumn + k, CellPart::kCharacter);
+      if (KeptInName(code)) job.NameTable[job.NameCount] += Char(code);
     }
     // The table is full: the rest of the listing would never reach a label anyway.
-    if (s.NameCount == ProgramState::kNameTableSize) return;
+    if (job.NameCount == LabelJob::kNameTableSize) return;
 
-    s.ListingColumn += s.ListingColumnStep;
-    if (s.ListingColumn > ListingLayout::kLastItemColumn) {
-      s.ListingColumn = ListingLayout::kStartColumn;
-      ++s.ListingRow;
+    l.ListingColumn += l.ListingColumnStep;
+    if (l.ListingColumn > ListingLayout::kLastItemColumn) {
+      l.ListingColumn = ListingLayout::kStartColumn;
+      ++l.ListingRow;
     }
-    if (pf.ReadCell(s.ListingRow, s.ListingColumn, CellPart::kCharacter) < kFirstKept) return;
+    if (pf.ReadCell(l.ListingRow, l.ListingColumn, CellPart::kCharacter) < kFirstKept) return;
 
-    ++s.NameCount;
-    s.NameTable[s.NameCount].clear();
+    ++job.NameCount;
+    job.NameTable[job.NameCount].clear();
     pf.SetCursor({.row = 25, .column = 25});
     pf.PrintText("Reading File Directory #");
-    pf.PrintNumber(s.NameCount);
+    pf.PrintNumber(job.NameCount);
     pf.Present();
   }
 }

@@ -13,7 +13,7 @@ namespace {
 // True when the listing is on the screen; any failure of it counts as a drive not ready.
 bool ListUnderDriveTrap(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   return AttemptUnderTrap(pf, [&] {
     pf.ClearScreen();
     MoveToScreenPos(pf, ScreenPos(25, 31));
@@ -29,15 +29,14 @@ bool ListUnderDriveTrap(Program& program) {
 
 }  // namespace
 
-void CheckDriveStatus(Program& program) {
+void CheckDriveStatus(Program& program, ListingPlace& listing, LabelJob& job) {
   while (!ListUnderDriveTrap(program)) DriveErrorScreen(program);
-  CaptureNames(program);
+  CaptureNames(program, listing, job);
 }
 
 void DriveErrorScreen(Program& program) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  const ColorScheme& c = s.Colors;
+  const ColorScheme& c = program.colours;
   pf.ClearScreen();
   // The frame keeps the listing's colour, so it is as hidden as the listing was.
   DrawSingleFrame(program, ScreenPos(10, 25), 30, 4);
@@ -51,9 +50,9 @@ void DriveErrorScreen(Program& program) {
                    {"R", c.brightWhite},
                    {"`eturn", c.yellow}});
   for (;;) {
-    WaitKey(program);
-    if (s.LastKey == "T") return;
-    if (s.LastKey == "R") throw RestartCycle{};
+    const Text key = WaitKey(program);
+    if (key == "T") return;
+    if (key == "R") throw RestartCycle{};
   }
 }
 

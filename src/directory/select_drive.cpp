@@ -15,17 +15,16 @@ int EntryAddress(const std::array<int, 41>& code) {
 
 }  // namespace
 
-void SelectDriveA(Program& program) {
-  ProgramState& s = program.state;
+void SelectDriveA(Platform& platform, DriveRoutine& s) {
   s.DiskRequest = 0;  // select drive 0, that is A
-  s.DiskRoutineEntry = 0;
+  s.entryAddress = 0;
   s.DiskResult = 0;
   if (s.DiskRoutineLoaded != 1) {
     LoadDiskRoutineCode(s.DiskRoutineCode);
     s.DiskRoutineLoaded = 1;
   }
-  s.DiskRoutineEntry = EntryAddress(s.DiskRoutineCode);
-  DiskRoutine(program.platform, s.DiskRequest, s.DiskResult);
+  s.entryAddress = EntryAddress(s.DiskRoutineCode);
+  DiskRoutine(platform, s.DiskRequest, s.DiskResult);
 }
 
 }  // namespace kestovar

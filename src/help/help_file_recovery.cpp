@@ -7,19 +7,18 @@
 
 namespace kestovar {
 
-void HelpFileRecovery(Program& program) {
+void HelpFileRecovery(Program& program, Text& fileDrivePrefix) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  const ColorScheme& colors = s.Colors;
+  const ColorScheme& colours = program.colours;
   pf.ClearScreen();
-  pf.SetColours(colors.brightWhiteBlinking);
+  pf.SetColours(colours.brightWhiteBlinking);
   DrawSingleFrame(program, ScreenPos(9, 17), 44, 4);
-  pf.SetColours(colors.white);
+  pf.SetColours(colours.white);
   PrintAt(pf, 10, 28, " Cannot Find HELP files  ");
   pf.SetCursor({.visible = 0});
   MoveToScreenPos(pf, ScreenPos(25, 37));
-  PrintPrompt(pf, {{"ESC", colors.brightWhite}, {"ape", colors.white}});
-  s.FileDrivePrefix = AskForDriveLetter(program) + ":";
+  PrintPrompt(pf, {{"ESC", colours.brightWhite}, {"ape", colours.white}});
+  fileDrivePrefix = AskForDriveLetter(program) + ":";
 }
 
 }  // namespace kestovar

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
 // The "Cannot Find HELP files" screen: asks for the drive that holds the help files and
 // makes it the drive of every program file. ESC in the drive letter field throws
 // RestartCycle.
-void HelpFileRecovery(Program& program);
+void HelpFileRecovery(Program& program, Text& fileDrivePrefix);
 
 }  // namespace kestovar

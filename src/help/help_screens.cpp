@@ -6,9 +6,9 @@
 
 namespace kestovar {
 
-void HelpScreens(Program& program) {
-  while (!HelpFilesFound(program)) HelpFileRecovery(program);
-  ShowHelpScreens(program);
+void HelpScreens(Program& program, Text& fileDrivePrefix) {
+  while (!HelpFilesFound(program, fileDrivePrefix)) HelpFileRecovery(program, fileDrivePrefix);
+  ShowHelpScreens(program, fileDrivePrefix);
 }
 
 }  // namespace kestovar

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
 // The ten help screens, opened by F1 at a key reader. Never returns: ESC throws
 // ShowMainMenuAfresh, ESC at the drive letter question RestartCycle.
-[[noreturn]] void HelpScreens(Program& program);
+[[noreturn]] void HelpScreens(Program& program, Text& fileDrivePrefix);
 
 }  // namespace kestovar

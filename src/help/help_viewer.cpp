@@ -2,6 +2,7 @@
 
 #include "help/help_file_names.h"
 #include "ui/attempt_under_trap.h"
+#include "ui/bottom_row.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -11,24 +12,23 @@ constexpr int kEscape = 27;
 constexpr int kF1 = 59;
 constexpr int kF10 = 68;
 
-bool LoadHelpScreen(Program& program, const Text& name) {
+bool LoadHelpScreen(Program& program, const Text& fileDrivePrefix, const Text& name) {
   Platform& pf = program.platform;
-  const ProgramState& s = program.state;
   // Only the first file was looked for on entry; any other may be missing or damaged, and
   // that must not end the program.
   return AttemptUnderTrap(
-      pf, [&] { pf.LoadScreenImage(s.FileDrivePrefix + name, s.Colors.displayMemory); });
+      pf, [&] { pf.LoadScreenImage(fileDrivePrefix + name, program.colours.displayMemory); });
 }
 
 void ShowCannotBeShown(Program& program, const Text& name) {
   Platform& pf = program.platform;
-  const ColorScheme& colors = program.state.Colors;
+  const ColorScheme& colours = program.colours;
   const Text notice = " Help screen " + name + " cannot be shown ";
-  PrintAt(pf, 25, 1, Text(79, ' '));
-  pf.SetColours(colors.black, colors.white);
+  ClearBottomRow(pf);
+  pf.SetColours(colours.black, colours.white);
   PrintAt(pf, 25, 41 - static_cast<int>(notice.size()) / 2, notice);
   // The main menu clears in the foreground it finds; it must not be the colour of its box.
-  pf.SetColours(colors.white, colors.black);
+  pf.SetColours(colours.white, colours.black);
 }
 
 // The screen number of the function key pressed; ESC leaves the help.
@@ -44,14 +44,14 @@ int ChosenScreen(Platform& pf) {
 
 }  // namespace
 
-void ShowHelpScreens(Program& program) {
+void ShowHelpScreens(Program& program, const Text& fileDrivePrefix) {
   Platform& pf = program.platform;
-  const ColorScheme& colors = program.state.Colors;
-  pf.SetColours(colors.white, colors.black);
+  const ColorScheme& colours = program.colours;
+  pf.SetColours(colours.white, colours.black);
   pf.ClearScreen();
   Text current = HelpFileName(1);
   for (;;) {
-    if (!LoadHelpScreen(program, current)) ShowCannotBeShown(program, current);
+    if (!LoadHelpScreen(program, fileDrivePrefix, current)) ShowCannotBeShown(program, current);
     current = HelpFileName(ChosenScreen(pf));
   }
 }

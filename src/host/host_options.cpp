@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string_view>
 
-#include "host/image_check.h"
+#include "host/drives/image_check.h"
 #include "host/option_scan.h"
-#include "host/printer_status.h"
+#include "host/printers/printer_status.h"
 
 namespace kestovar {
 namespace {

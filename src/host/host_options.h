@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/printer_targets.h"
+#include "host/printers/printer_targets.h"
 #include "platform/host_services.h"
 
 namespace kestovar {

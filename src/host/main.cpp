@@ -11,15 +11,15 @@
 
 #include "control/program_entry.h"
 #include "host/data_folder.h"
-#include "host/folder_drives.h"
-#include "host/host_machine.h"
+#include "host/drives/folder_drives.h"
 #include "host/host_options.h"
-#include "host/printer_targets.h"
+#include "host/machine/host_machine.h"
+#include "host/printers/printer_targets.h"
 #include "host/shipped_data.h"
-#include "host/terminal_console.h"
+#include "host/terminal/terminal_console.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -51,8 +51,9 @@ int RunOnTerminal(const MachineSetup& setup) {
   TerminalConsole& console = *terminal;
   Platform platform(HostServices{console, drives, printers, machine});
   Program program(platform);
+  ProgramState state;
   try {
-    RunProgram(program);
+    RunProgram(program, state);
   } catch (const ProgramEnd& end) {
     console.Finish(platform.Grid());
     return end.status;

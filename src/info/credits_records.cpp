@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "info/glyphs.h"
+#include "ui/glyphs.h"
 
 namespace kestovar {
 namespace {

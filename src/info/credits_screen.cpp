@@ -1,7 +1,7 @@
 #include "info/credits_screen.h"
 
 #include "info/credits_records.h"
-#include "info/glyphs.h"
+#include "ui/glyphs.h"
 #include "ui/screen_pos.h"
 #include "ui/waiting_marker.h"
 
@@ -22,7 +22,7 @@ Text ReadVersionText(Platform& pf) {
 }
 
 void WriteRecords(Program& program, int first, int last) {
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   for (int number = first; number <= last; ++number) {
     const CreditsRecord& record = CreditsRecords()[number - 1];
     program.platform.SetColours(c.*record.foreground, c.*record.background);
@@ -32,7 +32,7 @@ void WriteRecords(Program& program, int first, int last) {
 
 void DrawFrame(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.brightWhite, c.blue);
   PrintAt(pf, kTop, kLeft, Glyph(201));
   PrintAt(pf, kBottom, kLeft, Glyph(200));
@@ -58,18 +58,17 @@ void WaitForAnyKey(Program& program) {
 
 }  // namespace
 
-void CreditsScreen(Program& program) {
+void CreditsScreen(Program& program, const Text& creditsMode) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
   const Text version = ReadVersionText(pf);
-  pf.SetColours(s.Colors.white, s.Colors.blue);
+  pf.SetColours(program.colours.white, program.colours.blue);
   pf.ClearScreen();
   PrintAt(pf, 1, 1, version);
   WriteRecords(program, 1, kPromptFirst - 1);
   DrawFrame(program);
-  s.Marker.text.assign(1, ' ');
+  program.marker.text.assign(1, ' ');
   StartMarker(program, kTop, kLeft);
-  if (s.CreditsMode == "END") return;
+  if (creditsMode == "END") return;
   WriteRecords(program, kPromptFirst, static_cast<int>(CreditsRecords().size()));
   WaitForAnyKey(program);
   pf.SetColours(7, 1);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 

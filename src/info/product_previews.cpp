@@ -21,7 +21,7 @@ void PrintLineAt(Platform& pf, int row, int column, const Text& text) {
 
 void DrawMenu(Program& program, const PreviewBook& book) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(c.yellow, c.blue);
   pf.ClearScreen();
   PrintLineAt(pf, 6, 30, "R  A  R  O v e v o r ");
@@ -54,18 +54,17 @@ int EntryNumber(const Text& key) {
 
 // The entry chosen; X or Esc leave the previews.
 int ChooseEntry(Program& program) {
-  const ProgramState& s = program.state;
   for (;;) {
-    WaitKey(program);
-    if (s.LastKey == "X" || IsEscape(s)) throw ShowMainMenuAfresh{};
-    if (const int entry = EntryNumber(s.LastKey); entry != 0) return entry;
+    const Text key = WaitKey(program);
+    if (key == "X" || IsEscape(program.keys)) throw ShowMainMenuAfresh{};
+    if (const int entry = EntryNumber(key); entry != 0) return entry;
   }
 }
 
 // Returns when the page is left with Esc.
 void ShowPage(Program& program, const PreviewPage& page) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.SetColours(page.foreground.Of(c), page.background.Of(c));
   pf.ClearScreen();
   for (int line = 0; line < PreviewPage::kLines; ++line) {
@@ -74,7 +73,7 @@ void ShowPage(Program& program, const PreviewPage& page) {
   do {
     PrintAt(pf, 25, 27, "Press ESCape key to Return");
     WaitKey(program);
-  } while (!IsEscape(program.state));
+  } while (!IsEscape(program.keys));
 }
 
 }  // namespace

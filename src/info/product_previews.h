@@ -1,7 +1,7 @@
 #pragma once
 
 #include "info/preview_book.h"
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 

@@ -15,7 +15,7 @@ constexpr int kBlinkingBrightWhite = 31;
 
 }  // namespace
 
-void FileRecovery(Program& program) {
+void FileRecovery(Program& program, Parameters& parameters) {
   Platform& pf = program.platform;
   pf.SetColours(kBlinkingBrightWhite);
   DrawSingleFrame(program, ScreenPos(9, 17), 44, 4);
@@ -23,7 +23,7 @@ void FileRecovery(Program& program) {
   PrintAt(pf, 10, 28, "Cannot Find INITIAL2 file");
   pf.SetCursor({.row = 25, .column = 37});
   PrintPrompt(pf, {{"ESC", kBrightWhite}, {"ape", kWhite}});
-  program.state.FileDrivePrefix = AskForDriveLetter(program) + ":";
+  parameters.FileDrivePrefix = AskForDriveLetter(program) + ":";
 }
 
 }  // namespace kestovar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "params/parameters.h"
 
 namespace kestovar {
 

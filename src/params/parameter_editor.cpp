@@ -19,22 +19,22 @@ constexpr int kFirstTypedCode = 43;
 
 enum class Leaving { kSave, kWithoutSaving, kClearChanges };
 
-bool EndsSelection(const ProgramState& s) { return s.LastKey == "X" || IsEscape(s); }
+bool EndsSelection(const KeyResults& k) { return k.LastKey == "X" || IsEscape(k); }
 
 // Arrows choose a field and a cell in it; other keys are typed over the cell. Returns when
 // "X" or Esc ends the selection.
-void SelectAndType(Program& program) {
+void SelectAndType(Program& program, const Parameters& parameters) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
+  const KeyResults& k = program.keys;
   int selected = 1;
   int offset = 0;
   for (;;) {
-    MoveToScreenPos(pf, s.ParamFieldPos[selected] + offset);
+    MoveToScreenPos(pf, parameters.ParamFieldPos[selected] + offset);
     pf.SetCursor({.visible = 1});
     WaitKey(program);
-    const int lastOffset = s.ParamFieldLastOffset[selected];
-    if (s.LastKey.size() == 2) {
-      switch (s.LastScanCode) {
+    const int lastOffset = parameters.ParamFieldLastOffset[selected];
+    if (k.LastKey.size() == 2) {
+      switch (k.LastScanCode) {
         case kUp:
           offset = 0;
           selected = std::max(selected - 1, 1);
@@ -54,43 +54,41 @@ void SelectAndType(Program& program) {
       }
       continue;
     }
-    if (EndsSelection(s)) return;
-    if (s.LastKeyCode < kFirstTypedCode) continue;
-    pf.SetColours(s.Colors.brightWhite);
-    pf.PrintText(s.LastKey);
+    if (EndsSelection(k)) return;
+    if (k.LastKeyCode < kFirstTypedCode) continue;
+    pf.SetColours(program.colours.brightWhite);
+    pf.PrintText(k.LastKey);
     offset = std::min(offset + 1, lastOffset);
   }
 }
 
 Leaving AskHowToLeave(Program& program) {
-  const ProgramState& s = program.state;
   ShowLeavingPrompt(program);
   for (;;) {
-    WaitKey(program);
-    if (s.LastKey == "S") return Leaving::kSave;
-    if (EndsSelection(s)) return Leaving::kWithoutSaving;
-    if (s.LastKey == "C") return Leaving::kClearChanges;
+    const Text key = WaitKey(program);
+    if (key == "S") return Leaving::kSave;
+    if (EndsSelection(program.keys)) return Leaving::kWithoutSaving;
+    if (key == "C") return Leaving::kClearChanges;
   }
 }
 
 }  // namespace
 
-void ParameterEditor(Program& program) {
-  ProgramState& s = program.state;
+void ParameterEditor(Program& program, Parameters& parameters, PrinterCodes& codes) {
   DrawParameterScreen(program);
   Leaving choice;
   do {
     // ParameterSet still holds the values of entry: clearing the changes shows them again.
-    ShowParameterValues(program);
+    ShowParameterValues(program, parameters);
     ShowSelectionPrompt(program);
-    SelectAndType(program);
+    SelectAndType(program, parameters);
     choice = AskHowToLeave(program);
   } while (choice == Leaving::kClearChanges);
 
-  s.Parameters = ReadParameterFields(program);
-  CorrectParameters(s.Parameters);
-  SetPrinterCodes(program);
-  if (choice == Leaving::kSave) SaveParameters(program);
+  parameters.settings = ReadParameterFields(program, parameters);
+  CorrectParameters(parameters.settings);
+  SetPrinterCodes(program.platform, parameters.settings.PrinterTypeParam, codes);
+  if (choice == Leaving::kSave) SaveParameters(program, parameters);
   throw RestartCycle{};
 }
 

@@ -1,81 +1,76 @@
 #include "params/parameter_file.h"
 
-#include "params/bottom_row.h"
 #include "params/file_recovery.h"
 #include "ui/attempt_under_trap.h"
+#include "ui/bottom_row.h"
+#include "ui/file_channel.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
 namespace {
 
-constexpr int kChannel = 1;
 constexpr int kEntries = 5;
 
-Text ParameterFileName(const ProgramState& state) {
-  return state.FileDrivePrefix + state.ParamFileName;
+Text ParameterFileName(const Parameters& parameters) {
+  return parameters.FileDrivePrefix + parameters.ParamFileName;
 }
 
 // One load attempt. Entries read before a failure keep their new texts.
-bool TryLoad(Program& program) {
-  Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  s.ParamsNotLoaded = true;
+bool TryLoad(Platform& pf, Parameters& parameters) {
+  parameters.ParamsNotLoaded = true;
   const bool loaded = AttemptUnderTrap(pf, [&] {
-    pf.OpenFile('I', kChannel, ParameterFileName(s));
+    pf.OpenFile('I', kFileChannel, ParameterFileName(parameters));
     for (int entry = 1; entry <= kEntries; ++entry) {
-      s.Parameters.Entry(entry) = pf.ReadField(kChannel);
+      parameters.settings.Entry(entry) = pf.ReadField(kFileChannel);
     }
     pf.CloseAllFiles();
   });
-  if (loaded) s.ParamsNotLoaded = false;
+  if (loaded) parameters.ParamsNotLoaded = false;
   return loaded;
 }
 
 // A save only replaces a file that is already there; its content is not read.
-bool ParameterFileFound(Program& program) {
-  Platform& pf = program.platform;
+bool ParameterFileFound(Platform& pf, const Parameters& parameters) {
   return AttemptUnderTrap(pf, [&] {
     ClearBottomRow(pf);
     PrintAt(pf, 25, 28, "Checking For INITIAL2 file");
-    pf.OpenFile('I', kChannel, ParameterFileName(program.state));
+    pf.OpenFile('I', kFileChannel, ParameterFileName(parameters));
     pf.CloseAllFiles();
   });
 }
 
 // Not trapped: a diskette that is full or write-protected ends the program. The drive
 // replaces the old file only when the new one is complete, so the old one then stays whole.
-void WriteParameterFile(Program& program) {
-  Platform& pf = program.platform;
-  ProgramState& s = program.state;
+void WriteParameterFile(Platform& pf, const Parameters& parameters) {
   ClearBottomRow(pf);
   pf.SetCursor({.row = 25, .column = 1});
   pf.PrintBlanks(25);
   pf.PrintText("Saving Parameter Values to Disk");
-  pf.OpenFile('O', kChannel, ParameterFileName(s));
+  pf.OpenFile('O', kFileChannel, ParameterFileName(parameters));
   for (int entry = 1; entry <= kEntries; ++entry) {
-    pf.WriteText(kChannel, s.Parameters.Entry(entry), true);
+    pf.WriteText(kFileChannel, parameters.settings.Entry(entry), true);
   }
   pf.CloseAllFiles();
 }
 
 }  // namespace
 
-void LoadParameters(Program& program) {
-  while (!TryLoad(program)) FileRecovery(program);
+void LoadParameters(Program& program, Parameters& parameters) {
+  while (!TryLoad(program.platform, parameters)) FileRecovery(program, parameters);
 }
 
-void SaveParameters(Program& program) {
-  while (!ParameterFileFound(program)) {
-    FileRecovery(program);
-    if (program.state.ParamsNotLoaded) {
+void SaveParameters(Program& program, Parameters& parameters) {
+  while (!ParameterFileFound(program.platform, parameters)) {
+    FileRecovery(program, parameters);
+    if (parameters.ParamsNotLoaded) {
       // With no file loaded yet, the drive just named is tried for a load, as at start-up;
       // the values just edited give way to the file's.
-      LoadParameters(program);
+      LoadParameters(program, parameters);
       program.Above().FinishStartUp();
       throw RestartCycle{};
     }
   }
-  WriteParameterFile(program);
+  WriteParameterFile(program.platform, parameters);
   throw RestartCycle{};
 }
 

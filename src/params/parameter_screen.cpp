@@ -1,6 +1,6 @@
 #include "params/parameter_screen.h"
 
-#include "params/bottom_row.h"
+#include "ui/bottom_row.h"
 #include "ui/frames.h"
 #include "ui/prompt.h"
 #include "ui/screen_pos.h"
@@ -14,15 +14,15 @@ constexpr int kPortEntry = 4;
 constexpr int kPortPrefixLength = 3;
 constexpr char kArrows[] = "\x18 \x19";  // up and down arrow
 
-int ValuePos(const ProgramState& s, int entry) {
-  return s.ParamFieldPos[entry] - (entry == kPortEntry ? kPortPrefixLength : 0);
+int ValuePos(const Parameters& p, int entry) {
+  return p.ParamFieldPos[entry] - (entry == kPortEntry ? kPortPrefixLength : 0);
 }
 
 }  // namespace
 
 void DrawParameterScreen(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.ClearScreen();
   pf.SetColours(c.lightGreen);
   DrawDoubleFrame(program, ScreenPos(1, 25), 30, 2);
@@ -35,20 +35,19 @@ void DrawParameterScreen(Program& program) {
   PrintAt(pf, 14, 15, "Monitor Type (Color, Monochrome)");
 }
 
-void ShowParameterValues(Program& program) {
+void ShowParameterValues(Program& program, const Parameters& parameters) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  pf.SetColours(s.Colors.brightWhite);
+  pf.SetColours(program.colours.brightWhite);
   // Written as they are: cells of a field that a shorter entry leaves keep what they showed.
   for (int entry = 1; entry <= kEntries; ++entry) {
-    MoveToScreenPos(pf, ValuePos(s, entry));
-    pf.PrintText(s.Parameters.Entry(entry));
+    MoveToScreenPos(pf, ValuePos(parameters, entry));
+    pf.PrintText(parameters.settings.Entry(entry));
   }
 }
 
 void ShowSelectionPrompt(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   ClearBottomRow(pf);
   pf.SetCursor({.row = 25, .column = 23});
   PrintPrompt(pf, {{"Use ", c.yellow},
@@ -60,7 +59,7 @@ void ShowSelectionPrompt(Program& program) {
 
 void ShowLeavingPrompt(Program& program) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   ClearBottomRow(pf);
   pf.SetCursor({.row = 25, .column = 9});
   PrintPrompt(pf, {{"'", c.yellow},
@@ -72,14 +71,13 @@ void ShowLeavingPrompt(Program& program) {
                    {"`lear all changes", c.yellow}});
 }
 
-ParameterSet ReadParameterFields(Program& program) {
+ParameterSet ReadParameterFields(Program& program, const Parameters& parameters) {
   Platform& pf = program.platform;
-  const ProgramState& s = program.state;
   ParameterSet fields;
   for (int entry = 1; entry <= kEntries; ++entry) {
-    const RowColumn start = PosToRowColumn(s.ParamFieldPos[entry]);
+    const RowColumn start = PosToRowColumn(parameters.ParamFieldPos[entry]);
     Text& field = fields.Entry(entry);
-    for (int offset = 0; offset <= s.ParamFieldLastOffset[entry]; ++offset) {
+    for (int offset = 0; offset <= parameters.ParamFieldLastOffset[entry]; ++offset) {
       field.push_back(Char(pf.ReadCell(start.row, start.column + offset, CellPart::kCharacter)));
     }
   }

@@ -15,12 +15,11 @@ void DrawWarning(Platform& pf) {
 
 }  // namespace
 
-void ParameterWarning(Program& program) {
-  if (!program.state.ParamsNotLoaded) return;
+void ParameterWarning(Program& program, const Parameters& parameters) {
+  if (!parameters.ParamsNotLoaded) return;
   for (;;) {
     DrawWarning(program.platform);
-    WaitKey(program);
-    const Text& key = program.state.LastKey;
+    const Text key = WaitKey(program);
     if (key == "X") program.Above().ConfirmExit();
     if (key == "C") return;
   }

@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kColumnWidth = 14;
 
-void SendLine(Program& program, const Text& text) {
-  program.platform.WriteText(kPrinterChannel, text, true);
+void SendLine(const LabelPrint& print, const Text& text) {
+  print.platform.WriteText(kFileChannel, text, true);
 }
 
 }  // namespace
@@ -20,45 +20,45 @@ Text Blanks(int count) { return Text(count > 0 ? count : 0, ' '); }
 
 // A port value that names no printer (the empty one of a program that runs without its
 // parameters, say) is LPT1: opened as a file name it would overwrite that file.
-void OpenPrinterChannel(Program& program) {
-  const int port = PrinterPortNumber(program.state.Parameters.PortParam).value_or(1);
-  program.platform.OpenFile('O', kPrinterChannel, "LPT" + std::to_string(port));
+void OpenPrinterChannel(const LabelPrint& print) {
+  const int port = PrinterPortNumber(print.portParam).value_or(1);
+  print.platform.OpenFile('O', kFileChannel, "LPT" + std::to_string(port));
 }
 
-void ClosePrinterChannel(Program& program) { program.platform.CloseFile(kPrinterChannel); }
+void ClosePrinterChannel(const LabelPrint& print) { print.platform.CloseFile(kFileChannel); }
 
-void SendCodes(Program& program, const Text& codes) {
-  program.platform.WriteText(kPrinterChannel, codes);
+void SendCodes(const LabelPrint& print, const Text& codes) {
+  print.platform.WriteText(kFileChannel, codes);
 }
 
-void SendLineSpacing(Program& program, int units) {
-  SendCodes(program,
+void SendLineSpacing(const LabelPrint& print, int units) {
+  SendCodes(print,
             "\x1b"
             "3" +
                 Text(1, Char(units)));
 }
 
-void SendBlankLine(Program& program) { SendLine(program, " "); }
+void SendBlankLine(const LabelPrint& print) { SendLine(print, " "); }
 
-void SendBlankLines(Program& program, int count) {
-  for (int i = 0; i < count; ++i) SendBlankLine(program);
+void SendBlankLines(const LabelPrint& print, int count) {
+  for (int i = 0; i < count; ++i) SendBlankLine(print);
 }
 
-void SendNameLine(Program& program, int first) {
-  const ProgramState& s = program.state;
-  Text line = Blanks(2 * s.HorizontalTab);
+void SendNameLine(const LabelPrint& print, int first) {
+  const LabelJob& job = print.job;
+  Text line = Blanks(2 * print.printer.HorizontalTab);
   for (int entry = first; entry < first + 3; ++entry) {
-    const Text& name = s.NameTable[entry];
+    const Text& name = job.NameTable[entry];
     line += name + Blanks(kColumnWidth - static_cast<int>(name.size()));
   }
-  line += s.NameTable[first + 3];
-  SendLine(program, line);
+  line += job.NameTable[first + 3];
+  SendLine(print, line);
 }
 
-void SendLaterHeading(Program& program, int labelNumber) {
-  const ProgramState& s = program.state;
-  SendLine(program, Blanks(2 * s.HorizontalTab) + s.LabelName + "  " + DateText(program.platform) +
-                        "           Label # " + std::to_string(labelNumber));
+void SendLaterHeading(const LabelPrint& print, int labelNumber) {
+  SendLine(print, Blanks(2 * print.printer.HorizontalTab) + print.job.LabelName + "  " +
+                      DateText(print.platform) + "           Label # " +
+                      std::to_string(labelNumber));
 }
 
 }  // namespace kestovar

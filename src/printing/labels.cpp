@@ -11,85 +11,84 @@ constexpr int kNameLinesOnFirstLabel = 9;
 constexpr int kNamesPerLine = 4;
 constexpr int kFirstLabelNames = kNameLinesOnFirstLabel * kNamesPerLine;
 
-void SendFirstHeading(Program& program) {
-  const ProgramState& s = program.state;
-  Text heading = Blanks(s.HorizontalTab + 1) + s.LabelName;
-  if (s.IncludeDate) heading += "  " + DateText(program.platform);
-  program.platform.WriteText(kPrinterChannel, heading, true);
+void SendFirstHeading(const LabelPrint& print) {
+  Text heading = Blanks(print.printer.HorizontalTab + 1) + print.job.LabelName;
+  if (print.job.IncludeDate) heading += "  " + DateText(print.platform);
+  print.platform.WriteText(kFileChannel, heading, true);
 }
 
 // A short list keeps its name lines apart: one blank line before the first, one after each
 // while any are left, and the rest at the bottom, so the label always has nine lines.
-void SendFirstLabelNames(Program& program) {
-  const int spare = kFirstLabelNames - program.state.NameCount;
+void SendFirstLabelNames(const LabelPrint& print) {
+  const int spare = kFirstLabelNames - print.job.NameCount;
   int blankLines = spare > 3 ? spare / kNamesPerLine : 0;
   const int lastFilled = kFirstLabelNames - kNamesPerLine * blankLines;
   if (blankLines > 0) {
-    SendBlankLine(program);
+    SendBlankLine(print);
     --blankLines;
   }
   for (int first = 1; first <= lastFilled; first += kNamesPerLine) {
-    SendNameLine(program, first);
+    SendNameLine(print, first);
     if (blankLines > 0) {
-      SendBlankLine(program);
+      SendBlankLine(print);
       --blankLines;
     }
   }
-  if (blankLines > 1) SendBlankLines(program, blankLines);
+  if (blankLines > 1) SendBlankLines(print, blankLines);
 }
 
 // Both later labels begin alike, the modes of the first label still set in the printer.
-void StartLaterLabel(Program& program) {
-  const int names = program.state.Codes.LineSpaceNames;
-  OpenPrinterChannel(program);
-  SendLineSpacing(program, names);
-  SendBlankLine(program);
-  SendLineSpacing(program, names);
+void StartLaterLabel(const LabelPrint& print) {
+  const int names = print.printer.codes.LineSpaceNames;
+  OpenPrinterChannel(print);
+  SendLineSpacing(print, names);
+  SendBlankLine(print);
+  SendLineSpacing(print, names);
 }
 
-void SendClosingBlankLine(Program& program) {
-  SendLineSpacing(program, program.state.Codes.LineSpaceNames);
-  SendBlankLine(program);
+void SendClosingBlankLine(const LabelPrint& print) {
+  SendLineSpacing(print, print.printer.codes.LineSpaceNames);
+  SendBlankLine(print);
 }
 
 }  // namespace
 
-void PrintFirstLabel(Program& program) {
-  const PrinterCodes& codes = program.state.Codes;
-  OpenPrinterChannel(program);
-  CheckPrinterReady(program);
-  SendCodes(program, codes.ScriptOff + codes.CondensedOff + codes.EmphasizedOn);
-  SendLineSpacing(program, codes.LineSpaceHead);
-  SendBlankLine(program);
-  SendCodes(program, codes.DoubleStrikeOn);
-  SendLineSpacing(program, codes.LineSpaceTitle);
-  SendFirstHeading(program);
-  SendLineSpacing(program, codes.LineSpaceNames);
-  SendCodes(program, codes.EmphasizedOff + codes.CondensedOn + codes.SuperscriptOn);
-  SendFirstLabelNames(program);
-  SendClosingBlankLine(program);
-  ClosePrinterChannel(program);
+void PrintFirstLabel(const LabelPrint& print) {
+  const PrinterCodes& codes = print.printer.codes;
+  OpenPrinterChannel(print);
+  CheckPrinterReady(print.platform, print.printer);
+  SendCodes(print, codes.ScriptOff + codes.CondensedOff + codes.EmphasizedOn);
+  SendLineSpacing(print, codes.LineSpaceHead);
+  SendBlankLine(print);
+  SendCodes(print, codes.DoubleStrikeOn);
+  SendLineSpacing(print, codes.LineSpaceTitle);
+  SendFirstHeading(print);
+  SendLineSpacing(print, codes.LineSpaceNames);
+  SendCodes(print, codes.EmphasizedOff + codes.CondensedOn + codes.SuperscriptOn);
+  SendFirstLabelNames(print);
+  SendClosingBlankLine(print);
+  ClosePrinterChannel(print);
 }
 
-void PrintSecondLabel(Program& program) {
-  StartLaterLabel(program);
+void PrintSecondLabel(const LabelPrint& print) {
+  StartLaterLabel(print);
   // With fewer names the label has one name line less and an extra blank line above.
   int last = 72;
-  if (program.state.NameCount < 69) {
+  if (print.job.NameCount < 69) {
     last = 68;
-    SendBlankLine(program);
+    SendBlankLine(print);
   }
-  SendLaterHeading(program, 2);
-  for (int first = 37; first <= last; first += kNamesPerLine) SendNameLine(program, first);
-  SendClosingBlankLine(program);
-  ClosePrinterChannel(program);
+  SendLaterHeading(print, 2);
+  for (int first = 37; first <= last; first += kNamesPerLine) SendNameLine(print, first);
+  SendClosingBlankLine(print);
+  ClosePrinterChannel(print);
 }
 
-void PrintThirdLabel(Program& program) {
-  StartLaterLabel(program);
-  SendLaterHeading(program, 3);
-  for (int first = 73; first <= 109; first += kNamesPerLine) SendNameLine(program, first);
-  ClosePrinterChannel(program);
+void PrintThirdLabel(const LabelPrint& print) {
+  StartLaterLabel(print);
+  SendLaterHeading(print, 3);
+  for (int first = 73; first <= 109; first += kNamesPerLine) SendNameLine(print, first);
+  ClosePrinterChannel(print);
 }
 
 }  // namespace kestovar

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "printing/label_lines.h"
 
 namespace kestovar {
 
 // Names 1 to 36 under the emphasized heading; the printer readiness is checked first.
-void PrintFirstLabel(Program& program);
+void PrintFirstLabel(const LabelPrint& print);
 // Names 37 to 72.
-void PrintSecondLabel(Program& program);
+void PrintSecondLabel(const LabelPrint& print);
 // Names 73 to 112.
-void PrintThirdLabel(Program& program);
+void PrintThirdLabel(const LabelPrint& print);
 
 }  // namespace kestovar

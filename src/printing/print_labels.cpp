@@ -9,34 +9,33 @@
 namespace kestovar {
 namespace {
 
-void ShowPrintingScreen(Program& program) {
+void ShowPrintingScreen(Program& program, const LabelJob& job) {
   Platform& pf = program.platform;
-  const ColorScheme& c = program.state.Colors;
+  const ColorScheme& c = program.colours;
   pf.ClearScreen();
   pf.SetColours(c.lightGreen);
   DrawSingleFrame(program, ScreenPos(12, 23), 36, 2);
   pf.SetColours(c.yellow);
   MoveToScreenPos(pf, ScreenPos(13, 27));
   pf.PrintText("Printing");
-  pf.PrintNumber(program.state.NameCount);
+  pf.PrintNumber(job.NameCount);
   pf.PrintText(" Filenames to Label");
 }
 
-void PrintJob(Program& program) {
-  const int names = program.state.NameCount;
-  ShowPrintingScreen(program);
-  PrintFirstLabel(program);
+void PrintJob(Program& program, const LabelPrint& print) {
+  const int names = print.job.NameCount;
+  ShowPrintingScreen(program, print.job);
+  PrintFirstLabel(print);
   if (names <= 36) return;
-  PrintSecondLabel(program);
+  PrintSecondLabel(print);
   if (names <= 72) return;
-  PrintThirdLabel(program);
+  PrintThirdLabel(print);
 }
 
 // Returns when the user asks for another print; R or Enter throws RestartCycle.
 void ClosingPrompt(Program& program) {
   Platform& pf = program.platform;
-  ProgramState& s = program.state;
-  const ColorScheme& c = s.Colors;
+  const ColorScheme& c = program.colours;
   for (;;) {
     pf.SetColours(c.yellow);
     MoveToScreenPos(pf, ScreenPos(18, 28));
@@ -45,17 +44,19 @@ void ClosingPrompt(Program& program) {
                      {"`eturn    '", c.yellow},
                      {"P", c.brightWhite},
                      {"`rint another", c.yellow}});
-    WaitKey(program);
-    if (s.LastKey == "R" || IsEnter(s)) throw RestartCycle{};
-    if (s.LastKey == "P") return;
+    const Text key = WaitKey(program);
+    if (key == "R" || IsEnter(program.keys)) throw RestartCycle{};
+    if (key == "P") return;
   }
 }
 
 }  // namespace
 
-void PrintLabels(Program& program) {
+void PrintLabels(Program& program, const LabelJob& job, PrinterSettings& printer,
+                 const Text& portParam) {
+  const LabelPrint print{program.platform, job, printer, portParam};
   for (;;) {
-    PrintJob(program);
+    PrintJob(program, print);
     ClosingPrompt(program);
   }
 }

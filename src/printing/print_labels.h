@@ -1,11 +1,14 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "printing/label_job.h"
+#include "printing/printer_settings.h"
+#include "ui/program.h"
 
 namespace kestovar {
 
-// Prints the captured names on one to three labels and offers to print them again. Never
-// returns: it ends in RestartCycle.
-[[noreturn]] void PrintLabels(Program& program);
+// Prints the captured names on one to three labels on the printer PortParam names, and offers
+// to print them again. Never returns: it ends in RestartCycle.
+[[noreturn]] void PrintLabels(Program& program, const LabelJob& job, PrinterSettings& printer,
+                              const Text& portParam);
 
 }  // namespace kestovar

@@ -33,9 +33,7 @@ void SetLineSpacing(PrinterCodes& codes, LineSpacing spacing) {
 
 }  // namespace
 
-void SetPrinterCodes(Program& program) {
-  PrinterCodes& codes = program.state.Codes;
-  const Text& type = program.state.Parameters.PrinterTypeParam;
+void SetPrinterCodes(Platform& platform, const Text& type, PrinterCodes& codes) {
   SetStyleCodes(codes);
   codes.TypeInit1.clear();
   codes.TypeInit2.clear();
@@ -51,7 +49,7 @@ void SetPrinterCodes(Program& program) {
     codes.TypeInit2 = Esc("!\x04");
     SetLineSpacing(codes, {10, 20, 15});
   } else {
-    program.platform.StopProgram("SetPrinterCodes");
+    platform.StopProgram("SetPrinterCodes");
   }
 }
 

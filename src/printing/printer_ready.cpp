@@ -1,6 +1,7 @@
 #include "printing/printer_ready.h"
 
 #include "printing/label_lines.h"
+#include "ui/program.h"
 
 namespace kestovar {
 namespace {
@@ -40,9 +41,7 @@ void RestoreRowPiece(Platform& pf, const SavedRowPiece& saved) {
 
 bool GivesUp(const Text& key) { return key == "\x1b" || key == "X" || key == "x"; }
 
-void WaitUntilReady(Program& program) {
-  Platform& pf = program.platform;
-  ProgramState& s = program.state;
+void WaitUntilReady(Platform& pf, PrinterSettings& s) {
   const SavedRowPiece saved = SaveRowPiece(pf);
   for (;;) {
     pf.SetCursor({.row = kMessageRow, .column = kMessageColumn});
@@ -52,7 +51,7 @@ void WaitUntilReady(Program& program) {
     if (s.PrinterStatus == s.ReadyFlagValue) break;
     // Read straight from the keyboard: other keys are dropped, F1 included.
     if (GivesUp(pf.PollKey())) {
-      pf.CloseFile(kPrinterChannel);
+      pf.CloseFile(kFileChannel);
       throw RestartCycle{};
     }
     pf.SetCursor({.row = kMessageRow, .column = kMessageColumn});
@@ -65,14 +64,12 @@ void WaitUntilReady(Program& program) {
 
 }  // namespace
 
-void CheckPrinterReady(Program& program) {
-  Platform& pf = program.platform;
-  ProgramState& s = program.state;
+void CheckPrinterReady(Platform& pf, PrinterSettings& s) {
   s.PrinterStatus = ReadPrinterStatus(pf);
   if (s.ReadyFlagValue == 0) return;
-  if (s.PrinterStatus != s.ReadyFlagValue) WaitUntilReady(program);
-  pf.WriteText(kPrinterChannel, s.Codes.TypeInit1);
-  pf.WriteText(kPrinterChannel, s.Codes.TypeInit2);
+  if (s.PrinterStatus != s.ReadyFlagValue) WaitUntilReady(pf, s);
+  pf.WriteText(kFileChannel, s.codes.TypeInit1);
+  pf.WriteText(kFileChannel, s.codes.TypeInit2);
 }
 
 }  // namespace kestovar

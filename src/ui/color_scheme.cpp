@@ -1,5 +1,7 @@
 #include "ui/color_scheme.h"
 
+#include "platform/platform.h"
+
 namespace kestovar {
 namespace {
 
@@ -29,8 +31,8 @@ constexpr ColorScheme kMonochromeMonitor{.white = 7,
 
 }  // namespace
 
-void ChooseColorScheme(ProgramState& state) {
-  state.Colors = state.Parameters.MonitorParam == "C" ? kColourMonitor : kMonochromeMonitor;
+void ChooseColorScheme(const Text& monitorParam, ColorScheme& colours) {
+  colours = monitorParam == "C" ? kColourMonitor : kMonochromeMonitor;
 }
 
 }  // namespace kestovar

@@ -1,10 +1,25 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "platform/text.h"
 
 namespace kestovar {
 
+// Colour entries, chosen together from the monitor type.
+struct ColorScheme {
+  int white = 0;
+  int black = 0;
+  int blue = 0;
+  int cyan = 0;
+  int red = 0;
+  int lightGreen = 0;
+  int lightRed = 0;
+  int yellow = 0;
+  int brightWhite = 0;
+  int brightWhiteBlinking = 0;
+  int displayMemory = 0;  // the monitor's display segment; this host has one cell store
+};
+
 // Exactly "C" selects the colour monitor's values, any other text the monochrome ones.
-void ChooseColorScheme(ProgramState& state);
+void ChooseColorScheme(const Text& monitorParam, ColorScheme& colours);
 
 }  // namespace kestovar

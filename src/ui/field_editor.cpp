@@ -108,7 +108,7 @@ Text EditField(Program& program, int pos, int width, bool capitals) {
     const Text key = pf.PollKey();
     field.ShowCursor();
     if (key.empty()) continue;
-    program.state.LastKey = key;
+    program.keys.LastKey = key;
     if (key.size() == 2) {
       switch (Code(key[1])) {
         case kLeft:

@@ -1,5 +1,7 @@
 #include "ui/frames.h"
 
+#include "ui/glyphs.h"
+#include "ui/program.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
@@ -36,22 +38,22 @@ void DrawFrame(Platform& platform, const FrameGlyphs& g, int pos, int width, int
 }  // namespace
 
 void SetBoxChars(BoxChars& box) {
-  box.doubleTopLeft = Text(1, Char(201));
-  box.doubleTopRight = Text(1, Char(187));
-  box.doubleBottomLeft = Text(1, Char(200));
-  box.doubleBottomRight = Text(1, Char(188));
-  box.doubleHorizontal = Text(1, Char(205));
-  box.doubleVertical = Text(1, Char(186));
-  box.singleTopLeft = Text(1, Char(218));
-  box.singleTopRight = Text(1, Char(191));
-  box.singleBottomLeft = Text(1, Char(192));
-  box.singleBottomRight = Text(1, Char(217));
-  box.singleHorizontal = Text(1, Char(196));
-  box.singleVertical = Text(1, Char(179));
+  box.doubleTopLeft = Glyph(201);
+  box.doubleTopRight = Glyph(187);
+  box.doubleBottomLeft = Glyph(200);
+  box.doubleBottomRight = Glyph(188);
+  box.doubleHorizontal = Glyph(205);
+  box.doubleVertical = Glyph(186);
+  box.singleTopLeft = Glyph(218);
+  box.singleTopRight = Glyph(191);
+  box.singleBottomLeft = Glyph(192);
+  box.singleBottomRight = Glyph(217);
+  box.singleHorizontal = Glyph(196);
+  box.singleVertical = Glyph(179);
 }
 
 void DrawSingleFrame(Program& program, int pos, int width, int height) {
-  const BoxChars& b = program.state.Box;
+  const BoxChars& b = program.box;
   DrawFrame(program.platform,
             {b.singleTopLeft, b.singleHorizontal, b.singleTopRight, b.singleVertical,
              b.singleBottomLeft, b.singleBottomRight},
@@ -59,7 +61,7 @@ void DrawSingleFrame(Program& program, int pos, int width, int height) {
 }
 
 void DrawDoubleFrame(Program& program, int pos, int width, int height) {
-  const BoxChars& b = program.state.Box;
+  const BoxChars& b = program.box;
   DrawFrame(program.platform,
             {b.doubleTopLeft, b.doubleHorizontal, b.doubleTopRight, b.doubleVertical,
              b.doubleBottomLeft, b.doubleBottomRight},

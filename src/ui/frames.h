@@ -1,8 +1,18 @@
 #pragma once
 
-#include "ui/program_state.h"
+#include "platform/text.h"
 
 namespace kestovar {
+
+struct Program;
+
+// The twelve box characters, set once at start-up.
+struct BoxChars {
+  Text doubleTopLeft, doubleTopRight, doubleBottomLeft, doubleBottomRight;
+  Text doubleHorizontal, doubleVertical;
+  Text singleTopLeft, singleTopRight, singleBottomLeft, singleBottomRight;
+  Text singleHorizontal, singleVertical;
+};
 
 void SetBoxChars(BoxChars& box);
 

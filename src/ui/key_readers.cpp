@@ -1,5 +1,6 @@
 #include "ui/key_readers.h"
 
+#include "ui/program.h"
 #include "ui/waiting_marker.h"
 
 namespace kestovar {
@@ -7,31 +8,31 @@ namespace {
 
 constexpr int kF1 = 59;
 
-void ReadKey(Program& program, bool withMarker) {
-  ProgramState& s = program.state;
+Text ReadKey(Program& program, bool withMarker) {
+  KeyResults& k = program.keys;
   for (;;) {
     const Text key = program.platform.PollKey();
     if (withMarker) MarkerStep(program);
     if (key.size() == 2) {
-      s.LastKey = key;
-      s.LastScanCode = Code(key[1]);
-      if (s.LastScanCode == kF1) {
+      k.LastKey = key;
+      k.LastScanCode = Code(key[1]);
+      if (k.LastScanCode == kF1) {
         program.Above().OpenHelp();
       }
-      return;
+      return k.LastKey;
     }
     if (key.empty()) continue;
-    s.LastKeyCode = Code(key[0]);
-    s.LastKey = s.LastKeyCode > 90 ? Text(1, Char(s.LastKeyCode - 32)) : key;
+    k.LastKeyCode = Code(key[0]);
+    k.LastKey = k.LastKeyCode > 90 ? Text(1, Char(k.LastKeyCode - 32)) : key;
     program.platform.SetCursor({.visible = 0});
-    return;
+    return k.LastKey;
   }
 }
 
 }  // namespace
 
-void WaitKey(Program& program) { ReadKey(program, false); }
+Text WaitKey(Program& program) { return ReadKey(program, false); }
 
-void WaitKeyWithMarker(Program& program) { ReadKey(program, true); }
+Text WaitKeyWithMarker(Program& program) { return ReadKey(program, true); }
 
 }  // namespace kestovar

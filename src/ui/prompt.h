@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar {
 

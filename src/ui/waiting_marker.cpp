@@ -1,5 +1,7 @@
 #include "ui/waiting_marker.h"
 
+#include "ui/program.h"
+
 namespace kestovar {
 namespace {
 
@@ -12,7 +14,7 @@ void WriteCharAt(Platform& platform, int row, int column, int character) {
 
 void StartMarker(Program& program, int row, int column) {
   Platform& pf = program.platform;
-  WaitingMarker& m = program.state.Marker;
+  WaitingMarker& m = program.marker;
   m.currentRow = row;
   m.currentColumn = column;
   m.trackAttribute = pf.ReadCell(row, column, CellPart::kAttribute);
@@ -28,7 +30,7 @@ void StartMarker(Program& program, int row, int column) {
 
 void MarkerStep(Program& program) {
   Platform& pf = program.platform;
-  WaitingMarker& m = program.state.Marker;
+  WaitingMarker& m = program.marker;
   struct Offset {
     int row, column;
   };

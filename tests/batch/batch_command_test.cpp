@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "batch_fixture.h"
-#include "host/host_machine.h"
+#include "host/machine/host_machine.h"
 
 namespace kestovar::testing {
 namespace {
@@ -122,6 +122,8 @@ Params Broken(std::string Params::*entry, const std::string& value) {
 
 TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
   const fs::path disk = Folder("disk", {"A.TXT"});
+  const fs::path image = Image("-f 1440", {"B.TXT"});
+  const std::string imageBefore = LastImage().Bytes();
   const std::string good = params.string();
   const fs::path shortFile = work.Path() / "short";
   std::ofstream(shortFile, std::ios::binary) << "0\r\n1\r\n0\r\n\x1a";
@@ -135,6 +137,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", (work.Path() / "nowhere" / "x.prn").string(), disk.string()},
        "nowhere: No such file or directory"},
       {{"-o", out.parent_path().string(), disk.string()}, "is a folder"},
+      {{"-o", image.string(), disk.string(), image.string()}, "would replace an image"},
       {{"-o", out.string(), "--sheet", "a4-2x8", disk.string()}, "--sheet"},
       {{"-o", out.string()}, "no image"},
       {{disk.string()}, "no output"},
@@ -146,6 +149,8 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--colour", disk.string()}, "unrecognised option '--colour'"},
       {{"-o", out.string(), "--params", (work.Path() / "none").string(), disk.string()},
        "none: No such file or directory"},
+      {{"-o", out.string(), "--params", "/dev/zero", disk.string()}, "not a regular file"},
+      {{"-o", out.string(), "--params", work.Path().string(), disk.string()}, "not a regular file"},
       {{"-o", out.string(), "--params", shortFile.string(), disk.string()},
        "fewer than five values"},
       {{"-o", out.string(), "--params", WriteParams(Broken(&Params::type, "5")).string(),
@@ -171,6 +176,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
     EXPECT_TRUE(run.report.empty()) << run.report;
     EXPECT_TRUE(FilesIn(out.parent_path()).empty());
   }
+  EXPECT_EQ(LastImage().Bytes(), imageBefore);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "batch/batch_run.h"
 #include "control/program_entry.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "host/host_options.h"
 
 namespace kestovar::testing {
@@ -66,7 +66,7 @@ std::string BatchFixture::Interactive(const fs::path& driveA, const Params& give
   t.console.Add("\r");
   t.console.Add("a");  // the diskette is in drive A
   try {
-    RunProgram(t.program);
+    RunProgram(t.program, t.state());
   } catch (const ScriptEnded&) {
   }
   std::string printed;

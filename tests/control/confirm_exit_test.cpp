@@ -18,12 +18,12 @@ struct ExitRun {
 };
 
 ExitRun RunExit(TestProgram& t, const std::vector<Text>& keys) {
-  SetBoxChars(t.state().Box);
-  t.state().Parameters.MonitorParam = "C";
-  ChooseColorScheme(t.state());
+  SetBoxChars(t.program.box);
+  t.state().parameters.settings.MonitorParam = "C";
+  ChooseColorScheme(t.state().parameters.settings.MonitorParam, t.program.colours);
   for (const Text& key : keys) t.console.Add(key);
   try {
-    ConfirmExit(t.program);
+    ConfirmExit(t.program, t.state().CreditsMode);
   } catch (const ProgramEnd& end) {
     return {Outcome::kEnded, end.status};
   } catch (const RestartCycle&) {

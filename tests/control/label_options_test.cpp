@@ -30,24 +30,28 @@ LabelRun RunLabelOptions(const std::vector<Text>& keys, bool includeDateBefore =
                          Text labelName = "Diskette Directory   ") {
   TestProgram t;
   ProgramState& s = t.state();
-  SetBoxChars(s.Box);
-  s.LabelName = labelName;
-  s.IncludeDate = includeDateBefore;
-  s.Parameters.MonitorParam = "C";
-  s.Marker.text = " ";
-  ChooseColorScheme(s);
+  SetBoxChars(t.program.box);
+  s.labelJob.LabelName = labelName;
+  s.labelJob.IncludeDate = includeDateBefore;
+  s.parameters.settings.MonitorParam = "C";
+  t.program.marker.text = " ";
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
   t.console.Add("\r");  // Enter at the main menu
   for (const Text& key : keys) t.console.Add(key);
   Outcome outcome = Outcome::kReturned;
   try {
-    MainMenu(t.program);
+    MainMenu(t.program, t.state());
   } catch (const RestartCycle&) {
     outcome = Outcome::kRestart;
   } catch (const ScriptEnded&) {
     outcome = Outcome::kScriptEnded;
   }
-  return {outcome,     t.console.beeps,        s.IncludeDate,
-          s.LabelName, GlyphRow(t.grid(), 15), GlyphRow(t.grid(), 17)};
+  return {outcome,
+          t.console.beeps,
+          s.labelJob.IncludeDate,
+          s.labelJob.LabelName,
+          GlyphRow(t.grid(), 15),
+          GlyphRow(t.grid(), 17)};
 }
 
 const std::string kQuestion = "          Should the printed label include today's date ?";
@@ -133,10 +137,10 @@ TEST(DiskettePrompt, XOrEscAbandonAnyOtherKeyGoesOn) {
 
 TEST(DiskettePrompt, FOneOpensTheHelp) {
   TestProgram t;
-  SetBoxChars(t.state().Box);
-  t.state().LabelName = "Diskette Directory   ";
+  SetBoxChars(t.program.box);
+  t.state().labelJob.LabelName = "Diskette Directory   ";
   for (const Text& key : {Text("y"), Text("\r"), ExtendedKey(59)}) t.console.Add(key);
-  EXPECT_THROW(LabelOptions(t.program), HelpOpened);
+  EXPECT_THROW(LabelOptions(t.program, t.state().labelJob), HelpOpened);
 }
 
 }  // namespace

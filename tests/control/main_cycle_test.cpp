@@ -6,7 +6,7 @@
 #include <set>
 
 #include "control/program_entry.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/screen_text.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
@@ -47,7 +47,7 @@ class WholeProgram : public ::testing::Test {
   // Runs until the script ends; the exit status when the program ended instead.
   std::optional<int> Run() {
     try {
-      RunProgram(t->program);
+      RunProgram(t->program, t->state());
     } catch (const ScriptEnded&) {
       return std::nullopt;
     } catch (const ProgramEnd& end) {
@@ -67,17 +67,17 @@ TEST_F(WholeProgram, ANormalStartShowsTheVersionOnTheCredits) {
   Run();
   EXPECT_EQ(GlyphRow(t->grid(), 1), "Ver 1.16");
   EXPECT_TRUE(Shows("Press any key"));
-  EXPECT_EQ(t->state().Parameters.PortParam, "LPT1");
-  EXPECT_FALSE(t->state().ParamsNotLoaded);
-  EXPECT_EQ(t->state().Codes.LineSpaceNames, 18) << "the printer codes were set";
+  EXPECT_EQ(t->state().parameters.settings.PortParam, "LPT1");
+  EXPECT_FALSE(t->state().parameters.ParamsNotLoaded);
+  EXPECT_EQ(t->state().printer.codes.LineSpaceNames, 18) << "the printer codes were set";
 }
 
 TEST_F(WholeProgram, WithoutAParameterFileEscSkipsTheCreditsAndEveryPassWarns) {
   Keys({"\x1b"});  // at the recovery screen's drive letter
   Run();
   EXPECT_TRUE(Shows("The Parameter file `INITIAL2' was not loaded"));
-  EXPECT_TRUE(t->state().Marker.text.empty()) << "the credits never ran";
-  EXPECT_TRUE(t->state().ParamsNotLoaded);
+  EXPECT_TRUE(t->program.marker.text.empty()) << "the credits never ran";
+  EXPECT_TRUE(t->state().parameters.ParamsNotLoaded);
 
   // Continue, leave the exit unconfirmed: the next pass warns again.
   t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
@@ -85,7 +85,7 @@ TEST_F(WholeProgram, WithoutAParameterFileEscSkipsTheCreditsAndEveryPassWarns) {
   Keys({"\x1b", "c", "x", "a"});
   Run();
   EXPECT_TRUE(Shows("Operation will be un-predicable"));
-  EXPECT_EQ(t->state().Colors.cyan, 7) << "no monitor type: the monochrome scheme";
+  EXPECT_EQ(t->program.colours.cyan, 7) << "no monitor type: the monochrome scheme";
 }
 
 TEST_F(WholeProgram, ALabelJobThenANewPassKeepsTheLabelOptionsAndEmptiesTheNames) {
@@ -97,10 +97,10 @@ TEST_F(WholeProgram, ALabelJobThenANewPassKeepsTheLabelOptionsAndEmptiesTheNames
   EXPECT_NE(first.find("Work"), std::string::npos);
   EXPECT_EQ(first.find("May 18,`87"), std::string::npos) << "no date was asked for";
   EXPECT_TRUE(Shows("'C`ontinue      ESCape    'P`arameters")) << "a new pass shows the menu";
-  EXPECT_EQ(t->state().LabelName, "Work                 ");
-  EXPECT_FALSE(t->state().IncludeDate);
-  for (int i = 1; i <= ProgramState::kNameTableSize; ++i) {
-    EXPECT_TRUE(t->state().NameTable[i].empty()) << i;
+  EXPECT_EQ(t->state().labelJob.LabelName, "Work                 ");
+  EXPECT_FALSE(t->state().labelJob.IncludeDate);
+  for (int i = 1; i <= LabelJob::kNameTableSize; ++i) {
+    EXPECT_TRUE(t->state().labelJob.NameTable[i].empty()) << i;
   }
 }
 
@@ -147,8 +147,8 @@ TEST_F(WholeProgram, ASaveWithoutALoadedFileLoadsItFromTheDriveNamedAndShowsTheC
     if (poll == 1) ShipParameterFile();
   };
   Run();
-  EXPECT_FALSE(t->state().ParamsNotLoaded);
-  EXPECT_EQ(t->state().Parameters.MonitorParam, "C");
+  EXPECT_FALSE(t->state().parameters.ParamsNotLoaded);
+  EXPECT_EQ(t->state().parameters.settings.MonitorParam, "C");
   EXPECT_TRUE(Shows("Press any key")) << "start-up's credits follow the load";
 }
 
@@ -176,7 +176,7 @@ TEST_F(WholeProgram, ASecondJobInOnePassPrintsOnlyItsOwnNames) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_NE(printed.find("OLD150.TXT"), std::string::npos) << "the first job printed all";
   EXPECT_EQ(printed.find("OLD", second), std::string::npos) << printed.substr(second);
-  EXPECT_EQ(t->state().NameCount, 10);
+  EXPECT_EQ(t->state().labelJob.NameCount, 10);
 }
 
 // Help at the first pass's parameter warning comes back before the pass chose drive A and
@@ -194,9 +194,9 @@ TEST_F(WholeProgram, HelpFromTheFirstWarningStillShowsAVisibleMenuAndListsDriveA
   Keys({"a"});
   const auto status = Run();
   EXPECT_TRUE(menuSeen) << "the main menu was never shown";
-  EXPECT_EQ(t->state().NameTable[1], "LETTER.DOC");
-  EXPECT_EQ(t->state().NameTable[3], "README.TXT");
-  EXPECT_EQ(t->state().NameCount, 3) << "drive A was listed, not drive C";
+  EXPECT_EQ(t->state().labelJob.NameTable[1], "LETTER.DOC");
+  EXPECT_EQ(t->state().labelJob.NameTable[3], "README.TXT");
+  EXPECT_EQ(t->state().labelJob.NameCount, 3) << "drive A was listed, not drive C";
   EXPECT_EQ(status, std::nullopt) << "no port was ever named: the labels go to LPT1";
   EXPECT_NE(Printed().find("LETTER.DOC"), std::string::npos);
   EXPECT_FALSE(fs::exists(c.Path() / "README.TXT")) << "an empty port is no file name";

@@ -18,11 +18,11 @@ const std::map<int, char> kMonochromeLegend = {{0x07, 'k'}, {0x0F, 'W'}, {0x00, 
 
 void Prepare(TestProgram& t, const char* monitor) {
   ProgramState& s = t.state();
-  SetStartUpConstants(s);
-  s.Parameters.MonitorParam = monitor;
-  s.Marker.text = " ";
-  ChooseColorScheme(s);
-  t.platform.SetColours(s.Colors.white, s.Colors.black);
+  SetStartUpConstants(t.program, s);
+  s.parameters.settings.MonitorParam = monitor;
+  t.program.marker.text = " ";
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+  t.platform.SetColours(t.program.colours.white, t.program.colours.black);
 }
 
 class MainMenuTest : public ::testing::Test {
@@ -36,14 +36,14 @@ class MainMenuTest : public ::testing::Test {
 
 TEST_F(MainMenuTest, ColourScreen) {
   Prepare("C");
-  t.Run([&] { MainMenu(t.program); });
+  t.Run([&] { MainMenu(t.program, t.state()); });
   EXPECT_EQ(CompareScreen(t.grid(), kMainMenuText, kMainMenuColourAttributes, kColourLegend), "");
   EXPECT_EQ(t.grid().At(25, 1).character, 0) << "row 25 keeps the cleared code 0";
 }
 
 TEST_F(MainMenuTest, MonochromeScreen) {
   Prepare("M");
-  t.Run([&] { MainMenu(t.program); });
+  t.Run([&] { MainMenu(t.program, t.state()); });
   EXPECT_EQ(
       CompareScreen(t.grid(), kMainMenuText, kMainMenuMonochromeAttributes, kMonochromeLegend), "");
 }
@@ -52,16 +52,16 @@ TEST_F(MainMenuTest, TheMarkerRunsAroundTheOutlineWhileTheMenuWaits) {
   Prepare("C");
   constexpr int kOutlineCells = 53 + 2 + 2 * 11 + 2 + 33;  // rows 15 to 19
   t.console.AddIdle(kOutlineCells);
-  t.Run([&] { MainMenu(t.program); });
-  EXPECT_EQ(t.state().Marker.currentRow, 15);
-  EXPECT_EQ(t.state().Marker.currentColumn, 40);
+  t.Run([&] { MainMenu(t.program, t.state()); });
+  EXPECT_EQ(t.program.marker.currentRow, 15);
+  EXPECT_EQ(t.program.marker.currentColumn, 40);
   EXPECT_EQ(t.console.beeps, 0) << "the outline holds no double corner";
 }
 
 TEST_F(MainMenuTest, OtherKeysBeepOncePerPressAndLeaveTheScreen) {
   Prepare("C");
   Keys({"A", "5", ExtendedKey(72), ExtendedKey(60), "\t"});
-  t.Run([&] { MainMenu(t.program); });
+  t.Run([&] { MainMenu(t.program, t.state()); });
   EXPECT_EQ(t.console.beeps, 5);
   EXPECT_EQ(GlyphRow(t.grid(), 3), kMainMenuText[2]);
 }
@@ -86,7 +86,7 @@ TEST_F(MainMenuTest, KeyTable) {
     TestProgram fresh;
     testing::Prepare(fresh, "C");
     fresh.console.Add(c.key);
-    fresh.Run([&] { MainMenu(fresh.program); });
+    fresh.Run([&] { MainMenu(fresh.program, fresh.state()); });
     EXPECT_NE(GlyphRow(fresh.grid(), c.row).find(c.shows), std::string::npos)
         << "key " << static_cast<int>(c.key[0]) << " row " << c.row << ": "
         << GlyphRow(fresh.grid(), c.row);
@@ -97,24 +97,24 @@ TEST_F(MainMenuTest, KeyTable) {
 TEST_F(MainMenuTest, FOneOpensTheHelp) {
   Prepare("C");
   Keys({ExtendedKey(59)});
-  EXPECT_THROW(MainMenu(t.program), HelpOpened);
+  EXPECT_THROW(MainMenu(t.program, t.state()), HelpOpened);
 }
 
 TEST_F(MainMenuTest, LabelOptionsAfterYes) {
   Prepare("C");
   Keys({"C", "y", "\r"});
-  t.Run([&] { MainMenu(t.program); });
+  t.Run([&] { MainMenu(t.program, t.state()); });
   EXPECT_EQ(
       CompareScreen(t.grid(), kLabelOptionsYText, kLabelOptionsYColourAttributes, kColourLegend),
       "");
-  EXPECT_TRUE(t.state().IncludeDate);
-  EXPECT_EQ(t.state().LabelName, "Diskette Directory   ");
+  EXPECT_TRUE(t.state().labelJob.IncludeDate);
+  EXPECT_EQ(t.state().labelJob.LabelName, "Diskette Directory   ");
 }
 
 TEST_F(MainMenuTest, LabelOptionsAfterYesOnMonochrome) {
   Prepare("M");
   Keys({"C", "Y", "\r"});
-  t.Run([&] { MainMenu(t.program); });
+  t.Run([&] { MainMenu(t.program, t.state()); });
   EXPECT_EQ(CompareScreen(t.grid(), kLabelOptionsYText, kLabelOptionsYMonochromeAttributes,
                           kMonochromeLegend),
             "");
@@ -122,13 +122,13 @@ TEST_F(MainMenuTest, LabelOptionsAfterYesOnMonochrome) {
 
 TEST_F(MainMenuTest, LabelOptionsAfterNo) {
   Prepare("C");
-  t.state().IncludeDate = true;
+  t.state().labelJob.IncludeDate = true;
   Keys({"C", "n", "\r"});
-  t.Run([&] { MainMenu(t.program); });
+  t.Run([&] { MainMenu(t.program, t.state()); });
   EXPECT_EQ(
       CompareScreen(t.grid(), kLabelOptionsNText, kLabelOptionsNColourAttributes, kColourLegend),
       "");
-  EXPECT_FALSE(t.state().IncludeDate);
+  EXPECT_FALSE(t.state().labelJob.IncludeDate);
 }
 
 }  // namespace

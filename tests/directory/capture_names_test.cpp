@@ -20,14 +20,14 @@ TEST(CaptureNames, NamesAsTheListingShowsThem) {
   fs::create_directory(folder.Path() / "SUBDIR");
   fs::create_directory(folder.Path() / "sub.dir");
   DirectoryProgram p(folder.Path());
-  p.t.Run([&] { CheckDriveStatus(p.t.program); });
+  p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
   // Blanks and the characters above Z (the underscore, the tilde of a short name's tail) are
   // left out; the full stop stays only where there is an extension.
   const std::vector<std::string> expected = {"AUTOEXEC.BAT", "AB.C", "DATA", "LONGFI1.TEX",
                                              "README.TXT"};
   EXPECT_EQ(p.Names(), expected);
-  for (int i = 6; i <= ProgramState::kNameTableSize; ++i) {
-    EXPECT_EQ(p.t.state().NameTable[i], "") << i;
+  for (int i = 6; i <= LabelJob::kNameTableSize; ++i) {
+    EXPECT_EQ(p.t.state().labelJob.NameTable[i], "") << i;
   }
 }
 
@@ -57,12 +57,12 @@ TEST(CaptureNames, CountsAsATable) {
     TempFolder folder;
     WriteNumberedFiles(folder, c.files);
     DirectoryProgram p(folder.Path());
-    p.t.Run([&] { CheckDriveStatus(p.t.program); });
-    EXPECT_EQ(p.t.state().NameCount, c.count);
+    p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
+    EXPECT_EQ(p.t.state().labelJob.NameCount, c.count);
     EXPECT_EQ(p.Names(), NumberedNames(c.firstName, c.firstName + c.count - 1));
-    if (c.count < ProgramState::kNameTableSize) {
-      EXPECT_EQ(p.t.state().ListingRow, c.endRow);
-      EXPECT_EQ(p.t.state().ListingColumn, 1 + 13 * (c.count % 6));
+    if (c.count < LabelJob::kNameTableSize) {
+      EXPECT_EQ(p.t.state().listing.ListingRow, c.endRow);
+      EXPECT_EQ(p.t.state().listing.ListingColumn, 1 + 13 * (c.count % 6));
     }
   }
 }
@@ -81,7 +81,7 @@ TEST(CaptureNames, TheRunningCountCoversTheCheckingMessage) {
     TempFolder folder;
     WriteNumberedFiles(folder, c.files);
     DirectoryProgram p(folder.Path());
-    p.t.Run([&] { CheckDriveStatus(p.t.program); });
+    p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
     EXPECT_EQ(GlyphRow(p.t.grid(), 25), c.row25) << c.files;
     EXPECT_EQ(p.t.grid().At(25, 31).attribute, c.colourAt31) << c.files;
   }
@@ -96,7 +96,7 @@ TEST(CaptureNames, TheListingIsHiddenAndTheProgressIsNot) {
     TempFolder folder;
     WriteNumberedFiles(folder, 8);
     DirectoryProgram p(folder.Path(), c.monitor);
-    p.t.Run([&] { CheckDriveStatus(p.t.program); });
+    p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
     const ScreenGrid& grid = p.t.grid();
     EXPECT_EQ(RowText(grid, 1, 1, 12), "F001    .DAT");
     EXPECT_EQ(grid.At(1, 1).attribute, c.listing) << c.monitor;
@@ -109,17 +109,17 @@ TEST(CaptureNames, ReadsTheScreenAndNothingElse) {
   // A screen that never came from a listing: whatever stands there is taken.
   TestProgram t;
   ProgramState& s = t.state();
-  s.ListingColumnStep = ListingLayout::kColumnStep;
-  s.NameCount = 1;
-  s.ListingRow = 3;
+  s.listing.ListingColumnStep = ListingLayout::kColumnStep;
+  s.labelJob.NameCount = 1;
+  s.listing.ListingRow = 3;
   t.platform.ClearScreen();
   t.platform.SetCursor({.row = 3, .column = 1});
   // Column 13, between the entries, is never read.
   t.platform.PrintText("My File.tx~ !Z[a]{|}\x7f\xe9!09");
-  CaptureNames(t.program);
-  EXPECT_EQ(s.NameCount, 2);
-  EXPECT_EQ(s.NameTable[1], "MF.");
-  EXPECT_EQ(s.NameTable[2], "Z!09");
+  CaptureNames(t.program, t.state().listing, t.state().labelJob);
+  EXPECT_EQ(s.labelJob.NameCount, 2);
+  EXPECT_EQ(s.labelJob.NameTable[1], "MF.");
+  EXPECT_EQ(s.labelJob.NameTable[2], "Z!09");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -26,20 +26,21 @@ class DirectoryProgram {
   explicit DirectoryProgram(std::unique_ptr<DriveService> drives, const char* monitor = "C")
       : t(std::move(drives)) {
     ProgramState& s = t.state();
-    SetBoxChars(s.Box);
-    s.Parameters.MonitorParam = monitor;
-    ChooseColorScheme(s);
-    s.ListingStartRow = ListingLayout::kStartRow;
-    s.ListingColumnStep = ListingLayout::kColumnStep;
+    SetBoxChars(t.program.box);
+    s.parameters.settings.MonitorParam = monitor;
+    ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+    s.listing.ListingStartRow = ListingLayout::kStartRow;
+    s.listing.ListingColumnStep = ListingLayout::kColumnStep;
     t.platform.ClearScreen();
-    s.NameCount = 1;
-    s.ListingRow = s.ListingStartRow;
-    s.NameTable[1].clear();
+    s.labelJob.NameCount = 1;
+    s.listing.ListingRow = s.listing.ListingStartRow;
+    s.labelJob.NameTable[1].clear();
   }
 
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int i = 1; i <= t.state().NameCount; ++i) names.push_back(t.state().NameTable[i]);
+    for (int i = 1; i <= t.state().labelJob.NameCount; ++i)
+      names.push_back(t.state().labelJob.NameTable[i]);
     return names;
   }
 

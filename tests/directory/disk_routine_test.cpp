@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "directory/select_drive.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 
@@ -97,37 +97,37 @@ TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
   TestProgram t(std::make_unique<FolderDrives>(
       std::map<char, std::filesystem::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   ProgramState& s = t.state();
-  SelectDriveA(t.program);
+  SelectDriveA(t.platform, t.state().driveRoutine);
   EXPECT_EQ(t.drives->CurrentDrive(), 0);
-  EXPECT_EQ(s.DiskRoutineLoaded, 1);
-  EXPECT_EQ(s.DiskRequest, 0);
-  EXPECT_EQ(s.DiskResult, 5) << "the number of logical drives";
-  const std::array<int, 41> loaded = s.DiskRoutineCode;
+  EXPECT_EQ(s.driveRoutine.DiskRoutineLoaded, 1);
+  EXPECT_EQ(s.driveRoutine.DiskRequest, 0);
+  EXPECT_EQ(s.driveRoutine.DiskResult, 5) << "the number of logical drives";
+  const std::array<int, 41> loaded = s.driveRoutine.DiskRoutineCode;
   EXPECT_NE(loaded, (std::array<int, 41>{}));
 
   // A later pass finds the code loaded and does not read it again.
-  s.DiskRoutineCode.fill(7);
+  s.driveRoutine.DiskRoutineCode.fill(7);
   t.drives->SelectDrive(2);
-  SelectDriveA(t.program);
+  SelectDriveA(t.platform, t.state().driveRoutine);
   EXPECT_EQ(t.drives->CurrentDrive(), 0);
-  EXPECT_EQ(s.DiskRoutineCode,
+  EXPECT_EQ(s.driveRoutine.DiskRoutineCode,
             (std::array<int, 41>{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
                                  7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
 
   // A fresh run loads the same code.
   TestProgram fresh(
       std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', a.Path()}}, 'A'));
-  SelectDriveA(fresh.program);
-  EXPECT_EQ(fresh.state().DiskRoutineCode, loaded);
+  SelectDriveA(fresh.platform, fresh.state().driveRoutine);
+  EXPECT_EQ(fresh.state().driveRoutine.DiskRoutineCode, loaded);
 }
 
 TEST(SelectDriveA, WithoutADriveAThePreviousDriveStaysCurrent) {
   TempFolder c;
   TestProgram t(
       std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'C', c.Path()}}, 'C'));
-  SelectDriveA(t.program);
+  SelectDriveA(t.platform, t.state().driveRoutine);
   EXPECT_EQ(t.drives->CurrentDrive(), 2);
-  EXPECT_EQ(t.state().DiskRoutineLoaded, 1);
+  EXPECT_EQ(t.state().driveRoutine.DiskRoutineLoaded, 1);
 }
 
 }  // namespace

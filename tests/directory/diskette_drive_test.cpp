@@ -37,7 +37,7 @@ TEST(DisketteDrive, ADiskettePutInWhileNotReadyIsCapturedInItsOwnOrder) {
       inserted = true;
     }
   };
-  CheckDriveStatus(p.t.program);
+  CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob);
   EXPECT_EQ(p.Names(), (std::vector<std::string>{"ZULU.TXT", "MIKE", "BRAVO.DOC"}));
   EXPECT_EQ(RowText(p.t.grid(), 1, 1, 38), "ZULU    .TXT MIKE         BRAVO   .DOC");
 }
@@ -65,7 +65,7 @@ TEST(DisketteDrive, NothingListableOrDamagedIsNotReady) {
     DisketteImage image;
     c.make(image);
     DirectoryProgram p(DriveAOn(image));
-    p.t.Run([&] { CheckDriveStatus(p.t.program); });
+    p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
     EXPECT_TRUE(ShowsNotReady(p.t.grid()));
     EXPECT_EQ(p.t.console.polls, 1) << "waiting for a key";
   }

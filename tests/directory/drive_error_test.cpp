@@ -69,7 +69,7 @@ TEST(DriveErrorScreen, EveryListingFailureLooksTheSame) {
     TempFolder folder;
     c.make(folder.Path());
     DirectoryProgram p(folder.Path() / c.driveA);
-    p.t.Run([&] { CheckDriveStatus(p.t.program); });
+    p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
     EXPECT_EQ(CompareScreen(p.t.grid(), kErrorText, kErrorColours, kLegend), "");
     EXPECT_EQ(p.t.console.polls, 1) << "waiting for a key";
     EXPECT_FALSE(p.t.platform.Handling());
@@ -104,7 +104,7 @@ TEST(DriveErrorScreen, KeysAsATable) {
     };
     Outcome outcome = Outcome::kCaptured;
     try {
-      CheckDriveStatus(p.t.program);
+      CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob);
     } catch (const RestartCycle&) {
       outcome = Outcome::kRestart;
     } catch (const ScriptEnded&) {
@@ -128,19 +128,19 @@ TEST(DriveErrorScreen, TryingAgainOnAStillEmptyDriveShowsTheScreenAgain) {
   TempFolder folder;
   DirectoryProgram p(folder.Path());
   p.t.console.AddText("TT");
-  p.t.Run([&] { CheckDriveStatus(p.t.program); });
+  p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
   EXPECT_EQ(p.t.console.polls, 3);
   EXPECT_EQ(CompareScreen(p.t.grid(), kErrorText, kErrorColours, kLegend), "");
-  EXPECT_EQ(p.t.state().NameCount, 1);
-  EXPECT_EQ(p.t.state().ListingRow, 1);
-  EXPECT_EQ(p.t.state().NameTable[1], "");
+  EXPECT_EQ(p.t.state().labelJob.NameCount, 1);
+  EXPECT_EQ(p.t.state().listing.ListingRow, 1);
+  EXPECT_EQ(p.t.state().labelJob.NameTable[1], "");
 }
 
 TEST(DriveErrorScreen, TheFailureClosesTheOpenChannels) {
   TempFolder folder;
   DirectoryProgram p(folder.Path());
   p.t.platform.OpenFile('O', 3, "LPT2");
-  p.t.Run([&] { CheckDriveStatus(p.t.program); });
+  p.t.Run([&] { CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob); });
   EXPECT_FALSE(p.t.platform.IsOpen(3));
   EXPECT_EQ(p.t.printers.received[2], "\x1a");
 }
@@ -164,7 +164,7 @@ TEST(DriveTrap, IsDisarmedOnEveryWayOut) {
     for (const Text& key : c.keys) p.t.console.Add(key);
     p.t.console.onPoll = [&](long) { WriteNumberedFiles(folder, 3); };
     try {
-      CheckDriveStatus(p.t.program);
+      CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob);
     } catch (const RestartCycle&) {
     }
     EXPECT_EQ(p.t.console.polls, static_cast<long>(c.keys.size()));

@@ -7,7 +7,7 @@
 
 #include "help/help_screens.h"
 #include "help_test_support.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 class HelpRecoveryTest : public ::testing::Test {
  protected:
   HelpRecoveryTest() {
-    t.state().Parameters.MonitorParam = "C";
-    ChooseColorScheme(t.state());
-    SetBoxChars(t.state().Box);
+    t.state().parameters.settings.MonitorParam = "C";
+    ChooseColorScheme(t.state().parameters.settings.MonitorParam, t.program.colours);
+    SetBoxChars(t.program.box);
     for (int k = 1; k <= 10; ++k) {
       const std::string name = (k < 10 ? "F0" : "F") + std::to_string(k) + ".HLP";
       b.Write(name, FilledImage(Char('A' + k - 1), 0x10 + k));
@@ -34,7 +34,7 @@ class HelpRecoveryTest : public ::testing::Test {
 
   RecordingDrives& drives() { return static_cast<RecordingDrives&>(*t.drives); }
   void Open() {
-    t.Run([this] { HelpScreens(t.program); });
+    t.Run([this] { HelpScreens(t.program, t.state().parameters.FileDrivePrefix); });
   }
 
   TempFolder a;
@@ -94,7 +94,8 @@ TEST_F(HelpRecoveryTest, ADriveLetterIsTriedAgainAndKeptForEveryProgramFile) {
   };
   Open();
   EXPECT_EQ(row25AtRetry, Text(29, ' ') + "Checking For HELP files" + Text(27, ' '));
-  EXPECT_EQ(t.state().FileDrivePrefix, "B:") << "the parameter file moves to drive B too";
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "B:")
+      << "the parameter file moves to drive B too";
   EXPECT_EQ(drives().reads, (std::vector<Text>{"F01.HLP", "B:F01.HLP", "B:F01.HLP"}));
   EXPECT_EQ(RowText(t.grid(), 1), Text(80, 'A')) << "screen 1 from drive B";
   EXPECT_EQ(RowText(t.grid(), 25), Text(80, 'A'));
@@ -107,14 +108,14 @@ TEST_F(HelpRecoveryTest, AWrongDriveLetterBringsTheScreenBack) {
   Open();
   EXPECT_EQ(drives().reads,
             (std::vector<Text>{"F01.HLP", "C:F01.HLP", "B:F01.HLP", "B:F01.HLP", "B:F02.HLP"}));
-  EXPECT_EQ(t.state().FileDrivePrefix, "B:");
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "B:");
   EXPECT_EQ(RowText(t.grid(), 1), Text(80, 'B'));
 }
 
 TEST_F(HelpRecoveryTest, EscapeInTheDriveLetterFieldStartsANewPass) {
   t.console.Add("\x1b");
-  EXPECT_THROW(HelpScreens(t.program), RestartCycle);
-  EXPECT_EQ(t.state().FileDrivePrefix, "");
+  EXPECT_THROW(HelpScreens(t.program, t.state().parameters.FileDrivePrefix), RestartCycle);
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "");
   EXPECT_EQ(drives().reads, (std::vector<Text>{"F01.HLP"}));
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "host/codepage/cp437.h"
+#include "host/codepage/utf8.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
 

@@ -8,7 +8,7 @@
 
 #include "help/help_screens.h"
 #include "help_test_support.h"
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -35,8 +35,8 @@ Text FKey(int screen) { return ExtendedKey(kF1 + screen - 1); }
 class HelpScreensTest : public ::testing::Test {
  protected:
   HelpScreensTest() {
-    t.state().Parameters.MonitorParam = "C";
-    ChooseColorScheme(t.state());
+    t.state().parameters.settings.MonitorParam = "C";
+    ChooseColorScheme(t.state().parameters.settings.MonitorParam, t.program.colours);
   }
 
   RecordingDrives& drives() { return static_cast<RecordingDrives&>(*t.drives); }
@@ -45,7 +45,7 @@ class HelpScreensTest : public ::testing::Test {
   }
   char Shown() const { return Char(t.grid().At(1, 1).character); }
   void Open() {
-    t.Run([this] { HelpScreens(t.program); });
+    t.Run([this] { HelpScreens(t.program, t.state().parameters.FileDrivePrefix); });
   }
 
   TempFolder a;
@@ -147,7 +147,7 @@ TEST_F(HelpScreensTest, OtherKeysDoNothingAndTheViewerWaitsOn) {
       if (poll == 2) shownAfter = Char(run.grid().At(1, 1).character);
     };
     run.console.Add(FKey(4));
-    run.Run([&] { HelpScreens(run.program); });
+    run.Run([&] { HelpScreens(run.program, run.state().parameters.FileDrivePrefix); });
     EXPECT_EQ(shownAfter, Mark(3)) << c.name;
     EXPECT_EQ(reads.size(), readsBefore + 1) << c.name << ": only F4 loads a screen";
     EXPECT_EQ(Char(run.grid().At(1, 1).character), Mark(4)) << c.name << ": still waiting";
@@ -159,7 +159,7 @@ TEST_F(HelpScreensTest, EscapeShowsTheMainMenuAfresh) {
   t.console.Add(FKey(2));
   t.console.Add("\x1b");
   t.console.Add("a");
-  EXPECT_THROW(HelpScreens(t.program), ShowMainMenuAfresh);
+  EXPECT_THROW(HelpScreens(t.program, t.state().parameters.FileDrivePrefix), ShowMainMenuAfresh);
   EXPECT_EQ(t.console.keys.size(), 1u) << "nothing after ESC is read";
 }
 
@@ -176,7 +176,7 @@ TEST_F(HelpScreensTest, AShorterImageLeavesTheRestOfThePreviousOne) {
 
 TEST_F(HelpScreensTest, TheFilesAreTakenFromTheDriveOfTheFilePrefix) {
   WriteScreens(b);
-  t.state().FileDrivePrefix = "B:";
+  t.state().parameters.FileDrivePrefix = "B:";
   t.console.Add(FKey(3));
   Open();
   EXPECT_EQ(Shown(), Mark(3));
@@ -204,8 +204,8 @@ TEST_F(HelpScreensTest, ALaterScreenThatCannotBeLoadedIsReportedOnRowTwentyFive)
     c.spoil(folder);
     TestProgram run(
         std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A'));
-    run.state().Parameters.MonitorParam = "C";
-    ChooseColorScheme(run.state());
+    run.state().parameters.settings.MonitorParam = "C";
+    ChooseColorScheme(run.state().parameters.settings.MonitorParam, run.program.colours);
     run.console.Add(FKey(5));
     std::string row1;
     std::string row25;
@@ -220,7 +220,9 @@ TEST_F(HelpScreensTest, ALaterScreenThatCannotBeLoadedIsReportedOnRowTwentyFive)
       EXPECT_FALSE(run.platform.Handling()) << c.name;
     };
     run.console.Add(FKey(6));
-    EXPECT_NO_THROW(run.Run([&] { HelpScreens(run.program); })) << c.name;
+    EXPECT_NO_THROW(run.Run([&] {
+      HelpScreens(run.program, run.state().parameters.FileDrivePrefix);
+    })) << c.name;
     EXPECT_EQ(row1, Text(80, Mark(1))) << c.name << ": the screen before stays";
     EXPECT_EQ(row25, Text(22, ' ') + " Help screen F05.HLP cannot be shown " + Text(20, ' '))
         << c.name;

@@ -170,5 +170,15 @@ TEST_F(SetupFixture, TheStartDriveMustHaveAFolder) {
   EXPECT_EQ(Complete({"--start-drive", "a"}).error, "");
 }
 
+TEST(PrinterStatus, PortsOfPrinterDevicesAskTheDeviceUnlessGiven) {
+  ParsedOptions parsed =
+      ParseHostOptions({"kestovar", "--lpt", "1=/dev/usb/lp0", "--lpt", "2=/dev/lp1", "--lpt",
+                        "3=/tmp/lp3.prn", "--port", "279=144"});
+  ASSERT_EQ(parsed.error, "");
+  const MachineSetup setup = CompleteSetup(parsed.options, "/work", "/data");
+  EXPECT_EQ(setup.devicePorts, (std::map<int, int>{{0x379, 1}}));
+  EXPECT_EQ(setup.ports, (std::map<int, int>{{0x379, 223}, {0x279, 144}, {0x3BD, 223}}));
+}
+
 }  // namespace
 }  // namespace kestovar

@@ -34,8 +34,8 @@ const Monitor kMonochrome{"M", kCreditsMonochromeAttributes, &kMonochromeLegend,
 // The screen as the program leaves it before the credits: row 1 holds the given text.
 void Prepare(TestProgram& t, const Monitor& monitor, const char* rowOne, const char* mode = "") {
   ProgramState& s = t.state();
-  s.Parameters.MonitorParam = monitor.param;
-  ChooseColorScheme(s);
+  s.parameters.settings.MonitorParam = monitor.param;
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
   s.CreditsMode = mode;
   t.platform.SetColours(7, 0);
   t.platform.ClearScreen();
@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Monitors, CreditsOnMonitor, ::testing::Values(kColour, 
 
 TEST_P(CreditsOnMonitor, DrawsEveryRecordAndTheFrameInTheirColours) {
   Prepare(t, GetParam(), kVersionLine);
-  t.Run([&] { CreditsScreen(t.program); });  // the script is empty: it stops at the first poll
+  t.Run([&] {
+    CreditsScreen(t.program, t.state().CreditsMode);
+  });  // the script is empty: it stops at the first poll
   const ScreenGrid& g = t.grid();
   ExpectAttributes(g, GetParam(), 25);
 
@@ -113,7 +115,7 @@ TEST_P(CreditsOnMonitor, DrawsEveryRecordAndTheFrameInTheirColours) {
   EXPECT_EQ(RowText(g, 13, 19, 43), Glyphs(205, 43));
   EXPECT_EQ(RowText(g, 21, 19, 43), Glyphs(205, 43));
 
-  const WaitingMarker& m = t.state().Marker;
+  const WaitingMarker& m = t.program.marker;
   EXPECT_EQ(m.text, " ");
   EXPECT_EQ(m.currentCharacter, 201);
   EXPECT_EQ(m.trackAttribute, GetParam().frameAttribute);
@@ -123,7 +125,7 @@ TEST_P(CreditsOnMonitor, DrawsEveryRecordAndTheFrameInTheirColours) {
 TEST(CreditsScreen, MakerTextsKeepTheirShapes) {
   TestProgram t;
   Prepare(t, kColour, kVersionLine);
-  t.Run([&] { CreditsScreen(t.program); });
+  t.Run([&] { CreditsScreen(t.program, t.state().CreditsMode); });
   const ScreenGrid& g = t.grid();
 
   for (int row = 4; row <= 6; ++row) {
@@ -171,7 +173,7 @@ TEST(CreditsScreen, ShowsTheStartOfRowOneAsTheVersion) {
   for (const auto& c : cases) {
     TestProgram t;
     Prepare(t, kColour, c.rowOne, c.mode);
-    t.Run([&] { CreditsScreen(t.program); });
+    t.Run([&] { CreditsScreen(t.program, t.state().CreditsMode); });
     EXPECT_EQ(RowText(t.grid(), 1), c.shown + Blanks(72)) << c.rowOne;
     EXPECT_EQ(AttributeRow(t.grid(), 1, kColourLegend), kCreditsColourAttributes[0]) << c.rowOne;
   }
@@ -180,7 +182,8 @@ TEST(CreditsScreen, ShowsTheStartOfRowOneAsTheVersion) {
 TEST_P(CreditsOnMonitor, ClosingFormReturnsAtOnceWithoutTheKeyPrompt) {
   Prepare(t, GetParam(), "", "END");
   t.console.Add("A");
-  CreditsScreen(t.program);  // returns by itself: the script still holds its key
+  CreditsScreen(t.program,
+                t.state().CreditsMode);  // returns by itself: the script still holds its key
   const ScreenGrid& g = t.grid();
   EXPECT_EQ(t.console.polls, 0);
   EXPECT_EQ(t.console.keys.size(), 1u);
@@ -196,7 +199,7 @@ TEST_P(CreditsOnMonitor, ClosingFormReturnsAtOnceWithoutTheKeyPrompt) {
   EXPECT_EQ(g.At(13, 18).character, ' ');
   EXPECT_EQ(g.At(13, 18).attribute, GetParam().frameAttribute);
   EXPECT_EQ(g.foreground, 15) << "the frame's colours stay current";
-  EXPECT_EQ(g.background, t.state().Colors.blue);
+  EXPECT_EQ(g.background, t.program.colours.blue);
 }
 
 TEST_P(CreditsOnMonitor, TheMarkerRunsClockwiseAlongTheFrameOnly) {
@@ -208,12 +211,12 @@ TEST_P(CreditsOnMonitor, TheMarkerRunsClockwiseAlongTheFrameOnly) {
   std::vector<std::pair<int, int>> visited;
   ScreenGrid beforeFirstStep, afterOneLap;
   t.console.onPoll = [&](long poll) {
-    const WaitingMarker& m = t.state().Marker;
+    const WaitingMarker& m = t.program.marker;
     visited.emplace_back(m.currentRow, m.currentColumn);
     if (poll == 0) beforeFirstStep = t.grid();
     if (poll == kFrameCells) afterOneLap = t.grid();
   };
-  CreditsScreen(t.program);
+  CreditsScreen(t.program, t.state().CreditsMode);
 
   ASSERT_EQ(static_cast<int>(visited.size()), 2 * kFrameCells + 1);
   for (std::size_t step = 0; step < visited.size(); ++step) {
@@ -221,7 +224,7 @@ TEST_P(CreditsOnMonitor, TheMarkerRunsClockwiseAlongTheFrameOnly) {
   }
 
   // A lap later everything is as before except the two cells of the gap.
-  const int gap = (t.state().Colors.blue << 4) | t.state().Colors.blue;
+  const int gap = (t.program.colours.blue << 4) | t.program.colours.blue;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       Cell expected = beforeFirstStep.At(row, column);
@@ -242,7 +245,7 @@ TEST(CreditsScreen, BeepsOnLeavingTheCornerOncePerLap) {
     Prepare(t, kColour, kVersionLine);
     t.console.AddIdle(c.idlePolls);
     t.console.Add("A");  // the poll that brings the key makes a step too
-    CreditsScreen(t.program);
+    CreditsScreen(t.program, t.state().CreditsMode);
     EXPECT_EQ(t.console.beeps, c.beeps) << c.idlePolls << " idle polls";
   }
 }
@@ -256,9 +259,10 @@ TEST(CreditsScreen, AnyKeyEndsTheWaitAndNothingElse) {
       t.console.AddIdle(3);
       t.console.Add(key);
       t.console.Add("Z");
-      CreditsScreen(t.program);  // F1 too comes back here: the help would throw
+      CreditsScreen(t.program,
+                    t.state().CreditsMode);  // F1 too comes back here: the help would throw
       EXPECT_EQ(t.console.keys.size(), 1u) << "only the first key is read";
-      EXPECT_EQ(t.state().LastKey, "") << "the key is not kept";
+      EXPECT_EQ(t.program.keys.LastKey, "") << "the key is not kept";
       EXPECT_EQ(t.grid().foreground, 7) << monitor.param;
       EXPECT_EQ(t.grid().background, 1) << monitor.param << ": blue even on a monochrome monitor";
     }

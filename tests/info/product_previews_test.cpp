@@ -46,9 +46,9 @@ class PreviewsTest : public ::testing::Test {
  protected:
   void Prepare(const char* monitor) {
     ProgramState& s = t.state();
-    s.Parameters.MonitorParam = monitor;
-    ChooseColorScheme(s);
-    SetBoxChars(s.Box);
+    s.parameters.settings.MonitorParam = monitor;
+    ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+    SetBoxChars(t.program.box);
   }
   void Keys(std::initializer_list<Text> keys) {
     for (const Text& k : keys) t.console.Add(k);
@@ -99,9 +99,9 @@ TEST_F(PreviewsTest, XOrEscOnTheMenuShowTheMainMenuAfresh) {
   for (const Text& key : {Text("X"), Text("x"), kEscape}) {
     TestProgram fresh;
     ProgramState& s = fresh.state();
-    s.Parameters.MonitorParam = "C";
-    ChooseColorScheme(s);
-    SetBoxChars(s.Box);
+    s.parameters.settings.MonitorParam = "C";
+    ChooseColorScheme(s.parameters.settings.MonitorParam, fresh.program.colours);
+    SetBoxChars(fresh.program.box);
     fresh.console.Add(key);
     fresh.console.Add("C");
     EXPECT_THROW(BrowsePreviews(fresh.program, book), ShowMainMenuAfresh) << key;
@@ -115,9 +115,9 @@ TEST_F(PreviewsTest, F1OpensTheHelpFromTheMenuAndFromAPage) {
   EXPECT_THROW(BrowsePreviews(t.program, book), HelpOpened);
 
   TestProgram onPage;
-  onPage.state().Parameters.MonitorParam = "C";
-  ChooseColorScheme(onPage.state());
-  SetBoxChars(onPage.state().Box);
+  onPage.state().parameters.settings.MonitorParam = "C";
+  ChooseColorScheme(onPage.state().parameters.settings.MonitorParam, onPage.program.colours);
+  SetBoxChars(onPage.program.box);
   onPage.console.Add("4");
   onPage.console.Add(kF1);
   EXPECT_THROW(BrowsePreviews(onPage.program, book), HelpOpened);
@@ -136,9 +136,9 @@ TEST_F(PreviewsTest, OnAPageOnlyEscLeavesAndItLeadsBackToTheMenu) {
   EXPECT_EQ(RowText(t.grid(), 25, 27, 26), kPrompt);
 
   TestProgram back;
-  back.state().Parameters.MonitorParam = "C";
-  ChooseColorScheme(back.state());
-  SetBoxChars(back.state().Box);
+  back.state().parameters.settings.MonitorParam = "C";
+  ChooseColorScheme(back.state().parameters.settings.MonitorParam, back.program.colours);
+  SetBoxChars(back.program.box);
   back.console.Add("3");
   back.console.Add(kEscape);
   back.Run([&] { BrowsePreviews(back.program, book); });
@@ -179,9 +179,9 @@ TEST(ProductPreviews, ShippedPagesInTheirColours) {
   for (const auto& monitor : monitors) {
     for (int page = 1; page <= PreviewBook::kEntries; ++page) {
       TestProgram t;
-      t.state().Parameters.MonitorParam = monitor.monitor;
-      ChooseColorScheme(t.state());
-      SetBoxChars(t.state().Box);
+      t.state().parameters.settings.MonitorParam = monitor.monitor;
+      ChooseColorScheme(t.state().parameters.settings.MonitorParam, t.program.colours);
+      SetBoxChars(t.program.box);
       t.console.Add(std::to_string(page));
       t.Run([&] { ProductPreviews(t.program); });
       const std::string where = std::string(monitor.monitor) + " page " + std::to_string(page);
@@ -204,9 +204,9 @@ TEST(ProductPreviews, ShippedPagesInTheirColours) {
 
 TEST(ProductPreviews, ShippedMenuShowsTheShippedTitles) {
   TestProgram t;
-  t.state().Parameters.MonitorParam = "C";
-  ChooseColorScheme(t.state());
-  SetBoxChars(t.state().Box);
+  t.state().parameters.settings.MonitorParam = "C";
+  ChooseColorScheme(t.state().parameters.settings.MonitorParam, t.program.colours);
+  SetBoxChars(t.program.box);
   t.Run([&] { ProductPreviews(t.program); });
   for (int entry = 1; entry <= PreviewBook::kEntries; ++entry) {
     const Text& title = ShippedPreviews().titles[entry - 1];

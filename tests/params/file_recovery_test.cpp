@@ -9,7 +9,7 @@ namespace {
 
 class FileRecoveryTest : public ::testing::Test {
  protected:
-  FileRecoveryTest() { PrepareParameterState(t.state(), ""); }
+  FileRecoveryTest() { PrepareParameterState(t, ""); }
   TempFolder a, b;
   TestProgram t{DrivesAB(a, b)};
 };
@@ -25,7 +25,7 @@ TEST_F(FileRecoveryTest, TheScreenIsDrawnOverWhatWasThere) {
   PrintAt(pf, 25, 1, "Row twenty-five");
   PrintAt(pf, 25, 35, "0123456789");
 
-  t.Run([&] { LoadParameters(t.program); });
+  t.Run([&] { LoadParameters(t.program, t.state().parameters); });
 
   const int blinkingFrame = (1 << 4) + (31 & 15) + 128;  // colour 31 on background 1
   const std::map<int, char> legend = {{0x17, 'k'}, {0x1E, 'y'}, {0x1F, 'W'}, {blinkingFrame, 'F'}};
@@ -46,11 +46,11 @@ TEST_F(FileRecoveryTest, TheScreenIsDrawnOverWhatWasThere) {
 }
 
 TEST_F(FileRecoveryTest, EscLeavesTheFileUnloadedAndTheDriveAsItWas) {
-  t.state().FileDrivePrefix = "C:";
+  t.state().parameters.FileDrivePrefix = "C:";
   t.console.Add("\x1b");
-  EXPECT_THROW(LoadParameters(t.program), RestartCycle);
-  EXPECT_TRUE(t.state().ParamsNotLoaded);
-  EXPECT_EQ(t.state().FileDrivePrefix, "C:");
+  EXPECT_THROW(LoadParameters(t.program, t.state().parameters), RestartCycle);
+  EXPECT_TRUE(t.state().parameters.ParamsNotLoaded);
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "C:");
 }
 
 TEST_F(FileRecoveryTest, AnswersThatEndOnDriveB) {
@@ -69,11 +69,11 @@ TEST_F(FileRecoveryTest, AnswersThatEndOnDriveB) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestProgram run(DrivesAB(a, b));
-    PrepareParameterState(run.state(), "");
+    PrepareParameterState(run, "");
     run.console.AddText(c.keys);
-    LoadParameters(run.program);
-    EXPECT_FALSE(run.state().ParamsNotLoaded);
-    EXPECT_EQ(run.state().FileDrivePrefix, "B:");
+    LoadParameters(run.program, run.state().parameters);
+    EXPECT_FALSE(run.state().parameters.ParamsNotLoaded);
+    EXPECT_EQ(run.state().parameters.FileDrivePrefix, "B:");
     EXPECT_EQ(Entries(run.state()), (std::array<Text, 5>{"8", "2", "0", "LPT1", "C"}));
     EXPECT_TRUE(run.console.keys.empty());
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "params/parameter_file.h"
 #include "params_fixture.h"
 #include "support/diskette_image.h"
@@ -16,7 +16,7 @@ struct ImageSave : ::testing::Test {
   ImageSave() {
     image.Add("INITIAL2", kOld);
     image.Add("F01.HLP", "help");
-    PrepareParameterState(t.state(), "C");
+    PrepareParameterState(t, "C");
     SetEntries(t.state(), {"0", "2", "223", "LPT2", "C"});
   }
 
@@ -26,7 +26,7 @@ struct ImageSave : ::testing::Test {
 };
 
 TEST_F(ImageSave, TheParametersAreSavedOntoTheImage) {
-  EXPECT_THROW(SaveParameters(t.program), RestartCycle);
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
   EXPECT_TRUE(image.Clean());
   const std::string saved = image.Type("INITIAL2");
   const std::string lines = "0\r\n2\r\n223\r\nLPT2\r\nC\r\n\x1a";
@@ -37,7 +37,7 @@ TEST_F(ImageSave, TheParametersAreSavedOntoTheImage) {
 
 TEST_F(ImageSave, ASaveIntoAFullImageEndsTheProgramAndKeepsTheOldFile) {
   image.Add("FILLER", std::string(image.BytesFree(), 'f'));
-  EXPECT_THROW(SaveParameters(t.program), ProgramEnd);
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), ProgramEnd);
   EXPECT_TRUE(image.Clean());
   EXPECT_EQ(image.Type("INITIAL2"), kOld);
   bool messageShown = false;

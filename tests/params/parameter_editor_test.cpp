@@ -56,14 +56,14 @@ ReferenceScreen EditorScreen(char cleared, char green, char yellow, char white,
 class ParameterEditorTest : public ::testing::Test {
  protected:
   void Prepare(const char* monitor, const std::array<Text, 5>& entries) {
-    PrepareParameterState(t.state(), monitor);
+    PrepareParameterState(t, monitor);
     SetEntries(t.state(), entries);
   }
   // True when the editor ended by starting a new pass.
   bool Edit(const Keys& keys) {
     for (const Text& key : keys) t.console.Add(key);
     try {
-      ParameterEditor(t.program);
+      ParameterEditor(t.program, t.state().parameters, t.state().printer.codes);
     } catch (const RestartCycle&) {
       return true;
     } catch (const ScriptEnded&) {
@@ -139,9 +139,10 @@ TEST_F(ParameterEditorTest, ArrowsMoveTheCursorWithinTheFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestProgram run;
-    PrepareParameterState(run.state(), "C");
+    PrepareParameterState(run, "C");
     for (const Text& key : c.keys) run.console.Add(key);
-    run.Run([&] { ParameterEditor(run.program); });
+    run.Run(
+        [&] { ParameterEditor(run.program, run.state().parameters, run.state().printer.codes); });
     EXPECT_EQ(run.grid().cursor.row, c.row);
     EXPECT_EQ(run.grid().cursor.column, c.column);
     EXPECT_TRUE(run.grid().cursor.visible);
@@ -200,12 +201,13 @@ TEST_F(ParameterEditorTest, FieldsAreReadBackAndCorrected) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestProgram run;
-    PrepareParameterState(run.state(), "C");
+    PrepareParameterState(run, "C");
     SetEntries(run.state(), c.entries);
     Keys keys = c.keys;
     if (keys.empty() || keys.back() != kEsc) keys = keys + Keys{"X", "X"};
     for (const Text& key : keys) run.console.Add(key);
-    EXPECT_THROW(ParameterEditor(run.program), RestartCycle);
+    EXPECT_THROW(ParameterEditor(run.program, run.state().parameters, run.state().printer.codes),
+                 RestartCycle);
     EXPECT_EQ(Entries(run.state()), c.result);
   }
 }
@@ -245,10 +247,11 @@ TEST_F(ParameterEditorTest, ClearLeavesTypedCellsThatAShorterEntryDoesNotCover) 
 TEST_F(ParameterEditorTest, F1AbandonsTheEdit) {
   for (const Keys& keys : {Keys{"3", kF1}, Keys{"3", "X", kF1}}) {
     TestProgram run;
-    PrepareParameterState(run.state(), "C");
+    PrepareParameterState(run, "C");
     SetEntries(run.state(), {"12", "2", "144", "LPT2", "C"});
     for (const Text& key : keys) run.console.Add(key);
-    EXPECT_THROW(ParameterEditor(run.program), HelpOpened);
+    EXPECT_THROW(ParameterEditor(run.program, run.state().parameters, run.state().printer.codes),
+                 HelpOpened);
     EXPECT_EQ(Entries(run.state()), (std::array<Text, 5>{"12", "2", "144", "LPT2", "C"}));
   }
 }
@@ -256,7 +259,7 @@ TEST_F(ParameterEditorTest, F1AbandonsTheEdit) {
 class ParameterEditorOnDrivesTest : public ::testing::Test {
  protected:
   ParameterEditorOnDrivesTest() {
-    PrepareParameterState(t.state(), "C");
+    PrepareParameterState(t, "C");
     SetEntries(t.state(), {"12", "1", "144", "LPT1", "C"});
   }
   void Press(const Keys& keys) {
@@ -270,28 +273,31 @@ class ParameterEditorOnDrivesTest : public ::testing::Test {
 TEST_F(ParameterEditorOnDrivesTest, XAppliesTheValuesWithoutWritingThem) {
   a.Write("INITIAL2", old);
   Press(Keys{"0", "5", kDown, "2", "X", "X"});
-  EXPECT_THROW(ParameterEditor(t.program), RestartCycle);
+  EXPECT_THROW(ParameterEditor(t.program, t.state().parameters, t.state().printer.codes),
+               RestartCycle);
   EXPECT_EQ(Entries(t.state()), (std::array<Text, 5>{"05", "2", "144", "LPT1", "C"}));
-  EXPECT_EQ(t.state().Codes.LineSpaceNames, 12) << "the printer codes follow type 2";
+  EXPECT_EQ(t.state().printer.codes.LineSpaceNames, 12) << "the printer codes follow type 2";
   EXPECT_EQ(a.Read("INITIAL2"), old);
 }
 
 TEST_F(ParameterEditorOnDrivesTest, SSavesTheCorrectedValues) {
   a.Write("INITIAL2", old);
   Press(Keys{"-", kDown, "3"} + Downs(2) + Keys{"3", kDown, "m", "X", "S"});
-  EXPECT_THROW(ParameterEditor(t.program), RestartCycle);
+  EXPECT_THROW(ParameterEditor(t.program, t.state().parameters, t.state().printer.codes),
+               RestartCycle);
   const std::string content = "0 \r\n3\r\n144\r\nLPT3\r\nM\r\n\x1a";
   const std::string saved = a.Read("INITIAL2");
   EXPECT_EQ(saved.size(), 128u);
   EXPECT_EQ(saved.substr(0, content.size()), content);
-  EXPECT_EQ(t.state().Codes.LineSpaceNames, 18);
+  EXPECT_EQ(t.state().printer.codes.LineSpaceNames, 18);
 }
 
 TEST_F(ParameterEditorOnDrivesTest, ASaveThatFindsNoFileKeepsTheNewValuesAfterEsc) {
   Press(Keys{kDown, "4", "X", "S", kEsc});
-  EXPECT_THROW(ParameterEditor(t.program), RestartCycle);
-  EXPECT_EQ(t.state().Parameters.PrinterTypeParam, "4");
-  EXPECT_EQ(t.state().Codes.LineSpaceNames, 15);
+  EXPECT_THROW(ParameterEditor(t.program, t.state().parameters, t.state().printer.codes),
+               RestartCycle);
+  EXPECT_EQ(t.state().parameters.settings.PrinterTypeParam, "4");
+  EXPECT_EQ(t.state().printer.codes.LineSpaceNames, 15);
   EXPECT_EQ(RowText(t.grid(), 10, 28, 25), "Cannot Find INITIAL2 file");
   EXPECT_TRUE(OnlyFiles(a.Path(), {}));
 }

@@ -11,12 +11,12 @@ const std::string kEndMark(1, '\x1a');
 
 class ParameterFileTest : public ::testing::Test {
  protected:
-  ParameterFileTest() { PrepareParameterState(t.state(), ""); }
+  ParameterFileTest() { PrepareParameterState(t, ""); }
 
   // Runs the load; true when it came back loaded, false when Esc left the recovery screen.
   bool Load() {
     try {
-      LoadParameters(t.program);
+      LoadParameters(t.program, t.state().parameters);
       return true;
     } catch (const RestartCycle&) {
       return false;
@@ -60,18 +60,18 @@ TEST_F(ParameterFileTest, FileContentsGiveTheFiveEntries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestProgram run(DrivesAB(a, b));
-    PrepareParameterState(run.state(), "");
+    PrepareParameterState(run, "");
     a.Write("INITIAL2", c.file);
-    LoadParameters(run.program);
+    LoadParameters(run.program, run.state().parameters);
     EXPECT_EQ(Entries(run.state()), c.entries);
-    EXPECT_FALSE(run.state().ParamsNotLoaded);
+    EXPECT_FALSE(run.state().parameters.ParamsNotLoaded);
     EXPECT_FALSE(run.platform.IsOpen(1));
   }
 }
 
 TEST_F(ParameterFileTest, ALoadedFileLeavesNoTrapBehind) {
   a.Write("INITIAL2", "1\r\n2\r\n3\r\nLPT1\r\nC\r\n");
-  LoadParameters(t.program);
+  LoadParameters(t.program, t.state().parameters);
   EXPECT_THROW(t.platform.OpenFile('I', 1, "MISSING"), ProgramEnd);
 }
 
@@ -80,8 +80,8 @@ TEST_F(ParameterFileTest, AShortFileKeepsWhatItHadReadWhenTheRecoveryIsLeftWithE
   t.console.Add("\x1b");
   EXPECT_FALSE(Load());
   EXPECT_EQ(Entries(t.state()), (std::array<Text, 5>{"12", "3", "144", "", ""}));
-  EXPECT_TRUE(t.state().ParamsNotLoaded);
-  EXPECT_EQ(t.state().FileDrivePrefix, "");
+  EXPECT_TRUE(t.state().parameters.ParamsNotLoaded);
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "");
   EXPECT_FALSE(t.platform.IsOpen(1));
   EXPECT_THROW(t.platform.OpenFile('I', 1, "MISSING"), ProgramEnd) << "the trap is removed";
 }
@@ -89,7 +89,7 @@ TEST_F(ParameterFileTest, AShortFileKeepsWhatItHadReadWhenTheRecoveryIsLeftWithE
 TEST_F(ParameterFileTest, TheSavedFileHoldsTheFiveLinesAndTheEndMarkInOneBlock) {
   a.Write("INITIAL2", "40\r\n1\r\n0\r\nLPT1\r\nM\r\n");
   SetEntries(t.state(), {"0 ", "2", "223", "LPT2", "C"});
-  EXPECT_THROW(SaveParameters(t.program), RestartCycle);
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
 
   const std::string saved = a.Read("INITIAL2");
   const std::string content = "0 \r\n2\r\n223\r\nLPT2\r\nC\r\n" + kEndMark;
@@ -100,16 +100,16 @@ TEST_F(ParameterFileTest, TheSavedFileHoldsTheFiveLinesAndTheEndMarkInOneBlock) 
 
   // Read back, the tab of a zero and a blank is the zero alone.
   SetEntries(t.state(), {});
-  LoadParameters(t.program);
+  LoadParameters(t.program, t.state().parameters);
   EXPECT_EQ(Entries(t.state()), (std::array<Text, 5>{"0", "2", "223", "LPT2", "C"}));
 }
 
 TEST_F(ParameterFileTest, ASaveGoesToTheFileDrive) {
   a.Write("INITIAL2", "a\r\n");
   b.Write("INITIAL2", "b\r\n");
-  t.state().FileDrivePrefix = "B:";
+  t.state().parameters.FileDrivePrefix = "B:";
   SetEntries(t.state(), {"7", "3", "0", "LPT3", "M"});
-  EXPECT_THROW(SaveParameters(t.program), RestartCycle);
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
   EXPECT_EQ(a.Read("INITIAL2"), "a\r\n");
   EXPECT_EQ(b.Read("INITIAL2").substr(0, 19), "7\r\n3\r\n0\r\nLPT3\r\nM\r\n" + kEndMark);
 }
@@ -118,8 +118,8 @@ TEST_F(ParameterFileTest, ASaveWithNoFileOnTheDriveAsksForAnotherDrive) {
   b.Write("INITIAL2", "old\r\n");
   SetEntries(t.state(), {"7", "3", "0", "LPT3", "M"});
   t.console.AddText("b\r");
-  EXPECT_THROW(SaveParameters(t.program), RestartCycle);
-  EXPECT_EQ(t.state().FileDrivePrefix, "B:");
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "B:");
   EXPECT_EQ(b.Read("INITIAL2").substr(0, 19), "7\r\n3\r\n0\r\nLPT3\r\nM\r\n" + kEndMark);
   EXPECT_TRUE(OnlyFiles(a.Path(), {})) << "a save never creates the file";
 }
@@ -127,8 +127,8 @@ TEST_F(ParameterFileTest, ASaveWithNoFileOnTheDriveAsksForAnotherDrive) {
 TEST_F(ParameterFileTest, EscOnTheRecoveryScreenOfASaveWritesNothing) {
   SetEntries(t.state(), {"7", "3", "0", "LPT3", "M"});
   t.console.Add("\x1b");
-  EXPECT_THROW(SaveParameters(t.program), RestartCycle);
-  EXPECT_EQ(t.state().FileDrivePrefix, "");
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
+  EXPECT_EQ(t.state().parameters.FileDrivePrefix, "");
   EXPECT_EQ(Entries(t.state()), (std::array<Text, 5>{"7", "3", "0", "LPT3", "M"}));
   EXPECT_TRUE(OnlyFiles(a.Path(), {}));
   EXPECT_TRUE(OnlyFiles(b.Path(), {}));
@@ -136,15 +136,15 @@ TEST_F(ParameterFileTest, EscOnTheRecoveryScreenOfASaveWritesNothing) {
 
 TEST_F(ParameterFileTest, ASaveWithNothingLoadedLoadsTheFileItFindsAndFinishesStartUp) {
   b.Write("INITIAL2", "10\r\n4\r\n0\r\nLPT2\r\nC\r\n");
-  t.state().ParamsNotLoaded = true;
+  t.state().parameters.ParamsNotLoaded = true;
   SetEntries(t.state(), {"7", "3", "0", "LPT3", "M"});
   int finished = 0;
   t.dialogues.onFinishStartUp = [&] {
     ++finished;
-    EXPECT_FALSE(t.state().ParamsNotLoaded);
+    EXPECT_FALSE(t.state().parameters.ParamsNotLoaded);
   };
   t.console.AddText("b\r");
-  EXPECT_THROW(SaveParameters(t.program), RestartCycle);
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(Entries(t.state()), (std::array<Text, 5>{"10", "4", "0", "LPT2", "C"}));
   EXPECT_EQ(b.Read("INITIAL2"), "10\r\n4\r\n0\r\nLPT2\r\nC\r\n") << "loaded, not written";
@@ -226,9 +226,9 @@ TEST(ParameterSaveFailureTest, AFailedWriteEndsTheProgramAndKeepsTheOldFileWhole
     a.Write("INITIAL2", old);
     TestProgram t(
         std::make_unique<FailingDrives>(DrivesAB(a, b), c.failure, c.bytesAccepted, c.failAtClose));
-    PrepareParameterState(t.state(), "C");
+    PrepareParameterState(t, "C");
     SetEntries(t.state(), {"0 ", "2", "223", "LPT2", "M"});
-    EXPECT_THROW(SaveParameters(t.program), ProgramEnd);
+    EXPECT_THROW(SaveParameters(t.program, t.state().parameters), ProgramEnd);
     EXPECT_EQ(a.Read("INITIAL2"), old);
     EXPECT_TRUE(OnlyFiles(a.Path(), {"INITIAL2"})) << "no half-written file is left";
     bool messageShown = false;

@@ -11,10 +11,10 @@ namespace {
 // Where the warning leads after the given keys.
 std::string Outcome(const std::vector<Text>& keys) {
   TestProgram t;
-  t.state().ParamsNotLoaded = true;
+  t.state().parameters.ParamsNotLoaded = true;
   for (const Text& key : keys) t.console.Add(key);
   try {
-    ParameterWarning(t.program);
+    ParameterWarning(t.program, t.state().parameters);
     return "returned";
   } catch (const ExitConfirmationOpened&) {
     return "exit confirmation";
@@ -28,22 +28,23 @@ std::string Outcome(const std::vector<Text>& keys) {
 class ParameterWarningTest : public ::testing::Test {
  protected:
   ParameterWarningTest() {
-    PrepareParameterState(t.state(), "C");
-    t.state().ParamsNotLoaded = true;
+    PrepareParameterState(t, "C");
+    t.state().parameters.ParamsNotLoaded = true;
   }
   TestProgram t;
 };
 
 TEST_F(ParameterWarningTest, NothingIsShownOnceTheFileIsLoaded) {
-  t.state().ParamsNotLoaded = false;
+  t.state().parameters.ParamsNotLoaded = false;
   PrintAt(t.platform, 3, 3, "before");
-  ParameterWarning(t.program);  // an empty key script: reading a key would throw
+  ParameterWarning(t.program,
+                   t.state().parameters);  // an empty key script: reading a key would throw
   EXPECT_EQ(RowText(t.grid(), 3, 3, 6), "before");
 }
 
 TEST_F(ParameterWarningTest, TheScreenInTheCurrentColours) {
   t.platform.SetColours(14, 1);
-  t.Run([&] { ParameterWarning(t.program); });
+  t.Run([&] { ParameterWarning(t.program, t.state().parameters); });
   ReferenceScreen expected('y');
   expected.Put(12, 20, "The Parameter file `INITIAL2' was not loaded", 'y')
       .Put(14, 26, "Operation will be un-predicable", 'y')
@@ -77,7 +78,7 @@ TEST_F(ParameterWarningTest, AnyOtherKeyRedrawsTheWholeScreen) {
   t.console.onPoll = [&](long poll) {
     if (poll == 0) PrintAt(t.platform, 5, 1, "scribbled over the warning");
   };
-  ParameterWarning(t.program);
+  ParameterWarning(t.program, t.state().parameters);
   EXPECT_EQ(RowText(t.grid(), 5), std::string(80, ' '));
   EXPECT_EQ(RowText(t.grid(), 12, 20, 18), "The Parameter file");
 }

@@ -2,19 +2,20 @@
 
 #include <set>
 
-#include "host/folder_drives.h"
+#include "host/drives/folder_drives.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 
 namespace kestovar::testing {
 
-void PrepareParameterState(ProgramState& s, const char* monitor) {
-  SetBoxChars(s.Box);
-  s.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
-  s.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
-  s.ParamFileName = "INITIAL2";
-  s.Parameters.MonitorParam = monitor;
-  ChooseColorScheme(s);
+void PrepareParameterState(TestProgram& t, const char* monitor) {
+  ProgramState& s = t.state();
+  SetBoxChars(t.program.box);
+  s.parameters.ParamFieldPos = {0, 465, 625, 785, 945, 1105};
+  s.parameters.ParamFieldLastOffset = {0, 1, 0, 2, 0, 0};
+  s.parameters.ParamFileName = "INITIAL2";
+  s.parameters.settings.MonitorParam = monitor;
+  ChooseColorScheme(monitor, t.program.colours);
 }
 
 std::unique_ptr<DriveService> DrivesAB(const TempFolder& a, const TempFolder& b) {
@@ -24,12 +25,12 @@ std::unique_ptr<DriveService> DrivesAB(const TempFolder& a, const TempFolder& b)
 
 std::array<Text, 5> Entries(ProgramState& s) {
   std::array<Text, 5> entries;
-  for (int i = 1; i <= 5; ++i) entries[i - 1] = s.Parameters.Entry(i);
+  for (int i = 1; i <= 5; ++i) entries[i - 1] = s.parameters.settings.Entry(i);
   return entries;
 }
 
 void SetEntries(ProgramState& s, const std::array<Text, 5>& entries) {
-  for (int i = 1; i <= 5; ++i) s.Parameters.Entry(i) = entries[i - 1];
+  for (int i = 1; i <= 5; ++i) s.parameters.settings.Entry(i) = entries[i - 1];
 }
 
 bool OnlyFiles(const std::filesystem::path& folder, std::initializer_list<std::string> names) {

@@ -17,7 +17,7 @@ namespace kestovar::testing {
 
 // What start-up has set before any parameter screen runs: the constants, the box characters
 // and the colour scheme of the given monitor type.
-void PrepareParameterState(ProgramState& state, const char* monitor);
+void PrepareParameterState(TestProgram& t, const char* monitor);
 
 // Drives A and B over two temporary folders, drive A current.
 std::unique_ptr<DriveService> DrivesAB(const TempFolder& a, const TempFolder& b);

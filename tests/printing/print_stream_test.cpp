@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "support/label_stream.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
+#include "support/label_stream.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
@@ -46,28 +46,32 @@ struct Job {
 // A program that has captured the names and is about to print them on LPT1.
 void Prepare(TestProgram& t, const Job& job) {
   ProgramState& s = t.state();
-  SetBoxChars(s.Box);
-  s.Parameters.MonitorParam = "C";
-  ChooseColorScheme(s);
-  s.Parameters.PortParam = "LPT1";
+  SetBoxChars(t.program.box);
+  s.parameters.settings.MonitorParam = "C";
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+  s.parameters.settings.PortParam = "LPT1";
   if (job.type != 0) {
-    s.Parameters.PrinterTypeParam = std::to_string(job.type);
-    SetPrinterCodes(t.program);
+    s.parameters.settings.PrinterTypeParam = std::to_string(job.type);
+    SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                    t.state().printer.codes);
   }
-  s.LabelName = "Diskette Directory   ";
-  s.IncludeDate = job.date;
-  s.HorizontalTab = job.tab;
-  s.ReadyFlagValue = job.readyFlag;
+  s.labelJob.LabelName = "Diskette Directory   ";
+  s.labelJob.IncludeDate = job.date;
+  s.printer.HorizontalTab = job.tab;
+  s.printer.ReadyFlagValue = job.readyFlag;
   const std::vector<std::string> names = SomeNames(job.names);
-  for (int i = 1; i <= std::min(job.names, 120); ++i) s.NameTable[i] = names[i - 1];
-  s.NameCount = job.names;
+  for (int i = 1; i <= std::min(job.names, 120); ++i) s.labelJob.NameTable[i] = names[i - 1];
+  s.labelJob.NameCount = job.names;
 }
 
 // Prints and stops at the closing prompt, where the key script runs out.
 std::string Print(const Job& job) {
   TestProgram t;
   Prepare(t, job);
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   return t.printers.received[1];
 }
 
@@ -124,11 +128,14 @@ TEST(LabelStream, NamesLinesFillFourteenCharacterColumns) {
   TestProgram t;
   Prepare(t, {.names = 4, .tab = 0, .type = 1});
   ProgramState& s = t.state();
-  s.NameTable[1] = "AUTOEXEC.BAT";
-  s.NameTable[2] = "COMMAND";
-  s.NameTable[3] = "";
-  s.NameTable[4] = "LAST.TXT";
-  t.Run([&] { PrintLabels(t.program); });
+  s.labelJob.NameTable[1] = "AUTOEXEC.BAT";
+  s.labelJob.NameTable[2] = "COMMAND";
+  s.labelJob.NameTable[3] = "";
+  s.labelJob.NameTable[4] = "LAST.TXT";
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   const std::string line = "AUTOEXEC.BAT  COMMAND" + std::string(7 + 14, ' ') + "LAST.TXT\r\n";
   EXPECT_NE(t.printers.received[1].find(line), std::string::npos);
 }
@@ -151,7 +158,10 @@ TEST(LabelStream, EachLabelIsSentOnItsOwnOpeningOfThePort) {
   for (const auto& c : cases) {
     TestProgram t;
     Prepare(t, {.names = c.names});
-    t.Run([&] { PrintLabels(t.program); });
+    t.Run([&] {
+      PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                  t.state().parameters.settings.PortParam);
+    });
     EXPECT_EQ(t.printers.opens[1], c.opens) << c.names;
     EXPECT_FALSE(t.platform.IsOpen(1)) << "closed before the closing prompt";
   }
@@ -160,8 +170,11 @@ TEST(LabelStream, EachLabelIsSentOnItsOwnOpeningOfThePort) {
 TEST(LabelStream, TheParameterPortIsTheOneOpened) {
   TestProgram t;
   Prepare(t, {.names = 40});
-  t.state().Parameters.PortParam = "LPT3";
-  t.Run([&] { PrintLabels(t.program); });
+  t.state().parameters.settings.PortParam = "LPT3";
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   EXPECT_EQ(t.printers.opens[3], 2);
   EXPECT_EQ(t.printers.opens.count(1), 0u);
 }
@@ -170,7 +183,11 @@ TEST(LabelStream, APrinterFailureEndsTheProgramWithItsMessage) {
   TestProgram t;
   Prepare(t, {.names = 40});
   t.printers.failAfterBytes[1] = 300;
-  EXPECT_THROW(t.Run([&] { PrintLabels(t.program); }), ProgramEnd);
+  EXPECT_THROW(t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  }),
+               ProgramEnd);
   bool shown = false;
   for (int row = 1; row <= 25; ++row) {
     shown = shown || RowText(t.grid(), row).starts_with("Disk Media Error");

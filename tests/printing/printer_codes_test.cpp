@@ -22,9 +22,10 @@ TEST(PrinterCodes, EachTypeAsATable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     TestProgram t;
-    t.state().Parameters.PrinterTypeParam = c.type;
-    SetPrinterCodes(t.program);
-    const PrinterCodes& codes = t.state().Codes;
+    t.state().parameters.settings.PrinterTypeParam = c.type;
+    SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                    t.state().printer.codes);
+    const PrinterCodes& codes = t.state().printer.codes;
     EXPECT_EQ(codes.ScriptOff, "\x1bT");
     EXPECT_EQ(codes.CondensedOff, "\x12");
     EXPECT_EQ(codes.EmphasizedOn,
@@ -46,21 +47,25 @@ TEST(PrinterCodes, EachTypeAsATable) {
 
 TEST(PrinterCodes, ANewTypeDropsTheStartSequencesOfTheOldOne) {
   TestProgram t;
-  t.state().Parameters.PrinterTypeParam = "4";
-  SetPrinterCodes(t.program);
-  t.state().Parameters.PrinterTypeParam = "2";
-  SetPrinterCodes(t.program);
-  EXPECT_EQ(t.state().Codes.TypeInit1, "");
-  EXPECT_EQ(t.state().Codes.TypeInit2, "");
-  EXPECT_EQ(t.state().Codes.LineSpaceNames, 12);
+  t.state().parameters.settings.PrinterTypeParam = "4";
+  SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                  t.state().printer.codes);
+  t.state().parameters.settings.PrinterTypeParam = "2";
+  SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                  t.state().printer.codes);
+  EXPECT_EQ(t.state().printer.codes.TypeInit1, "");
+  EXPECT_EQ(t.state().printer.codes.TypeInit2, "");
+  EXPECT_EQ(t.state().printer.codes.LineSpaceNames, 12);
 }
 
 TEST(PrinterCodes, AnyOtherTypeStopsTheProgram) {
   for (const char* type : {"", "0", "5", " 1", "1 ", "12", "a"}) {
     SCOPED_TRACE(::testing::Message() << '"' << type << '"');
     TestProgram t;
-    t.state().Parameters.PrinterTypeParam = type;
-    EXPECT_THROW(SetPrinterCodes(t.program), ProgramEnd);
+    t.state().parameters.settings.PrinterTypeParam = type;
+    EXPECT_THROW(SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                                 t.state().printer.codes),
+                 ProgramEnd);
     bool stopped = false;
     for (int row = 1; row <= 25; ++row)
       stopped = stopped || RowText(t.grid(), row).starts_with("STOP");

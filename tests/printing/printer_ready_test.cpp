@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/label_stream.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
+#include "support/label_stream.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
@@ -17,17 +17,18 @@ constexpr int kYellowOnBlack = 14;
 // Eight names for a type 4 printer, whose start sequences show whether the check passed.
 void Prepare(TestProgram& t, int readyFlag) {
   ProgramState& s = t.state();
-  SetBoxChars(s.Box);
-  s.Parameters.MonitorParam = "C";
-  ChooseColorScheme(s);
-  s.Parameters.PortParam = "LPT1";
-  s.Parameters.PrinterTypeParam = "4";
-  SetPrinterCodes(t.program);
-  s.LabelName = "Diskette Directory   ";
-  s.IncludeDate = false;
-  s.ReadyFlagValue = readyFlag;
-  for (int i = 1; i <= 8; ++i) s.NameTable[i] = "FILE" + std::to_string(i);
-  s.NameCount = 8;
+  SetBoxChars(t.program.box);
+  s.parameters.settings.MonitorParam = "C";
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+  s.parameters.settings.PortParam = "LPT1";
+  s.parameters.settings.PrinterTypeParam = "4";
+  SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                  t.state().printer.codes);
+  s.labelJob.LabelName = "Diskette Directory   ";
+  s.labelJob.IncludeDate = false;
+  s.printer.ReadyFlagValue = readyFlag;
+  for (int i = 1; i <= 8; ++i) s.labelJob.NameTable[i] = "FILE" + std::to_string(i);
+  s.labelJob.NameCount = 8;
 }
 
 std::string EightNameLabel(bool initSent) {
@@ -81,7 +82,10 @@ TEST(PrinterReadiness, StatusAndKeysAsATable) {
     long pollsAtPrompt = -1;
     Outcome outcome = Outcome::kPromptReached;
     try {
-      t.Run([&] { PrintLabels(t.program); });
+      t.Run([&] {
+        PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                    t.state().parameters.settings.PortParam);
+      });
     } catch (const RestartCycle&) {
       outcome = Outcome::kRestart;
     }
@@ -96,7 +100,7 @@ TEST(PrinterReadiness, StatusAndKeysAsATable) {
       EXPECT_EQ(received, "\x1a") << "only the end mark of the close";
       EXPECT_FALSE(t.platform.IsOpen(1));
     }
-    EXPECT_EQ(t.state().PrinterStatus, c.status.back() & 255);
+    EXPECT_EQ(t.state().printer.PrinterStatus, c.status.back() & 255);
   }
 }
 
@@ -104,8 +108,11 @@ TEST(PrinterReadiness, AllThreePortsAreCombined) {
   TestProgram t;
   Prepare(t, 0x90);
   t.machine.ports = {{0x379, 0xD0}, {0x3BD, 0xB0}, {0x279, 0x9F}};
-  t.Run([&] { PrintLabels(t.program); });
-  EXPECT_EQ(t.state().PrinterStatus, 0x90);
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
+  EXPECT_EQ(t.state().printer.PrinterStatus, 0x90);
   EXPECT_EQ(t.printers.received[1], EightNameLabel(true));
   EXPECT_EQ(t.machine.portReads[0x3BD], 1);
   EXPECT_EQ(t.machine.portReads[0x279], 1);
@@ -122,7 +129,10 @@ TEST(PrinterReadiness, TheMessageFlickersOnRowTwentyFive) {
     shown.push_back(RowText(t.grid(), 25, 25, 31));
     colours.push_back(AttributeRow(t.grid(), 25, {{7, 'w'}, {kYellowOnBlack, 'y'}}));
   };
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   ASSERT_EQ(shown.size(), 3u);
   const std::string message = " Printer Not Ready. Flag= 223 " + std::string(1, '\0');
   EXPECT_EQ(shown[0], message);
@@ -137,7 +147,10 @@ TEST(PrinterReadiness, TheRowIsRestoredInTheColoursOfItsCell) {
   t.console.AddIdle(1);
   // A screen cleared in white on blue: that is what row 25 holds under the message.
   t.platform.SetColours(7, 1);
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   EXPECT_EQ(RowText(t.grid(), 25), std::string(80, '\0'));
   EXPECT_EQ(AttributeRow(t.grid(), 25, {{0x17, 'b'}}), std::string(80, 'b'));
   EXPECT_EQ(t.printers.received[1], EightNameLabel(true));

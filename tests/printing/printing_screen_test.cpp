@@ -12,16 +12,17 @@ namespace {
 
 void Prepare(TestProgram& t, int names, const char* monitor = "C") {
   ProgramState& s = t.state();
-  SetBoxChars(s.Box);
-  s.Parameters.MonitorParam = monitor;
-  ChooseColorScheme(s);
-  s.Parameters.PortParam = "LPT1";
-  s.Parameters.PrinterTypeParam = "1";
-  SetPrinterCodes(t.program);
-  s.LabelName = "Diskette Directory   ";
-  s.IncludeDate = true;
-  for (int i = 1; i <= names; ++i) s.NameTable[i] = "F" + std::to_string(i);
-  s.NameCount = names;
+  SetBoxChars(t.program.box);
+  s.parameters.settings.MonitorParam = monitor;
+  ChooseColorScheme(s.parameters.settings.MonitorParam, t.program.colours);
+  s.parameters.settings.PortParam = "LPT1";
+  s.parameters.settings.PrinterTypeParam = "1";
+  SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                  t.state().printer.codes);
+  s.labelJob.LabelName = "Diskette Directory   ";
+  s.labelJob.IncludeDate = true;
+  for (int i = 1; i <= names; ++i) s.labelJob.NameTable[i] = "F" + std::to_string(i);
+  s.labelJob.NameCount = names;
 }
 
 const std::string kTop = std::string(22, ' ') + "┌────────────────────────────────────┐";
@@ -32,7 +33,10 @@ const std::string kPlain(80, '.');
 TEST(PrintingScreen, TheMessageAndTheClosingPromptOnAColourMonitor) {
   TestProgram t;
   Prepare(t, 14);
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   const std::string middle = std::string(22, ' ') + "│   Printing 14  Filenames to Label  │";
   const std::string text[25] = {"",      "", "", "", "",      "", "", "", "", "", "", kTop, middle,
                                 kBottom, "", "", "", kPrompt, "", "", "", "", "", "", ""};
@@ -62,7 +66,10 @@ TEST(PrintingScreen, TheMessageAndTheClosingPromptOnAColourMonitor) {
 TEST(PrintingScreen, OnAMonochromeMonitorOnlyTheKeyLettersStandOut) {
   TestProgram t;
   Prepare(t, 3, "M");
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   EXPECT_EQ(GlyphRow(t.grid(), 13),
             std::string(22, ' ') + "│   Printing 3  Filenames to Label   │");
   EXPECT_EQ(AttributeRow(t.grid(), 18, {{7, '.'}, {15, 'W'}}),
@@ -92,11 +99,14 @@ TEST(ClosingPrompt, KeysAsATable) {
     SCOPED_TRACE(c.what);
     TestProgram t;
     Prepare(t, 40);
-    t.state().LastKeyCode = 13;  // Enter at the diskette prompt
+    t.program.keys.LastKeyCode = 13;  // Enter at the diskette prompt
     for (const Text& key : c.keys) t.console.Add(key);
     Outcome outcome = Outcome::kWaiting;
     try {
-      t.Run([&] { PrintLabels(t.program); });
+      t.Run([&] {
+        PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                    t.state().parameters.settings.PortParam);
+      });
     } catch (const RestartCycle&) {
       outcome = Outcome::kRestart;
     } catch (const HelpOpened&) {
@@ -117,7 +127,10 @@ TEST(ClosingPrompt, AnIgnoredKeyWritesThePromptAgain) {
     t.platform.SetCursor({.row = 18, .column = 1});
     t.platform.PrintBlanks(79);
   };
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   EXPECT_EQ(t.console.polls, 2);
   EXPECT_EQ(GlyphRow(t.grid(), 18), kPrompt);
 }
@@ -129,10 +142,14 @@ TEST(ClosingPrompt, PrintingAgainUsesTheDateAndCodesOfThatMoment) {
   t.console.onPoll = [&](long poll) {
     if (poll != 0) return;
     t.machine.date = {2001, 1, 5};
-    t.state().Parameters.PrinterTypeParam = "2";
-    SetPrinterCodes(t.program);
+    t.state().parameters.settings.PrinterTypeParam = "2";
+    SetPrinterCodes(t.platform, t.state().parameters.settings.PrinterTypeParam,
+                    t.state().printer.codes);
   };
-  t.Run([&] { PrintLabels(t.program); });
+  t.Run([&] {
+    PrintLabels(t.program, t.state().labelJob, t.state().printer,
+                t.state().parameters.settings.PortParam);
+  });
   const std::string& received = t.printers.received[1];
   const std::size_t firstEnd = received.find('\x1a');
   ASSERT_NE(firstEnd, std::string::npos);

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "host/codepage/cp437.h"
+#include "host/codepage/utf8.h"
 #include "support/scripted_host.h"
 
 namespace kestovar::testing {

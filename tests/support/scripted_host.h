@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "control/program_state.h"
 #include "platform/host_services.h"
 #include "platform/platform.h"
-#include "ui/program_state.h"
+#include "ui/program.h"
 
 namespace kestovar::testing {
 
@@ -105,8 +106,9 @@ class TestProgram {
   Platform platform;
   Program program;
   ScriptedDialogues& dialogues;  // installed in program until start-up installs control's
+  ProgramState programState;     // the records control would hand the dialogues
 
-  ProgramState& state() { return program.state; }
+  ProgramState& state() { return programState; }
   const ScreenGrid& grid() const { return platform.Grid(); }
   // Runs a dialogue until it returns, throws, or the key script runs out.
   template <typename F>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "host/codepage/cp437.h"
+#include "host/codepage/utf8.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 

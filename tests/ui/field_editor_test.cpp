@@ -132,7 +132,7 @@ TEST(FieldResult, EscRequestsANewPass) {
   t.console.Add("a");
   t.console.Add("\x1b");
   EXPECT_THROW(EditField(t.program, ScreenPos(3, 1), 4, false), RestartCycle);
-  EXPECT_EQ(t.state().LastKey, "\x1b");
+  EXPECT_EQ(t.program.keys.LastKey, "\x1b");
 }
 
 }  // namespace

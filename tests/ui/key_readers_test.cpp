@@ -17,9 +17,10 @@ TEST(KeyReaders, OrdinaryKeysAreLoweredByThirtyTwoAboveNinety) {
     TestProgram t;
     t.console.Add(Text(1, Char(c.typed)));
     t.platform.SetCursor({.visible = 1});
-    WaitKey(t.program);
-    EXPECT_EQ(t.state().LastKey, Text(1, Char(c.key))) << c.typed;
-    EXPECT_EQ(t.state().LastKeyCode, c.typed);
+    const Text read = WaitKey(t.program);
+    EXPECT_EQ(t.program.keys.LastKey, Text(1, Char(c.key))) << c.typed;
+    EXPECT_EQ(read, t.program.keys.LastKey) << "the reader returns the key it read";
+    EXPECT_EQ(t.program.keys.LastKeyCode, c.typed);
     EXPECT_FALSE(t.grid().cursor.visible) << "an ordinary key hides the cursor";
   }
 }
@@ -31,12 +32,12 @@ TEST(KeyReaders, AnExtendedKeyKeepsTheLastKeyCodeAndTheCursor) {
   t.console.Add(ExtendedKey(75));
   WaitKey(t.program);
   t.platform.SetCursor({.visible = 1});
-  WaitKey(t.program);
-  EXPECT_EQ(t.state().LastKey, ExtendedKey(75));
-  EXPECT_EQ(t.state().LastScanCode, 75);
-  EXPECT_EQ(t.state().LastKeyCode, 13);
+  EXPECT_EQ(WaitKey(t.program), ExtendedKey(75));
+  EXPECT_EQ(t.program.keys.LastKey, ExtendedKey(75));
+  EXPECT_EQ(t.program.keys.LastScanCode, 75);
+  EXPECT_EQ(t.program.keys.LastKeyCode, 13);
   EXPECT_TRUE(t.grid().cursor.visible);
-  EXPECT_FALSE(IsEnter(t.state()));
+  EXPECT_FALSE(IsEnter(t.program.keys));
 }
 
 TEST(KeyReaders, FOneOpensTheHelpAndNeverReturns) {

@@ -44,17 +44,16 @@ TEST(ColourScheme, OnlyACapitalCSelectsTheColourMonitor) {
                {"M", 7, 0, 0, 7, 0xB000},
                {"C ", 7, 0, 0, 7, 0xB000}};
   for (const auto& c : cases) {
-    ProgramState s;
-    s.Parameters.MonitorParam = c.monitor;
-    ChooseColorScheme(s);
-    EXPECT_EQ(s.Colors.cyan, c.cyan) << '"' << c.monitor << '"';
-    EXPECT_EQ(s.Colors.blue, c.blue);
-    EXPECT_EQ(s.Colors.red, c.red);
-    EXPECT_EQ(s.Colors.yellow, c.yellow);
-    EXPECT_EQ(s.Colors.displayMemory, c.memory);
-    EXPECT_EQ(s.Colors.brightWhite, 15);
-    EXPECT_EQ(s.Colors.brightWhiteBlinking, 31);
-    EXPECT_EQ(s.Colors.white, 7);
+    ColorScheme colours;
+    ChooseColorScheme(c.monitor, colours);
+    EXPECT_EQ(colours.cyan, c.cyan) << '"' << c.monitor << '"';
+    EXPECT_EQ(colours.blue, c.blue);
+    EXPECT_EQ(colours.red, c.red);
+    EXPECT_EQ(colours.yellow, c.yellow);
+    EXPECT_EQ(colours.displayMemory, c.memory);
+    EXPECT_EQ(colours.brightWhite, 15);
+    EXPECT_EQ(colours.brightWhiteBlinking, 31);
+    EXPECT_EQ(colours.white, 7);
   }
 }
 
@@ -72,7 +71,7 @@ TEST(NumericValueOfText, LeadingNumberBlanksIgnoredRoundedHalfAwayFromZero) {
 
 TEST(Frames, DoubleFrameOutlineOnly) {
   TestProgram t;
-  SetBoxChars(t.state().Box);
+  SetBoxChars(t.program.box);
   t.platform.SetCursor({.row = 3, .column = 40});
   t.platform.PrintText("inside");
   DrawDoubleFrame(t.program, 110, 20, 2);
@@ -89,7 +88,7 @@ TEST(Frames, DoubleFrameOutlineOnly) {
 
 TEST(Frames, HeightOneAndWidthZero) {
   TestProgram t;
-  SetBoxChars(t.state().Box);
+  SetBoxChars(t.program.box);
   DrawSingleFrame(t.program, ScreenPos(5, 10), 0, 1);
   EXPECT_EQ(RowText(t.grid(), 5, 10, 2), "\xDA\xBF");
   EXPECT_EQ(RowText(t.grid(), 6, 10, 2), "\xC0\xD9");
@@ -97,7 +96,7 @@ TEST(Frames, HeightOneAndWidthZero) {
 
 TEST(Frames, AFrameOffTheScreenFailsAtItsFirstPlaceOutside) {
   TestProgram t;
-  SetBoxChars(t.state().Box);
+  SetBoxChars(t.program.box);
   const int failure =
       TrappedFailureOf(t.platform, [&] { DrawSingleFrame(t.program, ScreenPos(23, 10), 5, 4); });
   EXPECT_EQ(failure, kIllegalFunctionCall);

@@ -45,19 +45,19 @@ TEST_F(Marker, RunsClockwiseAndComesBackAfterOneStepPerCell) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) before[r][c] = Text(1, Char(t.grid().At(r, c).character));
 
-  t.state().Marker.text = " ";
+  t.program.marker.text = " ";
   StartMarker(t.program, 5, 15);
   EXPECT_EQ(t.grid().At(5, 15).character, ' ');
   for (const auto& [row, column] : expectedPath) {
     MarkerStep(t.program);
-    EXPECT_EQ(t.state().Marker.currentRow, row);
-    EXPECT_EQ(t.state().Marker.currentColumn, column);
+    EXPECT_EQ(t.program.marker.currentRow, row);
+    EXPECT_EQ(t.program.marker.currentColumn, column);
   }
   for (int step = static_cast<int>(expectedPath.size()); step < kOutlineCells; ++step) {
     MarkerStep(t.program);
   }
-  EXPECT_EQ(t.state().Marker.currentRow, 5);
-  EXPECT_EQ(t.state().Marker.currentColumn, 15);
+  EXPECT_EQ(t.program.marker.currentRow, 5);
+  EXPECT_EQ(t.program.marker.currentColumn, 15);
   EXPECT_EQ(t.console.beeps, 1) << "one beep on leaving the 201 corner";
 
   // Every cell behind the gap shows its own character in the track attribute again.
@@ -78,7 +78,7 @@ TEST_F(Marker, RunsClockwiseAndComesBackAfterOneStepPerCell) {
 }
 
 TEST_F(Marker, WithTheEmptyTextTheGapIsOneCell) {
-  t.state().Marker.text = "";
+  t.program.marker.text = "";
   StartMarker(t.program, 5, 15);
   EXPECT_NE(t.grid().At(5, 15).character, ' ');
   MarkerStep(t.program);
@@ -91,13 +91,13 @@ TEST_F(Marker, WithTheEmptyTextTheGapIsOneCell) {
 }
 
 TEST_F(Marker, WaitKeyWithMarkerStepsOnEveryPollIncludingTheOneThatBringsTheKey) {
-  t.state().Marker.text = " ";
+  t.program.marker.text = " ";
   StartMarker(t.program, 5, 15);
   t.console.AddIdle(3);
   t.console.Add("q");
   WaitKeyWithMarker(t.program);
-  EXPECT_EQ(t.state().LastKey, "Q");
-  EXPECT_EQ(t.state().Marker.currentColumn, 19);
+  EXPECT_EQ(t.program.keys.LastKey, "Q");
+  EXPECT_EQ(t.program.marker.currentColumn, 19);
 }
 
 TEST(BrokenTrack, AStartCellWithoutANeighbourOfItsAttributeStopsTheProgram) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/utf8.h"
-#include "host/cp437.h"
+#include "host/codepage/cp437.h"
+#include "host/codepage/utf8.h"
 
 namespace kestovar::tools {
 namespace {

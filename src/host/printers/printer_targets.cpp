@@ -1,0 +1,41 @@
+#include "host/printers/printer_targets.h"
+
+#include "host/printers/command_printer.h"
+#include "host/printers/path_printer.h"
+#include "host/printers/printer_status.h"
+#include "platform/failure.h"
+
+namespace kestovar {
+
+PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit)
+    : targets_(std::move(targets)), limit_(limit) {}
+
+std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
+  const auto target = targets_.find(port);
+  // A port without a target is a printer that is not connected.
+  if (target == targets_.end()) throw HostFailure{kDiskNotReady};
+  const std::string& text = target->second;
+  if (text.starts_with('|')) return StartCommandPrinter(text.substr(1), limit_);
+  return OpenPathPrinter(text, limit_, &open_[port]);
+}
+
+Text PrinterTargets::Describe(int port) {
+  const auto target = targets_.find(port);
+  const Text name = PrinterService::Describe(port);
+  return target == targets_.end() ? name + " (not connected)" : name + " (" + target->second + ")";
+}
+
+std::optional<int> PrinterTargets::DeviceStatus(int port) {
+  const auto target = targets_.find(port);
+  if (target == targets_.end()) return std::nullopt;
+  std::optional<int> openFd;
+  const auto watched = open_.find(port);
+  if (watched != open_.end()) {
+    if (const std::shared_ptr<const UniqueFd> fd = watched->second.lock(); fd && fd->Valid()) {
+      openFd = fd->Get();
+    }
+  }
+  return PrinterDeviceStatus(target->second, openFd);
+}
+
+}  // namespace kestovar

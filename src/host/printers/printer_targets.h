@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/io/unique_fd.h"
+#include "platform/host_services.h"
+
+namespace kestovar {
+
+// The printers behind the ports, each given as a target text: a file the output is appended
+// to, a device such as /dev/usb/lp0, or "|command", a command line that receives the output
+// on its standard input.
+// A printer that takes no bytes, or a command that does not finish, for the limit times out.
+class PrinterTargets : public PrinterService {
+ public:
+  static constexpr std::chrono::milliseconds kTimeout{30000};
+
+  // port 1 to 3 -> target
+  explicit PrinterTargets(std::map<int, std::string> targets,
+                          std::chrono::milliseconds limit = kTimeout);
+
+  std::unique_ptr<ByteSink> OpenPrinter(int port) override;
+  Text Describe(int port) override;
+  // The PC's status byte for the port's printer when its target is a printer device that
+  // tells its state; nullopt otherwise.
+  std::optional<int> DeviceStatus(int port);
+
+ private:
+  std::map<int, std::string> targets_;
+  std::chrono::milliseconds limit_;
+  std::map<int, std::weak_ptr<const UniqueFd>> open_;  // the descriptors of open printers
+};
+
+}  // namespace kestovar

@@ -1,0 +1,80 @@
+#include "host/terminal/terminal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "host/io/command_groups.h"
+
+namespace kestovar {
+namespace {
+
+// A signal handler can reach nothing but static storage; this is written once before the
+// handlers are installed and only read after.
+struct RestoreRecord {
+  termios modes{};
+  std::array<char, 512> reset{};
+  std::size_t resetLength = 0;
+};
+RestoreRecord restoreRecord;
+
+// Every signal that ends the program by default and can be caught.
+constexpr std::array kSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGPIPE, SIGABRT, SIGSEGV,
+                                 SIGBUS,  SIGFPE,  SIGILL,  SIGXCPU, SIGXFSZ};
+
+// A write to a printer command that has gone away raises SIGPIPE in the program itself;
+// that is a failed write, reported as such. Only a SIGPIPE sent from outside ends it.
+bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
+  return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
+         info->si_pid == getpid();
+}
+
+extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
+  if (RaisedByOwnWrite(signalNumber, info)) return;
+  EndCommandGroups();
+  const RestoreRecord& record = restoreRecord;
+  [[maybe_unused]] const ssize_t written =
+      write(STDOUT_FILENO, record.reset.data(), record.resetLength);
+  tcsetattr(STDIN_FILENO, TCSANOW, &record.modes);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void SetHandlers(const struct sigaction& action) {
+  for (int number : kSignals) sigaction(number, &action, nullptr);
+}
+
+sigset_t AllHandled() {
+  sigset_t all;
+  sigemptyset(&all);
+  for (int number : kSignals) sigaddset(&all, number);
+  return all;
+}
+
+}  // namespace
+
+void InstallTerminalRestore(const termios& savedModes, const std::string& resetSequence) {
+  restoreRecord.modes = savedModes;
+  restoreRecord.resetLength = std::min(resetSequence.size(), restoreRecord.reset.size());
+  std::copy_n(resetSequence.begin(), restoreRecord.resetLength, restoreRecord.reset.begin());
+  struct sigaction action {};
+  action.sa_sigaction = RestoreAndDie;
+  action.sa_flags = SA_SIGINFO;
+  action.sa_mask = AllHandled();
+  SetHandlers(action);
+}
+
+void RemoveTerminalRestore() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  action.sa_mask = AllHandled();
+  SetHandlers(action);
+  // A printer command that goes away must be a failed write, not the end of the program.
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
+}  // namespace kestovar

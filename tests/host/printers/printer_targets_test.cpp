@@ -1,0 +1,198 @@
+#include "host/printers/printer_targets.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/failure.h"
+#include "support/failures.h"
+#include "support/temp_folder.h"
+
+namespace kestovar {
+namespace {
+
+using testing::FailureOf;
+using testing::TempFolder;
+
+void Send(ByteSink& sink, const std::string& text) {
+  sink.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+class PrinterTargetsTest : public ::testing::Test {
+ protected:
+  // The program ignores SIGPIPE for its whole run; a command that is gone then gives EPIPE.
+  void SetUp() override { previousHandler_ = ::signal(SIGPIPE, SIG_IGN); }
+  void TearDown() override { ::signal(SIGPIPE, previousHandler_); }
+
+  PrinterTargets On(int port, const std::string& target) {
+    return PrinterTargets({{port, target}});
+  }
+
+  TempFolder folder_;
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(PrinterTargetsTest, PortWithoutTargetIsNotReady) {
+  PrinterTargets printers({{1, "/dev/null"}});
+  EXPECT_EQ(FailureOf([&] { printers.OpenPrinter(2); }), kDiskNotReady);
+  EXPECT_EQ(FailureOf([&] { printers.OpenPrinter(1)->Close(); }), 0);
+}
+
+TEST_F(PrinterTargetsTest, FileTargetGathersEveryJob) {
+  const std::string path = (folder_ / "labels.prn").string();
+  PrinterTargets printers = On(1, path);
+  for (const char* job : {"first\x1A", "second\x1A"}) {
+    auto printer = printers.OpenPrinter(1);
+    Send(*printer, job);
+    printer->Close();
+  }
+  EXPECT_EQ(folder_.Read("labels.prn"), "first\x1Asecond\x1A");
+}
+
+TEST_F(PrinterTargetsTest, FileTargetInAMissingFolderIsNotReady) {
+  PrinterTargets printers = On(1, (folder_ / "gone" / "labels.prn").string());
+  EXPECT_EQ(FailureOf([&] { printers.OpenPrinter(1); }), kDiskNotReady);
+}
+
+TEST_F(PrinterTargetsTest, DeviceTargetIsWrittenAsItIs) {
+  auto printer = On(2, "/dev/null").OpenPrinter(2);
+  Send(*printer, std::string(4096, 'x'));
+  EXPECT_EQ(FailureOf([&] { printer->Close(); }), 0);
+
+  auto full = On(2, "/dev/full").OpenPrinter(2);
+  EXPECT_EQ(FailureOf([&] { Send(*full, "x"); }), kDiskFull);
+}
+
+TEST_F(PrinterTargetsTest, PipeThatNobodyReadsIsNotReadyAtOnce) {
+  const std::string path = (folder_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(FailureOf([&] { On(3, path).OpenPrinter(3); }), kDiskNotReady);
+}
+
+TEST_F(PrinterTargetsTest, CommandReceivesTheBytes) {
+  const std::string out = (folder_ / "out").string();
+  auto printer = On(1, "|cat > '" + out + "'").OpenPrinter(1);
+  Send(*printer, "ESC/P\r\n");
+  Send(*printer, std::string(200000, 'y'));
+  printer->Close();
+  EXPECT_EQ(folder_.Read("out"), "ESC/P\r\n" + std::string(200000, 'y'));
+}
+
+TEST_F(PrinterTargetsTest, CommandThatStopsReadingIsAMediaError) {
+  auto printer = On(1, "|true").OpenPrinter(1);
+  const int failure = FailureOf([&] {
+    Send(*printer, std::string(1 << 20, 'z'));
+    printer->Close();
+  });
+  EXPECT_EQ(failure, kDiskMediaError);
+}
+
+TEST_F(PrinterTargetsTest, CommandExitingWithAFailureIsAMediaError) {
+  auto printer = On(1, "|cat > /dev/null; exit 3").OpenPrinter(1);
+  Send(*printer, "label");
+  EXPECT_EQ(FailureOf([&] { printer->Close(); }), kDiskMediaError);
+}
+
+TEST_F(PrinterTargetsTest, SinkDroppedWithoutCloseStillEndsTheCommand) {
+  const std::string out = (folder_ / "out").string();
+  {
+    auto printer = On(1, "|cat > '" + out + "'").OpenPrinter(1);
+    Send(*printer, "partial");
+  }
+  // The command has been waited for, so its output is complete now.
+  EXPECT_EQ(folder_.Read("out"), "partial");
+}
+
+TEST_F(PrinterTargetsTest, CommandGetsOnlyItsPipeAndDefaultSignals) {
+  // An inheritable descriptor (no close-on-exec), at a number the shell does not use itself.
+  const int opened = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(opened, 0);
+  const int stray = ::fcntl(opened, F_DUPFD, 60);
+  ::close(opened);
+  ASSERT_GE(stray, 60);
+  const std::string out = (folder_ / "out").string();
+  // Looked at before anything is redirected: the shell's own descriptors and signals.
+  const std::string shell = "/proc/$$/";
+  auto printer =
+      On(1, "|cat > /dev/null; o=$(readlink " + shell + "fd/1); d=closed; [ -e " + shell + "fd/" +
+                std::to_string(stray) + " ] && d=open; s=$(grep " + "SigIgn " + shell +
+                "status); printf '%s\\n' $d $o \"$s\" > '" + out + "'")
+          .OpenPrinter(1);
+  printer->Close();
+  ::close(stray);
+
+  std::istringstream report(folder_.Read("out"));
+  std::string descriptor, output, signals;
+  std::getline(report, descriptor);
+  std::getline(report, output);
+  std::getline(report, signals);
+  EXPECT_EQ(descriptor, "closed");
+  EXPECT_EQ(output, "/dev/null");  // the command's output never reaches the screen
+  ASSERT_TRUE(signals.starts_with("SigIgn:")) << signals;
+  const unsigned long long ignored = std::stoull(signals.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << "SIGPIPE is still ignored in the command";
+}
+
+// A process that no longer exists, or is only a zombie, has ended.
+bool Running(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+  std::string pid, name, state;
+  return status >> pid >> name >> state && state != "Z";
+}
+
+pid_t ReadPid(TempFolder& folder, const std::string& file) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const std::string text = folder.Read(file);
+    if (text.ends_with('\n')) return std::stoi(text);
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+TEST_F(PrinterTargetsTest, PrinterThatNeverFinishesTimesOutAndItsCommandsEnd) {
+  constexpr std::chrono::milliseconds kLimit{300};
+  const std::string pidFile = (folder_ / "pid").string();
+  const struct {
+    const char* name;
+    std::string command;
+    std::size_t bytes;
+  } cases[] = {
+      // A command that reads nothing: its pipe fills up and takes no more bytes.
+      {"takes no bytes", "sleep 100 & echo $! > '" + pidFile + "'; wait", 1 << 20},
+      // A command that takes the bytes and never exits, with a child of its own.
+      {"does not exit", "cat > /dev/null; sleep 100 & echo $! > '" + pidFile + "'; wait", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(pidFile);
+    PrinterTargets printers({{1, "|" + c.command}}, kLimit);
+    auto printer = printers.OpenPrinter(1);
+    const int failure = FailureOf([&] {
+      Send(*printer, std::string(c.bytes, 'p'));
+      printer->Close();
+    });
+    EXPECT_EQ(failure, kDeviceTimeout);
+    const pid_t sleeper = ReadPid(folder_, "pid");
+    ASSERT_GT(sleeper, 0);
+    for (int attempt = 0; attempt < 100 && Running(sleeper); ++attempt) ::usleep(10000);
+    EXPECT_FALSE(Running(sleeper)) << "the command's own child is left running";
+  }
+}
+
+TEST_F(PrinterTargetsTest, FailuresNameThePortAndItsTarget) {
+  PrinterTargets printers({{1, "/dev/full"}, {3, "|lp -d labels"}});
+  EXPECT_EQ(printers.Describe(1), "LPT1 (/dev/full)");
+  EXPECT_EQ(printers.Describe(2), "LPT2 (not connected)");
+  EXPECT_EQ(printers.Describe(3), "LPT3 (|lp -d labels)");
+}
+
+}  // namespace
+}  // namespace kestovar
