@@ -6,8 +6,6 @@
 #include "params/parameter_file.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
-#include "platform/printer_port.h"
-#include "printing/printer_codes.h"
 #include "ui/numeric_value.h"
 
 namespace kestovar {
@@ -45,8 +43,6 @@ class NoPrinters : public PrinterService {
 // The recovery screen's question: the file was there and still could not be read.
 struct Unreadable {};
 
-std::string Quoted(const Text& text) { return "'" + text + "'"; }
-
 }  // namespace
 
 BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std::string& fileName) {
@@ -70,14 +66,8 @@ BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std:
   } catch (const Unreadable&) {
     return fail("not a parameter file: it holds fewer than five values");
   }
-  try {
-    SetPrinterCodes(platform, settings.PrinterTypeParam, state.printer.codes);
-  } catch (const ProgramEnd&) {
-    return fail("printer type " + Quoted(settings.PrinterTypeParam) + " is not 1 to 4");
-  }
-  if (!PrinterPortNumber(settings.PortParam)) {
-    return fail("printer port " + Quoted(settings.PortParam) + " is not LPT1, LPT2 or LPT3");
-  }
+  ApplyLoadedParameters(program, state);
+  // Left as read, a ready flag no status port can show would wait for the printer for ever.
   const int readyFlag = NumericValue(settings.ReadyFlagParam);
   if (readyFlag < 0 || readyFlag > kHighestStatus) {
     return fail("ready flag " + std::to_string(readyFlag) +

@@ -14,8 +14,8 @@ struct BatchParameters {
   std::string error;  // one line: why the file cannot serve a batch; empty when it can
 };
 
-// The parameter file, read by the program's own loading, and the printer codes set from it as
-// at start-up. fileName names the file in the messages.
+// The parameter file, read by the program's own loading, corrected and its printer codes set
+// as at start-up. fileName names the file in the messages.
 BatchParameters ReadBatchParameters(std::unique_ptr<ByteSource> file, const std::string& fileName);
 
 }  // namespace kestovar

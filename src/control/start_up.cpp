@@ -25,12 +25,16 @@ void SetStartUpConstants(Program& program, ProgramState& s) {
   s.listing.ListingColumnStep = ListingLayout::kColumnStep;
 }
 
-void FinishStartUp(Program& program, ProgramState& state) {
+void ApplyLoadedParameters(Program& program, ProgramState& state) {
   // A hand-edited file is as usable as one the editor wrote.
   CorrectLoadedParameters(state.parameters.settings);
-  const ParameterSet& settings = state.parameters.settings;
-  SetPrinterCodes(program.platform, settings.PrinterTypeParam, state.printer.codes);
-  ChooseColorScheme(settings.MonitorParam, program.colours);
+  SetPrinterCodes(program.platform, state.parameters.settings.PrinterTypeParam,
+                  state.printer.codes);
+}
+
+void FinishStartUp(Program& program, ProgramState& state) {
+  ApplyLoadedParameters(program, state);
+  ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
   CreditsScreen(program, state.CreditsMode);
 }
 

@@ -15,4 +15,8 @@ void SetStartUpConstants(Program& program, ProgramState& state);
 // The end of start-up once the parameters are loaded: printer codes, colour scheme, credits.
 void FinishStartUp(Program& program, ProgramState& state);
 
+// The part of it that readies the parameters just loaded for printing: their corrections and
+// the printer codes of their type.
+void ApplyLoadedParameters(Program& program, ProgramState& state);
+
 }  // namespace kestovar

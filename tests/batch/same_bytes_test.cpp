@@ -40,6 +40,8 @@ TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
       {Params{}, LabelChoice{.date = false, .name = "Backups 1994"}},
       {Params{.tab = "12", .type = "4", .readyFlag = "223", .port = "LPT2"},
        LabelChoice{.date = true, .name = "A_B", .today = {2026, 12, 22}}},
+      // A hand-edited file takes the program's corrections: tab 40, type 1, LPT1.
+      {Params{.tab = "55", .type = "7", .port = "PRN"}, LabelChoice{}},
       {Params{.tab = "3", .type = "2", .readyFlag = "144", .monitor = "M"},
        LabelChoice{.date = false, .name = std::nullopt, .today = {2000, 2, 29}}},
   };
