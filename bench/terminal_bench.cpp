@@ -1,6 +1,7 @@
 // Runs the main menu and a still prompt on a real terminal (a pseudo-terminal) and prints what
 // waiting costs: the processor time while the menu waits, the bytes sent to the terminal per
-// marker step, the wake-ups a second, and how long a key takes to reach the program.
+// marker step against the whole screen, the wake-ups a second, and how long a key takes to
+// reach the program.
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/main_menu.h"
@@ -47,6 +49,8 @@ class CountingConsole : public Console {
   Text PollKey(const ScreenGrid& grid) override {
     if (++polls_ == readyAfter_) Send("ready\n");
     const Text key = inner_.PollKey(grid);
+    // The first poll has drawn the whole screen by now.
+    if (polls_ == 1) Send("drawn\n");
     if (!key.empty()) {
       Send("key " + std::to_string(Now()) + "\n");
       throw Stop{};
@@ -77,6 +81,7 @@ struct Run {
   long polls = 1000000;
   Clock::duration runFor = std::chrono::hours(1);
   bool sendKey = false;
+  bool firstFrameOnly = false;  // stop after the first frame, and let it be counted alone
 };
 
 [[noreturn]] void RunInChild(const Run& run, long readyAfter, int report) {
@@ -101,6 +106,7 @@ struct Run {
     }
   } catch (const Stop&) {
   }
+  if (run.firstFrameOnly) std::this_thread::sleep_for(std::chrono::milliseconds(500));
   terminal.Finish(platform.Grid());
   const std::string line = "polls " + std::to_string(console.polls()) + "\n";
   if (write(report, line.data(), line.size()) < 0) std::_Exit(3);
@@ -109,6 +115,7 @@ struct Run {
 
 struct RunResult {
   long long bytes = 0;
+  long long firstFrameBytes = 0;  // up to the end of the first frame, the terminal's set-up too
   double wallSeconds = 0;
   double cpuSeconds = 0;
   long polls = 0;
@@ -148,6 +155,16 @@ RunResult RunScreen(const Run& run) {
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       const ssize_t n = read(report[0], buffer, sizeof buffer);
       if (n > 0) messages.append(buffer, n);
+      if (run.firstFrameOnly && result.firstFrameBytes == 0 &&
+          messages.find("drawn") != std::string::npos) {
+        // The frame is in the terminal's buffer already: take what is left of it.
+        while (::poll(fds, 1, 100) > 0 && (fds[0].revents & POLLIN)) {
+          const ssize_t left = read(master, buffer, sizeof buffer);
+          if (left <= 0) break;
+          result.bytes += left;
+        }
+        result.firstFrameBytes = result.bytes;
+      }
       if (sendKey && keySent == 0 && messages.find("ready") != std::string::npos) {
         keySent = Now();
         if (write(master, "C", 1) != 1) std::exit(1);
@@ -194,6 +211,9 @@ int main() {
               (longRun.bytes - shortRun.bytes) / steps);
   std::printf("  processor while waiting:     %.2f %% of one core (goal: under 1 %%)\n",
               100.0 * idleCpu / idleWall);
+  // What each step would cost if every frame were sent whole.
+  std::printf("  bytes of the whole menu, first frame (with the terminal's set-up): %lld\n",
+              RunScreen({.polls = 1, .firstFrameOnly = true}).firstFrameBytes);
   long long worst = 0, total = 0;
   int keys = 0;
   for (int i = 0; i < 10; ++i) {
