@@ -22,6 +22,9 @@ enum OptionCode : int {
   kLpt,
   kPort,
   kDate,
+  kSheet,
+  kOutline,
+  kLook,
   kPrinterTimeout,
   kHelp = 'h',
   kVersion = 'V',
@@ -33,6 +36,9 @@ constexpr option kLongOptions[] = {
     {"lpt", required_argument, nullptr, kLpt},
     {"port", required_argument, nullptr, kPort},
     {"date", required_argument, nullptr, kDate},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},
     // Not in the help: the tests' way to a printer timeout shorter than a real printer's.
     {"printer-timeout-ms", required_argument, nullptr, kPrinterTimeout},
     {"help", no_argument, nullptr, kHelp},
@@ -128,6 +134,22 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
   return "";
 }
 
+std::string ParseSheet(std::string_view text, HostOptions& options) {
+  if (const auto layout = drawing::FindSheetLayout(text)) {
+    options.drawing.sheet = *layout;
+    return "";
+  }
+  return "--sheet " + Quoted(text) + ": the sheet must be one of " + drawing::SheetLayoutNames();
+}
+
+std::string ParseLook(std::string_view text, HostOptions& options) {
+  if (const auto look = drawing::FindLook(text)) {
+    options.drawing.look = *look;
+    return "";
+  }
+  return "--look " + Quoted(text) + ": the look must be font or dots";
+}
+
 std::string ParsePrinterTimeout(std::string_view text, HostOptions& options) {
   const std::optional<int> milliseconds = WholeNumber(text, 10);
   if (!milliseconds || *milliseconds < 1) {
@@ -149,6 +171,13 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
       return ParsePort(value, options);
     case kDate:
       return ParseDate(value, options);
+    case kSheet:
+      return ParseSheet(value, options);
+    case kOutline:
+      options.drawing.outline = true;
+      return "";
+    case kLook:
+      return ParseLook(value, options);
     case kPrinterTimeout:
       return ParsePrinterTimeout(value, options);
     case kHelp:
@@ -251,6 +280,7 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
     }
   }
   setup.date = options.date;
+  setup.drawing = options.drawing;
   setup.printerTimeout = options.printerTimeout;
   return setup;
 }
@@ -275,6 +305,14 @@ describe the machine it runs on.
                       shell command; may be repeated. An empty TARGET leaves the port
                       without a printer. Default: LPT1 writes the file lpt1.prn in the data
                       folder; LPT2 and LPT3 have no printer.
+                      A file ending in .pdf, .png or .svg gets a picture of the printed
+                      labels instead of the bytes, made anew by each run (a PNG or SVG file
+                      holds one page: page 2 is NAME-2.png, and so on).
+  --sheet NAME        the paper of those pictures: strip (default: one page a label,
+                      3 1/2 x 1 inch), letter-2x10 (US letter sheets of 20 labels 4 x 1
+                      inch) or a4-2x8 (A4 sheets of 16 labels 99.1 x 33.9 mm)
+  --outline           draw each label's edge in those pictures, to test the alignment
+  --look LOOK         font (default) or dots: the print head's dots, in PNG and SVG
   --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR (hexadecimal
                       379 for LPT1, 279 for LPT2, 3BD for LPT3) reads; may be repeated.
                       Default: for a printer device /dev/lpN or /dev/usb/lpN, the state the

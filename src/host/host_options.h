@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/drawing_options.h"
 #include "host/printers/printer_targets.h"
 #include "platform/host_services.h"
 
@@ -21,6 +22,7 @@ struct HostOptions {
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
   std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
+  drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
   bool help = false;
   bool version = false;
 };
@@ -51,6 +53,7 @@ struct MachineSetup {
   std::map<int, int> devicePorts;
   std::optional<MachineService::Date> date;
   std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
+  drawing::DrawingOptions drawing;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together
 };

@@ -35,7 +35,7 @@ void Complain(const std::string& message) {
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   FolderDrives drives(setup.drives, setup.startDrive);
-  PrinterTargets printers(setup.printers, setup.printerTimeout);
+  PrinterTargets printers(setup.printers, setup.printerTimeout, setup.drawing);
   HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
     const auto device = setup.devicePorts.find(address);
     if (device == setup.devicePorts.end()) return std::nullopt;
@@ -52,6 +52,9 @@ int RunOnTerminal(const MachineSetup& setup) {
   Platform platform(HostServices{console, drives, printers, machine});
   Program program(platform);
   ProgramState state;
+  // A printer that draws asks at each opening which printer type the program prints for.
+  printers.SetPrinterTypeSource(
+      [&state] { return PrinterTypeNumber(state.parameters.settings.PrinterTypeParam); });
   try {
     RunProgram(program, state);
   } catch (const ProgramEnd& end) {

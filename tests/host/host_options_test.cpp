@@ -45,6 +45,20 @@ TEST(HostOptions, GoodValuesAreTaken) {
   EXPECT_EQ(o.date->day, 29);
 }
 
+// The paper and look of the printers that draw, for every such target of the run.
+TEST(HostOptions, DrawingOptionsReachTheSetup) {
+  const ParsedOptions parsed = Parse({"--sheet", "a4-2x8", "--outline", "--look=dots"});
+  ASSERT_EQ(parsed.error, "");
+  const MachineSetup setup = CompleteSetup(parsed.options, "/work/here", fs::path("/data"));
+  EXPECT_EQ(setup.drawing.sheet.name, "a4-2x8");
+  EXPECT_TRUE(setup.drawing.outline);
+  EXPECT_EQ(setup.drawing.look, drawing::Look::kDots);
+  const ParsedOptions plain = Parse({});
+  EXPECT_EQ(plain.options.drawing.sheet.name, "strip");
+  EXPECT_FALSE(plain.options.drawing.outline);
+  EXPECT_EQ(plain.options.drawing.look, drawing::Look::kFont);
+}
+
 TEST(HostOptions, HelpAndVersionAreFlags) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_TRUE(Parse({"-h"}).options.help);
@@ -78,6 +92,9 @@ TEST(HostOptions, EveryBadOptionIsNamedInItsMessage) {
       {{"--lpt", "one=/tmp/x"}, "--lpt 'one=/tmp/x': the printer port must be 1, 2 or 3"},
       {{"--lpt", "1=| "}, "--lpt '1=| ': the command after '|' is empty"},
       {{"--lpt", "2=a", "--lpt", "2=b"}, "--lpt: LPT2 is given twice"},
+      {{"--sheet", "A4"}, "--sheet 'A4': the sheet must be one of strip, letter-2x10, a4-2x8"},
+      {{"--look", "ink"}, "--look 'ink': the look must be font or dots"},
+      {{"--outline=yes"}, "option '--outline' takes no value"},
       {{"--port", "379"}, "--port '379': expected ADDR=VALUE"},
       {{"--port", "378=1"}, "--port '378=1': the address must be 379, 279 or 3BD"},
       {{"--port", "zz=1"}, "--port 'zz=1': the address must be 379, 279 or 3BD"},
@@ -109,7 +126,8 @@ TEST(HostOptions, HelpNamesEveryOptionAndThePrinterFile) {
   const std::string help = HelpText();
   for (const char* word :
        {"--drive X=PATH", "--start-drive X", "--lpt N=TARGET", "--port ADDR=VALUE",
-        "--date YYYY-MM-DD", "--help", "--version", "lpt1.prn", "XDG_DATA_HOME"}) {
+        "--date YYYY-MM-DD", "--sheet NAME", "--outline", "--look LOOK", "letter-2x10", "a4-2x8",
+        ".pdf, .png or .svg", "--help", "--version", "lpt1.prn", "XDG_DATA_HOME"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -1,5 +1,6 @@
 #include "host/printers/printer_targets.h"
 
+#include "drawing/output_format.h"
 #include "host/printers/command_printer.h"
 #include "host/printers/path_printer.h"
 #include "host/printers/printer_status.h"
@@ -7,8 +8,11 @@
 
 namespace kestovar {
 
-PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit)
-    : targets_(std::move(targets)), limit_(limit) {}
+PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit,
+                               drawing::DrawingOptions drawing)
+    : targets_(std::move(targets)), limit_(limit), drawing_(std::move(drawing)) {}
+
+PrinterTargets::~PrinterTargets() = default;
 
 std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
   const auto target = targets_.find(port);
@@ -16,6 +20,11 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
   if (target == targets_.end()) throw HostFailure{kDiskNotReady};
   const std::string& text = target->second;
   if (text.starts_with('|')) return StartCommandPrinter(text.substr(1), limit_);
+  if (const auto format = drawing::FormatOfPath(text)) {
+    std::unique_ptr<RenderPrinter>& renderer = renderers_[port];
+    if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
+    return renderer->Open(printerType_ ? printerType_() : 1);
+  }
   return OpenPathPrinter(text, limit_, &open_[port]);
 }
 

@@ -6,14 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "drawing/drawing_options.h"
 #include "host/io/unique_fd.h"
+#include "host/printers/render_printer.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
 
 // The printers behind the ports, each given as a target text: a file the output is appended
 // to, a device such as /dev/usb/lp0, or "|command", a command line that receives the output
-// on its standard input.
+// on its standard input. A file whose name ends in .pdf, .png or .svg is a printer that draws
+// the labels it prints (RenderPrinter), in the drawing options given.
 // A printer that takes no bytes, or a command that does not finish, for the limit times out.
 class PrinterTargets : public PrinterService {
  public:
@@ -21,7 +24,12 @@ class PrinterTargets : public PrinterService {
 
   // port 1 to 3 -> target
   explicit PrinterTargets(std::map<int, std::string> targets,
-                          std::chrono::milliseconds limit = kTimeout);
+                          std::chrono::milliseconds limit = kTimeout,
+                          drawing::DrawingOptions drawing = {});
+  ~PrinterTargets() override;
+
+  // Where the drawing printers learn the printer type in force; type 1 until it is set.
+  void SetPrinterTypeSource(PrinterTypeSource source) { printerType_ = std::move(source); }
 
   std::unique_ptr<ByteSink> OpenPrinter(int port) override;
   Text Describe(int port) override;
@@ -32,7 +40,10 @@ class PrinterTargets : public PrinterService {
  private:
   std::map<int, std::string> targets_;
   std::chrono::milliseconds limit_;
-  std::map<int, std::weak_ptr<const UniqueFd>> open_;  // the descriptors of open printers
+  drawing::DrawingOptions drawing_;
+  PrinterTypeSource printerType_;
+  std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
+  std::map<int, std::weak_ptr<const UniqueFd>> open_;        // the descriptors of open printers
 };
 
 }  // namespace kestovar

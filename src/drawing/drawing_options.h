@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "drawing/sheet_layout.h"
+
+namespace kestovar::drawing {
+
+// font: each character in the monospace font, scaled to its pitch. dots: each character as the
+// print head's dots; in a PDF the characters stay text.
+enum class Look { kFont, kDots };
+
+std::optional<Look> FindLook(std::string_view name);
+
+struct DrawingOptions {
+  SheetLayout sheet = StripLayout();
+  bool outline = false;  // draw each label's edge, for an alignment test on plain paper
+  Look look = Look::kFont;
+};
+
+}  // namespace kestovar::drawing

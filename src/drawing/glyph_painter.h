@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "drawing/drawing_options.h"
+#include "drawing/monospace_font.h"
+#include "drawing/sheet_layout.h"
+#include "escp/page_model.h"
+
+namespace kestovar::drawing {
+
+// Draws the characters of one label: the print head's home is the print area's top-left
+// corner, a character's line is measured from `labelLine`, the paper position of the label's
+// top edge.
+class GlyphPainter {
+ public:
+  GlyphPainter(const MonospaceFont& font, Look look);
+
+  // kText: glyphs that a PDF keeps as text, selectable and found by a search (the passes of
+  // bold print beyond the first are shapes, so the text is there once). kShapes: glyphs drawn
+  // as shapes only. kPicture: glyphs on a surface that has no text (PNG, SVG).
+  enum class Ink { kText, kShapes, kPicture };
+
+  void Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+             std::span<const escp::Glyph> glyphs, Ink ink);
+
+ private:
+  using Dots = std::vector<std::pair<std::uint8_t, std::uint8_t>>;  // column, row
+
+  void PaintRuns(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+                 std::span<const escp::Glyph> glyphs, Ink ink);
+  void PaintDots(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+                 std::span<const escp::Glyph> glyphs);
+  void PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
+                       std::span<const escp::Glyph> glyphs);
+  void PaintShape(cairo_t* context, const escp::Glyph& glyph, const cairo_matrix_t& matrix,
+                  double x, double y);
+  const Dots& DotsOf(const escp::Glyph& glyph);
+
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  };
+  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+  const MonospaceFont& font_;
+  Look look_;
+  std::map<std::uint64_t, Dots> dotCache_;
+  std::map<std::uint64_t, Surface> shapeCache_;
+};
+
+}  // namespace kestovar::drawing

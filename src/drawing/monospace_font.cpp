@@ -1,0 +1,96 @@
+#include "drawing/monospace_font.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <iconv.h>
+
+#include <memory>
+
+#include "drawing/drawing_error.h"
+
+namespace kestovar::drawing {
+namespace {
+
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+Pattern MatchFamily(const char* family) {
+  Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(family)));
+  if (!wanted) throw DrawingError("fontconfig cannot parse the font name");
+  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+  FcDefaultSubstitute(wanted.get());
+  FcResult result = FcResultNoMatch;
+  Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
+  FcChar8* foundFamily = nullptr;
+  // fontconfig always offers some font; only the one asked for has the right metrics.
+  if (!found || FcPatternGetString(found.get(), FC_FAMILY, 0, &foundFamily) != FcResultMatch ||
+      std::string(reinterpret_cast<const char*>(foundFamily)) != family) {
+    throw DrawingError(std::string("the font ") + family +
+                       " is not installed (Debian package fonts-dejavu-core)");
+  }
+  return found;
+}
+
+// The printer prints codes 128 to 255 from the PC's character table, code page 437.
+std::array<std::string, 256> PrinterCharacters() {
+  std::array<std::string, 256> texts;
+  const iconv_t converter = iconv_open("UTF-8", "IBM437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) throw DrawingError("no IBM437 converter");
+  for (int code = 0x20; code < 0x100; ++code) {
+    char in = static_cast<char>(code);
+    char out[8] = {};
+    char* inPointer = &in;
+    char* outPointer = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<size_t>(-1)) {
+      texts[code].assign(out, outPointer);
+    }
+  }
+  iconv_close(converter);
+  texts[0x7F] = "\u2302";  // the house, which iconv keeps as the control code
+  return texts;
+}
+
+}  // namespace
+
+MonospaceFont::MonospaceFont() : texts_(PrinterCharacters()) {
+  const Pattern pattern = MatchFamily(kFontFamily);
+  face_ = cairo_ft_font_face_create_for_pattern(pattern.get());
+  if (cairo_font_face_status(face_) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face_);
+    throw DrawingError("cairo cannot use the font " + std::string(kFontFamily));
+  }
+  cairo_matrix_t unit;
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&unit);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face_, &unit, &identity, options);
+  cairo_font_options_destroy(options);
+  for (int code = 0; code < 256; ++code) {
+    if (texts_[code].empty()) continue;
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, texts_[code].c_str(), -1, &glyphs, &count,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1) {
+      glyphs_[code] = glyphs[0].index;
+    }
+    cairo_glyph_free(glyphs);
+  }
+  cairo_text_extents_t capital;
+  cairo_glyph_t h{glyphs_['H'], 0, 0};
+  cairo_scaled_font_glyph_extents(scaled, &h, 1, &capital);
+  if (capital.height > 0) capHeight_ = capital.height;
+  if (capital.x_advance > 0) advance_ = capital.x_advance;
+  cairo_scaled_font_destroy(scaled);
+}
+
+MonospaceFont::~MonospaceFont() { cairo_font_face_destroy(face_); }
+
+}  // namespace kestovar::drawing

@@ -1,0 +1,27 @@
+#include "drawing/output_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace kestovar::drawing {
+
+std::optional<OutputFormat> FormatOfPath(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".pdf") return OutputFormat::kPdf;
+  if (extension == ".png") return OutputFormat::kPng;
+  if (extension == ".svg") return OutputFormat::kSvg;
+  return std::nullopt;
+}
+
+std::filesystem::path PageFilePath(const std::filesystem::path& path, int page) {
+  if (page <= 1) return path;
+  std::filesystem::path numbered = path;
+  numbered.replace_filename(path.stem().string() + "-" + std::to_string(page) +
+                            path.extension().string());
+  return numbered;
+}
+
+}  // namespace kestovar::drawing

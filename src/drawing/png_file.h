@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+
+namespace kestovar::drawing {
+
+// Writes an RGB24 image surface as an 8-bit greyscale PNG: labels are black on white, and a
+// grey picture is a third of the data to compress. Throws DrawingError.
+void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path);
+
+}  // namespace kestovar::drawing

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "escp/command_shapes.h"
+#include "escp/page_model.h"
+#include "escp/printer_model.h"
+
+namespace kestovar::escp {
+
+// Receives each character as it is printed; the paper never moves back, so a character's line
+// is never above one placed before it.
+class GlyphSink {
+ public:
+  virtual ~GlyphSink() = default;
+  virtual void Place(const Glyph& glyph) = 0;
+};
+
+// A printer that stays switched on: its modes, line spacing and paper position carry over from
+// one stream to the next, as they do from one label to the next on real paper.
+//
+// It prints what the program sends: text, CR, LF, SI and DC2, and ESC ! 3 E F G H S T x.
+// Anything else is skipped whole (with its parameters and data) and counted; codes 0 and 26
+// print nothing and are not counted.
+class Interpreter {
+ public:
+  explicit Interpreter(GlyphSink& sink, int printerType = 1);
+
+  // Takes effect for the bytes that follow: the pitch of the head and the units of ESC 3.
+  void SetPrinterType(int printerType);
+  void Feed(std::span<const std::uint8_t> bytes);
+  // The stream has ended: a command cut short is dropped and counted.
+  void EndOfStream();
+  // Carries the paper forward to `line` (never back) and the head to the left margin.
+  void FeedPaperTo(std::int64_t line);
+
+  std::int64_t PaperPosition() const { return line_; }
+  int SkippedCommands() const { return skipped_; }
+
+ private:
+  enum class Phase { kText, kCommand, kParameters, kData, kList };
+
+  void Take(std::uint8_t byte);
+  void TakeText(std::uint8_t byte);
+  void StartCommand(std::uint8_t command);
+  void TakeParameter(std::uint8_t byte);
+  void EndCommand();
+  bool Execute(std::uint8_t command, std::uint8_t parameter);
+  void Print(std::uint8_t code);
+  void LineFeed();
+  int CharacterWidth() const;
+  Style PrintedStyle() const;
+
+  GlyphSink& sink_;
+  PrinterModel model_;
+
+  // Modes as the commands set them; PrintedStyle resolves how they combine.
+  bool condensed_ = false;
+  bool emphasized_ = false;
+  bool doubleStrike_ = false;
+  bool elite_ = false;
+  bool doubleWide_ = false;
+  bool italic_ = false;
+  bool underline_ = false;
+  bool letterQuality_ = false;
+  Script script_ = Script::kNone;
+  std::optional<int> lineSpacing_;  // the value of ESC 3; none: 1/6 inch, as after power-on
+
+  std::int64_t column_ = 0;
+  std::int64_t line_ = 0;
+  int skipped_ = 0;
+
+  Phase phase_ = Phase::kText;
+  std::uint8_t command_ = 0;
+  CommandShape shape_;
+  std::array<std::uint8_t, 3> parameters_{};
+  int parameterCount_ = 0;
+  std::int64_t remaining_ = 0;  // data bytes, or the longest list, still to skip
+};
+
+// The whole stream on fresh paper, for a captured file and for the fuzzer.
+Printout Interpret(std::span<const std::uint8_t> bytes, int printerType);
+
+}  // namespace kestovar::escp

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "drawing/drawing_options.h"
+#include "drawing/output_format.h"
+#include "platform/host_services.h"
+#include "platform/text.h"
+
+namespace kestovar {
+
+// The printer type in force (1 to 4), asked each time the printer's channel is opened.
+using PrinterTypeSource = std::function<int()>;
+
+// "1" to "4" as the parameter file holds them; any other text is type 1, whose line spacing
+// a printer never set up by the program (spacing 0) shows just the same.
+int PrinterTypeNumber(const Text& printerTypeParam);
+
+// A printer that draws: what the port receives becomes a picture of the printed labels in a
+// PDF, PNG or SVG file. Every close of the channel adds what it received (with the printer type
+// of its opening) and writes the whole picture of the run anew, into temporary files beside
+// the target that are then renamed over it, so that the target is always a complete picture.
+// The first close of a run replaces what an earlier run left there.
+class RenderPrinter {
+ public:
+  RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
+                drawing::DrawingOptions options);
+
+  // A channel: its bytes join the picture when it is closed. Throws HostFailure there.
+  std::unique_ptr<ByteSink> Open(int printerType);
+
+ private:
+  struct Stream {
+    int printerType;
+    Bytes bytes;
+  };
+  class Channel;
+
+  void Add(Stream stream);
+  void Rewrite();
+
+  std::filesystem::path target_;
+  drawing::OutputFormat format_;
+  drawing::DrawingOptions options_;
+  std::vector<Stream> received_;
+};
+
+}  // namespace kestovar

@@ -1,0 +1,90 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/drawing_error.h"
+#include "drawing/label_document.h"
+#include "render/render_arguments.h"
+
+namespace {
+
+using namespace kestovar;
+
+constexpr int kCannotRender = 1;
+constexpr int kBadUsage = 2;
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "kestovar-render: %s\n", message.c_str());
+}
+
+// nullopt, with errno set, when the file cannot be read to its end.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + count);
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+int Main(const std::vector<std::string>& argv) {
+  const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
+  if (!parsed.error.empty()) {
+    Complain(parsed.error + " (see kestovar-render --help)");
+    return kBadUsage;
+  }
+  const render::RenderArguments& arguments = parsed.arguments;
+  if (arguments.help) {
+    std::fputs(render::RenderHelpText().c_str(), stdout);
+    return 0;
+  }
+  if (arguments.version) {
+    std::puts("kestovar-render " KESTOVAR_VERSION);
+    return 0;
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
+  if (!bytes) {
+    Complain("cannot read " + arguments.input.string() + ": " + std::strerror(errno));
+    return kCannotRender;
+  }
+  try {
+    drawing::LabelDocument document(arguments.output, arguments.drawing);
+    document.AddStream(*bytes, arguments.printerType);
+    document.Close();
+    if (const int skipped = document.SkippedCommands(); skipped > 0) {
+      Complain("warning: skipped " + std::to_string(skipped) +
+               (skipped == 1 ? " command or code" : " commands and codes") +
+               " that draw nothing here");
+    }
+  } catch (const drawing::DrawingError& failure) {
+    Complain(failure.what());
+    return kCannotRender;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(std::vector<std::string>(argv, argv + argc));
+  } catch (const std::exception& failure) {
+    Complain(failure.what());
+  }
+  return kCannotRender;
+}

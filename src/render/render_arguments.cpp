@@ -1,0 +1,115 @@
+#include "render/render_arguments.h"
+
+#include <getopt.h>
+
+#include "drawing/output_format.h"
+#include "host/option_scan.h"
+
+namespace kestovar::render {
+namespace {
+
+enum OptionCode : int {
+  kType = 1000,
+  kSheet,
+  kOutline,
+  kLook,
+  kHelp = 'h',
+  kVersion = 'V',
+};
+
+constexpr option kLongOptions[] = {
+    {"type", required_argument, nullptr, kType},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string ParseOption(int code, const std::string& value, RenderArguments& arguments) {
+  switch (code) {
+    case kType:
+      if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
+        return "--type " + Quoted(value) + ": the printer type must be 1, 2, 3 or 4";
+      }
+      arguments.printerType = value[0] - '0';
+      return "";
+    case kSheet:
+      if (const auto layout = drawing::FindSheetLayout(value)) {
+        arguments.drawing.sheet = *layout;
+        return "";
+      }
+      return "--sheet " + Quoted(value) + ": the sheet must be one of " +
+             drawing::SheetLayoutNames();
+    case kOutline:
+      arguments.drawing.outline = true;
+      return "";
+    case kLook:
+      if (const auto look = drawing::FindLook(value)) {
+        arguments.drawing.look = *look;
+        return "";
+      }
+      return "--look " + Quoted(value) + ": the look must be font or dots";
+    case kHelp:
+      arguments.help = true;
+      return "";
+    case kVersion:
+      arguments.version = true;
+      return "";
+    default:
+      return "unrecognised option";
+  }
+}
+
+}  // namespace
+
+ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) {
+  ParsedArguments parsed;
+  const OptionScan scan =
+      ScanOptions(arguments, "hV", kLongOptions, [&](int code, std::string_view value) {
+        return ParseOption(code, std::string(value), parsed.arguments);
+      });
+  parsed.error = scan.error;
+  if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
+  const std::vector<std::string>& files = scan.operands;
+  if (files.size() != 2) {
+    parsed.error = "expected the printer stream and the picture to write (IN.PRN OUT.pdf)";
+    return parsed;
+  }
+  parsed.arguments.input = files[0];
+  parsed.arguments.output = files[1];
+  if (!drawing::FormatOfPath(parsed.arguments.output)) {
+    parsed.error = Quoted(files[1]) + ": the picture's name must end in .pdf, .png or .svg";
+  }
+  return parsed;
+}
+
+std::string RenderHelpText() {
+  return R"(Usage: kestovar-render [OPTION]... IN.PRN OUT.pdf|OUT.png|OUT.svg
+Draws the labels that an ESC/P printer would print from the bytes it was sent (such as a file
+that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels or on a sheet of labels.
+
+  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters (default 1); it
+                  gives the unit of the line spacing: 1/216 inch for types 1 and 3, 1/144
+                  for type 2, 1/180 for type 4
+  --sheet NAME    strip (default): one page a label, 3 1/2 x 1 inch;
+                  letter-2x10: US letter sheets of 20 labels 4 x 1 inch;
+                  a4-2x8: A4 sheets of 16 labels 99.1 x 33.9 mm
+  --outline       draw each label's edge, to test the alignment on plain paper
+  --look LOOK     font (default): the characters in a monospace font; dots: the print
+                  head's dots (PNG and SVG; a PDF keeps its characters as text)
+  -h, --help      show this help and exit
+  -V, --version   show the version and exit
+
+A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png, page 2
+OUT-2.png, and so on.
+
+Exit status: 0 when the picture is written, 1 when the stream cannot be read or the picture
+cannot be written, 2 for bad arguments.
+)";
+}
+
+}  // namespace kestovar::render

@@ -1,0 +1,136 @@
+// The program's own label jobs drawn on each paper: pages, where each label goes, and every
+// name found again by an independent PDF reader.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "drawing/label_document.h"
+#include "program_labels.h"
+#include "support/pdf_text.h"
+#include "support/temp_folder.h"
+
+namespace kestovar::testing {
+namespace {
+
+using drawing::DrawingOptions;
+using drawing::LabelDocument;
+using drawing::SheetLayout;
+
+constexpr double kPoints = 72;
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<std::string> NamesIn(const std::string& text) {
+  const std::regex name("NAME[0-9]{4}\\.TXT|F[0-9]+\\.C");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
+       ++it) {
+    names.push_back(it->str());
+  }
+  return names;
+}
+
+// Label 0 holds names 1 to 36, label 1 names 37 to 72, label 2 names 73 to 112.
+std::vector<std::string> NamesOfLabel(int names, int label) {
+  const int first = label == 0 ? 1 : label == 1 ? 37 : 73;
+  const int last = std::min(names, label == 0 ? 36 : label == 1 ? 72 : 112);
+  const std::vector<std::string> all = JobNames(names);
+  return {all.begin() + first - 1, all.begin() + std::max(last, first - 1)};
+}
+
+drawing::Rect ToPoints(const drawing::Rect& inches) {
+  return {inches.x * kPoints, inches.y * kPoints, inches.width * kPoints, inches.height * kPoints};
+}
+
+// The label and its print area together: on the strip the last line of a third label lies
+// below the 15/16 inch label, inside the inch of paper it moves.
+PdfArea AreaOfLabel(const SheetLayout& sheet, int label) {
+  const drawing::Rect edge = ToPoints(sheet.LabelEdge(label % sheet.LabelsPerPage()));
+  const drawing::Rect area = ToPoints(sheet.PrintArea(label % sheet.LabelsPerPage()));
+  return {edge.x, std::min(edge.y, area.y), edge.width, std::max(edge.height, area.height)};
+}
+
+struct Case {
+  ProgramJob job;
+  const char* sheet;
+  std::string pageSize;
+};
+
+TEST(ProgramJobs, EachLabelOnItsPlaceWithEveryNameInOrder) {
+  const Case cases[] = {
+      {{.names = 1, .type = 1, .date = true}, "strip", "252 x 72 pts"},
+      {{.names = 37, .type = 4, .date = false}, "strip", "252 x 72 pts"},
+      {{.names = 113, .type = 1, .date = false}, "strip", "252 x 72 pts"},
+      {{.names = 1, .type = 4, .date = false}, "letter-2x10", "612 x 792 pts (letter)"},
+      {{.names = 37, .type = 1, .date = true}, "letter-2x10", "612 x 792 pts (letter)"},
+      {{.names = 113, .type = 4, .date = true}, "letter-2x10", "612 x 792 pts (letter)"},
+      {{.names = 1, .type = 1, .date = false}, "a4-2x8", "595.276 x 841.89 pts (A4)"},
+      {{.names = 37, .type = 4, .date = true}, "a4-2x8", "595.276 x 841.89 pts (A4)"},
+      {{.names = 113, .type = 1, .date = true}, "a4-2x8", "595.276 x 841.89 pts (A4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.job.names << " names, type " << c.job.type
+                                      << (c.job.date ? ", date, " : ", ") << c.sheet);
+    const SheetLayout sheet = *drawing::FindSheetLayout(c.sheet);
+    TempFolder folder;
+    const std::filesystem::path pdf = folder.Path() / "labels.pdf";
+    LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
+    document.AddStream(BytesOf(PrintedStream(c.job)), c.job.type);
+    document.Close();
+
+    const int labels = c.job.names <= 36 ? 1 : c.job.names <= 72 ? 2 : 3;
+    EXPECT_EQ(document.LabelCount(), labels);
+    EXPECT_EQ(document.SkippedCommands(), 0);
+    EXPECT_EQ(PdfPageCount(pdf), (labels + sheet.LabelsPerPage() - 1) / sheet.LabelsPerPage());
+    EXPECT_EQ(PdfPageSize(pdf), c.pageSize);
+
+    for (int label = 0; label < labels; ++label) {
+      SCOPED_TRACE(::testing::Message() << "label " << label + 1);
+      const int page = label / sheet.LabelsPerPage() + 1;
+      const std::string text = PdfText(pdf, page, AreaOfLabel(sheet, label));
+      EXPECT_EQ(NamesIn(text), NamesOfLabel(c.job.names, label));
+      EXPECT_NE(text.find("Diskette Directory"), std::string::npos);
+      const bool dated = label > 0 || c.job.date;
+      EXPECT_EQ(text.find(kJobDate) != std::string::npos, dated);
+      if (label > 0) {
+        EXPECT_NE(text.find("Label # " + std::to_string(label + 1)), std::string::npos);
+      }
+    }
+
+    // Every word inside the 3½ inch of one label's print area.
+    for (const PdfWord& word : PdfWords(pdf)) {
+      SCOPED_TRACE(word.text);
+      bool inside = false;
+      for (int place = 0; place < sheet.LabelsPerPage(); ++place) {
+        const drawing::Rect area = ToPoints(sheet.PrintArea(place));
+        const double middle = (word.yMin + word.yMax) / 2;
+        if (middle < area.y || middle > area.y + area.height) continue;
+        inside = inside || (word.xMin >= area.x && word.xMax <= area.x + area.width);
+      }
+      EXPECT_TRUE(inside) << word.xMin << " to " << word.xMax << " at " << word.yMin;
+    }
+  }
+}
+
+// A second printing of the job ("P" at the closing prompt) goes on the places that follow.
+TEST(ProgramJobs, AJobPrintedAgainFollowsOnTheSheet) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.Path() / "again.pdf";
+  const SheetLayout sheet = *drawing::FindSheetLayout("letter-2x10");
+  LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
+  document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 2, .printings = 2})), 2);
+  document.AddStream(BytesOf(PrintedStream({.names = 5, .type = 2})), 2);
+  document.Close();
+  EXPECT_EQ(document.LabelCount(), 5);
+  for (int label = 0; label < 5; ++label) {
+    const std::string text = PdfText(pdf, 1, AreaOfLabel(sheet, label));
+    const std::vector<std::string> expected =
+        label == 4 ? NamesOfLabel(5, 0) : NamesOfLabel(40, label % 2);
+    EXPECT_EQ(NamesIn(text), expected) << "label " << label + 1;
+  }
+}
+
+}  // namespace
+}  // namespace kestovar::testing

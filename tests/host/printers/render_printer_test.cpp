@@ -1,0 +1,162 @@
+// LPT targets that draw: the program's own label jobs, printed by PrintLabels through the
+// real printer targets, become a picture that is complete after every label.
+#include "host/printers/render_printer.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/program_labels.h"
+#include "host/printers/printer_targets.h"
+#include "printing/printer_codes.h"
+#include "support/failures.h"
+#include "support/pdf_text.h"
+#include "support/scripted_host.h"
+#include "support/temp_folder.h"
+
+namespace kestovar::testing {
+namespace {
+
+// The scripted machine with the host's printer targets behind its ports, asked for the printer
+// type as the program's main asks for it.
+struct DrawingMachine {
+  DrawingMachine(const std::string& lpt1, const drawing::DrawingOptions& options = {})
+      : printers({{1, lpt1}}, PrinterTargets::kTimeout, options),
+        platform(HostServices{console, drives, printers, machine}),
+        program(platform) {
+    printers.SetPrinterTypeSource(
+        [this] { return PrinterTypeNumber(state.parameters.settings.PrinterTypeParam); });
+  }
+
+  // Prints the job, as often as it says, up to the closing prompt.
+  void Print(const ProgramJob& job) {
+    PrepareProgramJob(program, state, job);
+    for (int again = 1; again < job.printings; ++again) console.Add("P");
+    PrintPreparedJob(program, state);
+  }
+
+  ScriptedConsole console;
+  NoDrives drives;
+  FixedMachine machine;
+  PrinterTargets printers;
+  Platform platform;
+  Program program;
+  ProgramState state;
+};
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Each job adds its labels; the type in force when a job prints gives its units: after the
+// first job the type changes from 1 to 2, and the name lines of both stay 1/12 inch apart.
+TEST(RenderPrinter, EachJobAddsItsLabelsInTheTypeInForce) {
+  TempFolder folder;
+  DrawingMachine machine((folder / "labels.pdf").string());
+  int pagesAfterFirstJob = 0;
+  std::set<std::string> namesAfterFirstJob;
+  machine.console.onPoll = [&](long poll) {
+    if (poll != 0) return;
+    pagesAfterFirstJob = PdfPageCount(folder / "labels.pdf");
+    namesAfterFirstJob = folder.Names();
+    ParameterSet& settings = machine.state.parameters.settings;
+    settings.PrinterTypeParam = "2";
+    SetPrinterCodes(machine.platform, settings.PrinterTypeParam, machine.state.printer.codes);
+  };
+  machine.Print({.names = 40, .type = 1, .printings = 2});
+
+  EXPECT_EQ(pagesAfterFirstJob, 2);
+  EXPECT_EQ(namesAfterFirstJob, std::set<std::string>{"labels.pdf"}) << "no temporary file left";
+  ASSERT_EQ(PdfPageCount(folder / "labels.pdf"), 4);
+  const std::vector<std::string> names = JobNames(40);
+  for (int page = 1; page <= 4; ++page) {
+    const std::vector<std::string> words = Words(PdfText(folder / "labels.pdf", page));
+    const std::string& first = names[page % 2 == 1 ? 0 : 36];
+    EXPECT_NE(std::find(words.begin(), words.end(), first), words.end()) << "page " << page;
+  }
+  // Name lines 1/12 inch (6 points) apart on the first label of both jobs.
+  std::map<int, std::vector<double>> lineTops;  // page -> the tops of NAME0001 and NAME0005
+  for (const PdfWord& word : PdfWords(folder / "labels.pdf")) {
+    if (word.text == names[0] || word.text == names[4]) lineTops[word.page].push_back(word.yMin);
+  }
+  for (const int page : {1, 3}) {
+    ASSERT_EQ(lineTops[page].size(), 2u) << page;
+    EXPECT_NEAR(lineTops[page][1] - lineTops[page][0], 6, 0.01) << "page " << page;
+  }
+}
+
+// The label printing and the screen are the same whichever printer receives the job.
+TEST(RenderPrinter, TheScreenIsThatOfAnyPrinter) {
+  TempFolder folder;
+  DrawingMachine drawing((folder / "labels.png").string());
+  drawing.Print({.names = 80, .type = 4});
+  TestProgram plain;
+  PrepareProgramJob(plain.program, plain.state(), {.names = 80, .type = 4});
+  PrintPreparedJob(plain.program, plain.state());
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(RowText(drawing.platform.Grid(), row), RowText(plain.grid(), row)) << row;
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"labels.png", "labels-2.png", "labels-3.png"}));
+}
+
+// A new run starts a new picture: what an earlier run drew is replaced, its extra pages too,
+// and other files are left alone.
+TEST(RenderPrinter, ANewRunStartsANewPicture) {
+  TempFolder folder;
+  {
+    DrawingMachine first((folder / "run.svg").string());
+    first.Print({.names = 100, .type = 1});
+  }
+  folder.Write("run-7.svg", "not a page of this picture's run");
+  folder.Write("notes.txt", "mine");
+  ASSERT_EQ(folder.Names(),
+            (std::set<std::string>{"run.svg", "run-2.svg", "run-3.svg", "run-7.svg", "notes.txt"}));
+  DrawingMachine second((folder / "run.svg").string());
+  second.Print({.names = 3, .type = 1});
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"run.svg", "run-7.svg", "notes.txt"}));
+
+  const auto pdf = folder / "run.pdf";
+  DrawingMachine(pdf.string()).Print({.names = 100, .type = 1});
+  DrawingMachine(pdf.string()).Print({.names = 3, .type = 1});
+  EXPECT_EQ(PdfPageCount(pdf), 1);
+}
+
+// The drawing options of the run reach every printer that draws.
+TEST(RenderPrinter, TheSheetOfTheRun) {
+  TempFolder folder;
+  const drawing::DrawingOptions options{.sheet = *drawing::FindSheetLayout("a4-2x8")};
+  DrawingMachine machine((folder / "sheet.pdf").string(), options);
+  machine.Print({.names = 73, .type = 3, .printings = 2});
+  EXPECT_EQ(PdfPageCount(folder / "sheet.pdf"), 1);
+  EXPECT_EQ(PdfPageSize(folder / "sheet.pdf"), "595.276 x 841.89 pts (A4)");
+}
+
+// Only .pdf, .png and .svg draw; any other file keeps the printer's bytes.
+TEST(RenderPrinter, OtherNamesKeepTheBytes) {
+  TempFolder folder;
+  DrawingMachine machine((folder / "labels.PRN").string());
+  machine.Print({.names = 2, .type = 1});
+  EXPECT_EQ(folder.Read("labels.PRN"), PrintedStream({.names = 2, .type = 1}));
+}
+
+// A picture that cannot be written is the printer's failure, at the close of the label, and
+// leaves no temporary file behind.
+TEST(RenderPrinter, APictureThatCannotBeWrittenFailsTheClose) {
+  TempFolder folder;
+  RenderPrinter printer(folder / "gone" / "labels.pdf", drawing::OutputFormat::kPdf, {});
+  std::unique_ptr<ByteSink> channel = printer.Open(1);
+  const std::string bytes = "LABEL\r\n";
+  channel->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  EXPECT_THROW(channel->Close(), HostFailure);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(RenderPrinter, TypeNumbers) {
+  EXPECT_EQ(PrinterTypeNumber("1"), 1);
+  EXPECT_EQ(PrinterTypeNumber("4"), 4);
+  for (const char* other : {"", "5", "0", "12", " 2"}) EXPECT_EQ(PrinterTypeNumber(other), 1);
+}
+
+}  // namespace
+}  // namespace kestovar::testing

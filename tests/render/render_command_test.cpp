@@ -1,0 +1,115 @@
+// kestovar-render as a user runs it: arguments, exit status, messages and the files it writes.
+#include <gtest/gtest.h>
+
+#include "drawing/output_format.h"
+#include "support/pdf_text.h"
+#include "support/scripted_host.h"
+#include "support/shell_command.h"
+#include "support/temp_folder.h"
+#include "support/tmux_server.h"
+
+namespace kestovar::testing {
+namespace {
+
+CommandResult RunRender(const std::string& arguments) {
+  return RunShellCommand(std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render " + arguments +
+                         " 2>&1");
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Two lines ESC 3 24 apart.
+    folder_.Write("job.prn",
+                  "\x1b"
+                  "3\x18"
+                  "FIRST\r\nSECOND\r\n\x1a");
+  }
+  std::string In(const std::string& name) const {
+    return ShellQuoted((folder_.Path() / name).string());
+  }
+  TempFolder folder_;
+};
+
+TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"", "expected the printer stream"},
+      {"job.prn", "expected the printer stream"},
+      {"job.prn out.pdf extra.pdf", "expected the printer stream"},
+      {"job.prn out.txt", "must end in .pdf, .png or .svg"},
+      {"--type 5 job.prn out.pdf", "--type '5'"},
+      {"--type job.prn out.pdf", "--type 'job.prn'"},
+      {"--sheet letter job.prn out.pdf", "strip, letter-2x10, a4-2x8"},
+      {"--look smooth job.prn out.pdf", "font or dots"},
+      {"--colour job.prn out.pdf", "unrecognised option '--colour'"},
+      {"job.prn out.pdf --sheet", "--sheet needs a value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CommandResult outcome = RunRender(c.arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(Contains(outcome.output, c.message)) << outcome.output;
+    EXPECT_TRUE(Contains(outcome.output, "see kestovar-render --help"));
+  }
+}
+
+TEST_F(RenderCommand, HelpNamesEveryOptionAndSheet) {
+  const CommandResult outcome = RunRender("--help");
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* part : {"--type", "--sheet", "--outline", "--look", "strip", "letter-2x10",
+                           "a4-2x8", "OUT-2.png"}) {
+    EXPECT_TRUE(Contains(outcome.output, part)) << part;
+  }
+}
+
+TEST_F(RenderCommand, InputItCannotReadExitsWithOne) {
+  for (const std::string& input : {In("missing.prn"), In("")}) {
+    const CommandResult outcome = RunRender(input + " " + In("out.pdf"));
+    EXPECT_EQ(outcome.status, 1) << input;
+    EXPECT_TRUE(Contains(outcome.output, "cannot read")) << outcome.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "out.pdf"));
+  const CommandResult unwritable = RunRender(In("job.prn") + " " + In("no/such/out.pdf"));
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_TRUE(Contains(unwritable.output, "cannot write")) << unwritable.output;
+}
+
+// The printer type gives the unit of ESC 3: 24/144 inch (12 points) on type 2, 24/216 inch
+// (8 points) on type 1.
+TEST_F(RenderCommand, ThePrinterTypeSetsTheLineSpacing) {
+  for (const int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    const std::string out = "type" + std::to_string(type) + ".pdf";
+    const CommandResult outcome =
+        RunRender("--type " + std::to_string(type) + " " + In("job.prn") + " " + In(out));
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "");
+    const std::vector<PdfWord> words = PdfWords(folder_.Path() / out);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_NEAR(words[1].yMin - words[0].yMin, type == 2 ? 12 : 8, 0.01);
+  }
+}
+
+TEST_F(RenderCommand, WarnsOfWhatItSkipsAndWritesEveryPage) {
+  folder_.Write("odd.prn", std::string("\x1b@ONE\x0c\r\n\x1b", 10) + std::string(20, '\n'));
+  const CommandResult outcome =
+      RunRender("--sheet strip --look dots --outline " + In("odd.prn") + " " + In("odd.png"));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(Contains(outcome.output, "warning: skipped 3 commands and codes")) << outcome.output;
+  // Twenty line feeds of 1/6 inch: three inches and a third of paper, four labels.
+  for (int page = 1; page <= 4; ++page) {
+    EXPECT_TRUE(std::filesystem::exists(drawing::PageFilePath(folder_.Path() / "odd.png", page)))
+        << page;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "odd-5.png"));
+}
+
+}  // namespace
+}  // namespace kestovar::testing
