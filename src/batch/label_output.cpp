@@ -49,8 +49,12 @@ class StreamOutput : public LabelOutput {
 // The labels drawn on pages, each page written as soon as its last label is there.
 class DrawnOutput : public LabelOutput {
  public:
-  DrawnOutput(std::unique_ptr<drawing::LabelDocument> document, fs::path path, int printerType)
-      : document_(std::move(document)), path_(std::move(path)), printerType_(printerType) {}
+  DrawnOutput(std::unique_ptr<drawing::LabelDocument> document, fs::path path,
+              drawing::OutputFormat format, int printerType)
+      : document_(std::move(document)),
+        path_(std::move(path)),
+        format_(format),
+        printerType_(printerType) {}
   ~DrawnOutput() override {
     if (finished_) return;
     std::vector<fs::path> written = document_->Files();
@@ -66,6 +70,7 @@ class DrawnOutput : public LabelOutput {
   void Finish() override {
     Guarded([&] { document_->Close(); });
     finished_ = true;
+    drawing::RemovePagesAfter(path_, format_, static_cast<int>(document_->Files().size()));
   }
 
  private:
@@ -80,6 +85,7 @@ class DrawnOutput : public LabelOutput {
 
   std::unique_ptr<drawing::LabelDocument> document_;
   fs::path path_;
+  drawing::OutputFormat format_;
   int printerType_;
   bool finished_ = false;
 };
@@ -124,7 +130,8 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
     drawing::DrawingOptions options;
     options.sheet = sheet;
     return {std::make_unique<DrawnOutput>(
-                std::make_unique<drawing::LabelDocument>(path, format, options), path, printerType),
+                std::make_unique<drawing::LabelDocument>(path, format, options), path, format,
+                printerType),
             ""};
   } catch (const drawing::DrawingError& problem) {
     return {nullptr, Problem(path, problem.what())};

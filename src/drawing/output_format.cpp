@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <system_error>
 
 namespace kestovar::drawing {
 
@@ -22,6 +23,16 @@ std::filesystem::path PageFilePath(const std::filesystem::path& path, int page) 
   numbered.replace_filename(path.stem().string() + "-" + std::to_string(page) +
                             path.extension().string());
   return numbered;
+}
+
+void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage) {
+  if (format == OutputFormat::kPdf) return;
+  for (int page = std::max(lastPage, 1) + 1;; ++page) {
+    const std::filesystem::path stale = PageFilePath(path, page);
+    if (!std::filesystem::is_regular_file(stale)) return;
+    std::error_code ignored;
+    std::filesystem::remove(stale, ignored);
+  }
 }
 
 }  // namespace kestovar::drawing

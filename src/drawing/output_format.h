@@ -14,4 +14,8 @@ std::optional<OutputFormat> FormatOfPath(const std::filesystem::path& path);
 // the same name with "-n" before the extension (labels.png, labels-2.png, ...).
 std::filesystem::path PageFilePath(const std::filesystem::path& path, int page);
 
+// Removes the page files after lastPage that an earlier, longer drawing under the same name
+// left behind: they are not part of this one. A PDF has none.
+void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage);
+
 }  // namespace kestovar::drawing

@@ -9,6 +9,7 @@
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
+#include "drawing/output_format.h"
 #include "render/render_arguments.h"
 
 namespace {
@@ -66,6 +67,8 @@ int Main(const std::vector<std::string>& argv) {
     drawing::LabelDocument document(arguments.output, arguments.drawing);
     document.AddStream(*bytes, arguments.printerType);
     document.Close();
+    drawing::RemovePagesAfter(arguments.output, *drawing::FormatOfPath(arguments.output),
+                              static_cast<int>(document.Files().size()));
     if (const int skipped = document.SkippedCommands(); skipped > 0) {
       Complain("warning: skipped " + std::to_string(skipped) +
                (skipped == 1 ? " command or code" : " commands and codes") +

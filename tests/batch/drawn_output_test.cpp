@@ -89,6 +89,14 @@ TEST_F(DrawnOutput, PicturesTakeAFileAPage) {
     EXPECT_TRUE(fs::exists(out / (std::string("sheet") + extension)));
     EXPECT_TRUE(fs::exists(out / (std::string("sheet-2") + extension)));
     EXPECT_FALSE(fs::exists(out / (std::string("sheet-3") + extension)));
+
+    // A shorter batch to the same name: the earlier batch's second sheet is not part of it.
+    EXPECT_EQ(Batch({"--params", params.string(), "--sheet", "a4-2x8", "-o",
+                     (out / (std::string("sheet") + extension)).string(), drives[0].string()})
+                  .status,
+              0);
+    EXPECT_TRUE(fs::exists(out / (std::string("sheet") + extension)));
+    EXPECT_FALSE(fs::exists(out / (std::string("sheet-2") + extension)));
   }
 }
 

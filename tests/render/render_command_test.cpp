@@ -109,6 +109,15 @@ TEST_F(RenderCommand, WarnsOfWhatItSkipsAndWritesEveryPage) {
         << page;
   }
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "odd-5.png"));
+
+  // A shorter stream drawn to the same name: the earlier drawing's later pages are not its own.
+  const CommandResult shorter = RunRender(In("job.prn") + " " + In("odd.png"));
+  EXPECT_EQ(shorter.status, 0) << shorter.output;
+  EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "odd.png"));
+  for (int page = 2; page <= 4; ++page) {
+    EXPECT_FALSE(std::filesystem::exists(drawing::PageFilePath(folder_.Path() / "odd.png", page)))
+        << page;
+  }
 }
 
 }  // namespace

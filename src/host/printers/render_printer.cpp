@@ -92,13 +92,7 @@ void RenderPrinter::Rewrite() {
       throw HostFailure{PrinterFailure(failure.value())};
     }
   }
-  // Pages beyond this run's last are an earlier run's: they are not part of this picture.
-  if (format_ == drawing::OutputFormat::kPdf) return;
-  for (int page = static_cast<int>(written.size()) + 1;; ++page) {
-    const std::filesystem::path stale = drawing::PageFilePath(target_, page);
-    if (!std::filesystem::is_regular_file(stale)) break;
-    RemoveAll({stale});
-  }
+  drawing::RemovePagesAfter(target_, format_, static_cast<int>(written.size()));
 }
 
 }  // namespace kestovar
