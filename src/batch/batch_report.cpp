@@ -6,6 +6,37 @@ namespace {
 // Back to the line's start and clear it, so that the next line overwrites it.
 constexpr const char* kOverwrite = "\r\x1b[K";
 
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+int ColumnsOf(const std::string& utf8) {
+  int columns = 0;
+  for (const char byte : utf8) columns += StartsCharacter(byte);
+  return columns;
+}
+
+// The first `columns` characters.
+std::string Head(const std::string& utf8, int columns) {
+  std::size_t end = 0;
+  for (int taken = 0; end < utf8.size(); ++end) {
+    if (StartsCharacter(utf8[end]) && taken++ == columns) break;
+  }
+  return utf8.substr(0, end);
+}
+
+// The name cut at its start to fit, where its end tells most: the file's own name.
+std::string Fitted(const std::string& name, int columns) {
+  const int extra = ColumnsOf(name) - columns;
+  if (extra <= 0) return name;
+  const std::string ellipsis = "...";
+  std::size_t start = 0;
+  for (int dropped = 0; start < name.size(); ++start) {
+    if (StartsCharacter(name[start]) && dropped++ == extra + static_cast<int>(ellipsis.size())) {
+      break;
+    }
+  }
+  return start < name.size() ? ellipsis + name.substr(start) : "";
+}
+
 }  // namespace
 
 std::string CountOf(int count, const std::string& singular) {
@@ -14,8 +45,14 @@ std::string CountOf(int count, const std::string& singular) {
 
 void BatchReport::ShowProgress(int index, const std::string& image, const std::string& what) {
   if (progress_ == nullptr) return;
-  *progress_ << kOverwrite << "image " << index + 1 << " of " << images_ << ": " << image << ": "
-             << what << std::flush;
+  // A line that filled the last column would wrap, and the next overwrite would leave its
+  // first row standing.
+  const int room = columns_ - 1;
+  const std::string head =
+      "image " + std::to_string(index + 1) + " of " + std::to_string(images_) + ": ";
+  const std::string tail = ": " + what;
+  const std::string line = head + Fitted(image, room - ColumnsOf(head) - ColumnsOf(tail)) + tail;
+  *progress_ << kOverwrite << Head(line, room) << std::flush;
 }
 
 void BatchReport::Labelled(int index, const std::string& image, int labels) {

@@ -9,8 +9,9 @@ namespace kestovar {
 // The progress line while the batch runs and the summary at its end.
 class BatchReport {
  public:
-  // progress: the terminal, or null when there is none to show a line on.
-  BatchReport(std::ostream* progress, int images) : progress_(progress), images_(images) {}
+  // progress: the terminal, or null when there is none to show a line on; columns: its width.
+  BatchReport(std::ostream* progress, int images, int columns)
+      : progress_(progress), images_(images), columns_(columns) {}
 
   void Labelled(int index, const std::string& image, int labels);
   void Refused(int index, const std::string& image, const std::string& reason);
@@ -25,6 +26,7 @@ class BatchReport {
 
   std::ostream* progress_;
   int images_;
+  int columns_;
   int labels_ = 0;
   std::vector<std::string> refusals_;  // "IMAGE: reason"
 };

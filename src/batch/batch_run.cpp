@@ -131,7 +131,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   if (!opened.output) throw BadArguments{opened.error};
 
   const int images = static_cast<int>(options.images.size());
-  BatchReport report(environment.progress, images);
+  BatchReport report(environment.progress, images, environment.progressColumns);
   std::string outputFailure;
   const int workers = Workers(options, environment);
   RunInOrder<JobOutcome>(

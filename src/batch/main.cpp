@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,15 @@
 #include "host/data_folder.h"
 #include "host/shipped_data.h"
 
+namespace {
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  return ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace kestovar;
   // A printer command or pipe that goes away must be a failed write, not the end.
@@ -21,6 +31,7 @@ int main(int argc, char** argv) {
         .report = std::cout,
         .errors = std::cerr,
         .progress = isatty(STDERR_FILENO) ? &std::cerr : nullptr,
+        .progressColumns = TerminalColumns(STDERR_FILENO),
         .dataFolder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
         .shippedData = ShippedDataFolder(OwnExecutable()),
         .cores = static_cast<int>(std::thread::hardware_concurrency()),
