@@ -42,6 +42,8 @@ class ProgramSession {
   void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 
+  // From the opening credits to the diskette prompt, with the date on the labels or without.
+  void ToDiskettePrompt(bool withDate);
   // From the opening credits through one label job with the date and the name unchanged, to
   // the closing prompt, whose screen it returns.
   ScreenText RunLabelJob();
@@ -54,5 +56,8 @@ class ProgramSession {
 std::string AwaitFileOfSize(const std::filesystem::path& file, std::size_t size);
 
 std::string ReadWholeFile(const std::filesystem::path& file);
+
+// Drive C as a first run leaves it: the shipped data of the build copied into the folder.
+void CopyShippedData(const std::filesystem::path& driveC);
 
 }  // namespace kestovar::testing
