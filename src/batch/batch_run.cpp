@@ -147,16 +147,16 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
         if (outputFailure.empty()) {
           try {
             opened.output->Add(job.stream);
-          } catch (const HostFailure& failure) {
-            outputFailure = std::string(FailureMessage(failure.number));
+          } catch (const OutputFailure& failure) {
+            outputFailure = failure.message;
           }
         }
       });
   if (outputFailure.empty() && report.labelCount() > 0) {
     try {
       opened.output->Finish();
-    } catch (const HostFailure& failure) {
-      outputFailure = std::string(FailureMessage(failure.number));
+    } catch (const OutputFailure& failure) {
+      outputFailure = failure.message;
     }
   }
   opened.output.reset();

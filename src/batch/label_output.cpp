@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "drawing/drawing_error.h"
+#include "drawing/label_document.h"
+#include "drawing/output_format.h"
+#include "drawing/sheet_layout.h"
 #include "host/drives/replacing_file_sink.h"
 #include "host/io/unique_fd.h"
 #include "host/printers/path_printer.h"
@@ -15,26 +19,84 @@
 namespace kestovar {
 namespace {
 
+namespace fs = std::filesystem;
+
 // The printer's byte stream, the diskettes' streams one after another.
 class StreamOutput : public LabelOutput {
  public:
   explicit StreamOutput(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
 
-  void Add(const Bytes& stream) override { sink_->Write(stream); }
-  void Finish() override { sink_->Close(); }
+  void Add(const Bytes& stream) override {
+    Guarded([&] { sink_->Write(stream); });
+  }
+  void Finish() override {
+    Guarded([&] { sink_->Close(); });
+  }
 
  private:
+  template <typename F>
+  static void Guarded(F&& write) {
+    try {
+      write();
+    } catch (const HostFailure& failure) {
+      throw OutputFailure{std::string(FailureMessage(failure.number))};
+    }
+  }
+
   std::unique_ptr<ByteSink> sink_;
 };
 
-std::string Problem(const std::filesystem::path& path, const std::string& what) {
+// The labels drawn on pages, each page written as soon as its last label is there.
+class DrawnOutput : public LabelOutput {
+ public:
+  DrawnOutput(std::unique_ptr<drawing::LabelDocument> document, fs::path path, int printerType)
+      : document_(std::move(document)), path_(std::move(path)), printerType_(printerType) {}
+  ~DrawnOutput() override {
+    if (finished_) return;
+    std::vector<fs::path> written = document_->Files();
+    written.push_back(path_);
+    document_.reset();
+    std::error_code ignored;
+    for (const fs::path& file : written) fs::remove(file, ignored);
+  }
+
+  void Add(const Bytes& stream) override {
+    Guarded([&] { document_->AddStream(stream, printerType_); });
+  }
+  void Finish() override {
+    Guarded([&] { document_->Close(); });
+    finished_ = true;
+  }
+
+ private:
+  template <typename F>
+  static void Guarded(F&& draw) {
+    try {
+      draw();
+    } catch (const drawing::DrawingError& problem) {
+      throw OutputFailure{problem.what()};
+    }
+  }
+
+  std::unique_ptr<drawing::LabelDocument> document_;
+  fs::path path_;
+  int printerType_;
+  bool finished_ = false;
+};
+
+std::string Problem(const fs::path& path, const std::string& what) {
   return path.string() + ": " + what;
 }
 
-OpenedOutput OpenStreamOutput(const std::filesystem::path& path) {
-  struct stat status {};
-  const bool exists = ::stat(path.c_str(), &status) == 0;
-  if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
+// The folder a new output goes into, open; an empty descriptor and the problem otherwise.
+std::pair<UniqueFd, std::string> OpenFolderOf(const fs::path& path) {
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd.Valid()) return {UniqueFd(), Problem(folder, std::strerror(errno))};
+  return {std::move(folderFd), ""};
+}
+
+OpenedOutput OpenStreamOutput(const fs::path& path, bool exists, const struct stat& status) {
   try {
     // A printer device or a pipe takes the bytes as they come.
     if (exists && !S_ISREG(status.st_mode)) {
@@ -42,14 +104,12 @@ OpenedOutput OpenStreamOutput(const std::filesystem::path& path) {
           std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)),
           ""};
     }
-    const std::filesystem::path folder =
-        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.Valid()) return {nullptr, Problem(folder, std::strerror(errno))};
+    auto [folder, problem] = OpenFolderOf(path);
+    if (!folder.Valid()) return {nullptr, problem};
     const std::optional<mode_t> mode =
         exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
     return {std::make_unique<StreamOutput>(
-                ReplacingFileSink::Create(std::move(folderFd), path.filename().string(), mode)),
+                ReplacingFileSink::Create(std::move(folder), path.filename().string(), mode)),
             ""};
   } catch (const HostFailure& failure) {
     return {nullptr, Problem(path, "cannot be written (" +
@@ -57,16 +117,39 @@ OpenedOutput OpenStreamOutput(const std::filesystem::path& path) {
   }
 }
 
+OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
+                             const drawing::SheetLayout& sheet, int printerType) {
+  if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
+  try {
+    drawing::DrawingOptions options;
+    options.sheet = sheet;
+    return {std::make_unique<DrawnOutput>(
+                std::make_unique<drawing::LabelDocument>(path, format, options), path, printerType),
+            ""};
+  } catch (const drawing::DrawingError& problem) {
+    return {nullptr, Problem(path, problem.what())};
+  }
+}
+
 }  // namespace
 
-OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
-                             const std::optional<std::string>& sheet, int /*printerType*/) {
-  const std::string extension = path.extension().string();
-  if (extension == ".pdf" || extension == ".png" || extension == ".svg") {
-    return {nullptr, Problem(path, "drawn label sheets are not available in this build")};
+OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<std::string>& sheetName,
+                             int printerType) {
+  std::optional<drawing::SheetLayout> sheet = drawing::StripLayout();
+  if (sheetName) {
+    sheet = drawing::FindSheetLayout(*sheetName);
+    if (!sheet) {
+      return {nullptr, "--sheet '" + *sheetName + "': expected " + drawing::SheetLayoutNames()};
+    }
   }
-  if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
-  return OpenStreamOutput(path);
+  struct stat status {};
+  const bool exists = ::stat(path.c_str(), &status) == 0;
+  if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
+  if (const std::optional<drawing::OutputFormat> format = drawing::FormatOfPath(path)) {
+    return OpenDrawnOutput(path, *format, *sheet, printerType);
+  }
+  if (sheetName) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
+  return OpenStreamOutput(path, exists, status);
 }
 
 }  // namespace kestovar

@@ -9,13 +9,19 @@
 
 namespace kestovar {
 
+// The output cannot take more: a file that cannot be written, a drawing that cannot be made.
+struct OutputFailure {
+  std::string message;
+};
+
 // Where the labels of a batch go, one label job after another.
 class LabelOutput {
  public:
   virtual ~LabelOutput() = default;
-  // The printer stream of one labelled diskette. Throws HostFailure.
+  // The printer stream of one labelled diskette. Throws OutputFailure.
   virtual void Add(const Bytes& stream) = 0;
-  // Makes the output whole. An output dropped without Finish leaves no file behind.
+  // Makes the output whole; throws OutputFailure. An output dropped without Finish leaves no
+  // file behind.
   virtual void Finish() = 0;
 };
 

@@ -1,0 +1,109 @@
+// A drawn output holds the labels the printer stream would print, one after another.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "batch_fixture.h"
+#include "support/pdf_text.h"
+
+namespace kestovar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Numbered(const std::string& stem, int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + ".TXT");
+  return names;
+}
+
+// The words of the text that are names from the set, in the order they stand.
+std::vector<std::string> NamesIn(const std::string& text, const std::set<std::string>& names) {
+  std::vector<std::string> found;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (names.contains(word)) found.push_back(word);
+  }
+  return found;
+}
+
+class DrawnOutput : public BatchFixture, public ::testing::Test {
+ protected:
+  DrawnOutput() { fs::create_directories(out); }
+  fs::path out = work / "out";
+};
+
+TEST_F(DrawnOutput, EveryLabelOfEveryImageInOrderOnEachSheet) {
+  // One, two and three labels (113 names: the third label ends at name 112), and a folder.
+  const std::vector<std::vector<std::string>> contents = {
+      Numbered("A", 3), Numbered("B", 40), Numbered("C", 113), {"D1.TXT", "D2.TXT"}};
+  const std::vector<fs::path> drives = {Image("-f 1440", contents[0]), Image("-f 720", contents[1]),
+                                        Image("-f 1440", contents[2]), Folder("d", contents[3])};
+  std::vector<std::string> printed;
+  for (const auto& names : contents) {
+    printed.insert(printed.end(), names.begin(), names.begin() + std::min<int>(names.size(), 112));
+  }
+  const std::set<std::string> all(printed.begin(), printed.end());
+
+  const struct {
+    std::string sheet;
+    int pages;
+    std::string size;
+  } cases[] = {
+      {"strip", 7, "252 x 72 pts"},
+      {"letter-2x10", 1, "612 x 792 pts (letter)"},
+      {"a4-2x8", 1, "595.276 x 841.89 pts (A4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const fs::path pdf = out / (c.sheet + ".pdf");
+    std::vector<std::string> arguments = {"--params", params.string(), "--sheet", c.sheet,
+                                          "-o",       pdf.string()};
+    for (const fs::path& drive : drives) arguments.push_back(drive.string());
+    const BatchRun run = Batch(arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n");
+    EXPECT_EQ(PdfPageCount(pdf), c.pages);
+    EXPECT_EQ(PdfPageSize(pdf), c.size);
+    if (c.sheet == "strip") {
+      // One label a page: the pages in order give the labels in order.
+      std::string text;
+      for (int page = 1; page <= c.pages; ++page) text += PdfText(pdf, page) + "\n";
+      EXPECT_EQ(NamesIn(text, all), printed);
+    }
+  }
+}
+
+TEST_F(DrawnOutput, PicturesTakeAFileAPage) {
+  std::vector<fs::path> drives;
+  for (int i = 0; i < 12; ++i) drives.push_back(Image("-f 1440", Numbered("F", 40)));
+  for (const char* extension : {".png", ".svg"}) {
+    std::vector<std::string> arguments = {
+        "--params", params.string(),
+        "--sheet",  "a4-2x8",
+        "-o",       (out / (std::string("sheet") + extension)).string()};
+    for (const fs::path& drive : drives) arguments.push_back(drive.string());
+    EXPECT_EQ(Batch(arguments).status, 0);
+    // 24 labels on sheets of 16.
+    EXPECT_TRUE(fs::exists(out / (std::string("sheet") + extension)));
+    EXPECT_TRUE(fs::exists(out / (std::string("sheet-2") + extension)));
+    EXPECT_FALSE(fs::exists(out / (std::string("sheet-3") + extension)));
+  }
+}
+
+TEST_F(DrawnOutput, NoLabelNoFileAndAnUnknownSheetIsABadArgument) {
+  const fs::path empty = Folder("empty", {});
+  EXPECT_EQ(Batch({"--params", params.string(), "-o", (out / "none.pdf").string(), empty.string()})
+                .status,
+            1);
+  const BatchRun unknown = Batch({"--params", params.string(), "--sheet", "letter-3x10", "-o",
+                                  (out / "x.pdf").string(), Folder("d", {"A.TXT"}).string()});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.errors,
+            "kestovar-batch: --sheet 'letter-3x10': expected strip, letter-2x10, a4-2x8\n");
+  EXPECT_TRUE(FilesIn(out).empty());
+}
+
+}  // namespace
+}  // namespace kestovar::testing
