@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "drawing/drawing_error.h"
-#include "host/complaint.h"
 #include "drawing/label_document.h"
+#include "host/complaint.h"
 #include "render/render_arguments.h"
 
 namespace {
@@ -68,8 +68,8 @@ int Main(const std::vector<std::string>& argv) {
     document.Close();
     if (const int skipped = document.SkippedCommands(); skipped > 0) {
       Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
-               (skipped == 1 ? " command or code" : " commands and codes") +
-               " that draw nothing here");
+                             (skipped == 1 ? " command or code" : " commands and codes") +
+                             " that draw nothing here");
     }
   } catch (const drawing::DrawingError& failure) {
     Complain(kCommand, failure.what());

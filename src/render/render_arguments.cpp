@@ -57,10 +57,9 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
 
 ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) {
   ParsedArguments parsed;
-  const OptionScan scan =
-      ScanOptions(arguments, "hV", kLongOptions, [&](int code, std::string_view value) {
-        return ParseOption(code, value, parsed.arguments);
-      });
+  const OptionScan scan = ScanOptions(
+      arguments, "hV", kLongOptions,
+      [&](int code, std::string_view value) { return ParseOption(code, value, parsed.arguments); });
   parsed.error = scan.error;
   if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
   const std::vector<std::string>& files = scan.operands;
