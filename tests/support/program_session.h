@@ -18,9 +18,9 @@ namespace kestovar::testing {
 class ProgramSession {
  public:
   struct Machine {
-    std::filesystem::path driveA;
-    std::filesystem::path driveC;
-    std::filesystem::path printerFile;
+    std::filesystem::path driveA = {};
+    std::filesystem::path driveC = {};
+    std::filesystem::path printerFile = {};
     std::string printerTarget = "";  // in place of the file, e.g. "|command"
     std::string moreOptions = "";
     std::string shellPrefix = "";  // run before it in the same shell: "ulimit -v 1000; "
