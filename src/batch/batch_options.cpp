@@ -1,6 +1,6 @@
 #include "batch/batch_options.h"
 
-#include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "batch/label_name.h"
@@ -40,17 +40,13 @@ constexpr option kLongOptions[] = {
 // More workers than this would only hold more finished labels in memory.
 constexpr int kMostJobs = 1024;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 std::string ParseJobs(std::string_view text, BatchOptions& options) {
-  int jobs = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, problem] = std::from_chars(text.data(), end, jobs);
-  if (text.empty() || problem != std::errc() || stop != end || jobs < 1 || jobs > kMostJobs) {
+  const std::optional<int> jobs = WholeNumber(text);
+  if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
     return "--jobs " + Quoted(text) + ": expected a number of jobs from 1 to " +
            std::to_string(kMostJobs);
   }
-  options.jobs = jobs;
+  options.jobs = *jobs;
   return "";
 }
 

@@ -1,7 +1,6 @@
 #include "host/host_options.h"
 
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <string_view>
 
@@ -46,20 +45,9 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 std::optional<char> DriveLetter(std::string_view text) {
   if (text.size() != 1 || !std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
   return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-// The whole text as a number in the given base, or nothing.
-std::optional<int> WholeNumber(std::string_view text, int base) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, problem] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
-  return value;
 }
 
 // Splits "KEY=VALUE"; nothing when there is no '='.
@@ -90,7 +78,7 @@ std::string ParseStartDrive(std::string_view text, HostOptions& options) {
 std::string ParseLpt(std::string_view text, HostOptions& options) {
   const auto parts = KeyAndValue(text);
   if (!parts) return "--lpt " + Quoted(text) + ": expected N=TARGET";
-  const std::optional<int> port = WholeNumber(parts->first, 10);
+  const std::optional<int> port = WholeNumber(parts->first);
   if (!port || *port < 1 || *port > 3) {
     return "--lpt " + Quoted(text) + ": the printer port must be 1, 2 or 3";
   }
@@ -118,7 +106,7 @@ std::string ParsePort(std::string_view text, HostOptions& options) {
   if (!parts) return "--port " + Quoted(text) + ": expected ADDR=VALUE";
   const std::optional<int> address = PortAddress(parts->first);
   if (!address) return "--port " + Quoted(text) + ": the address must be 379, 279 or 3BD";
-  const std::optional<int> value = WholeNumber(parts->second, 10);
+  const std::optional<int> value = WholeNumber(parts->second);
   if (!value || *value < 0 || *value > 255) {
     return "--port " + Quoted(text) + ": the value must be a number from 0 to 255";
   }
@@ -134,24 +122,8 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
   return "";
 }
 
-std::string ParseSheet(std::string_view text, HostOptions& options) {
-  if (const auto layout = drawing::FindSheetLayout(text)) {
-    options.drawing.sheet = *layout;
-    return "";
-  }
-  return "--sheet " + Quoted(text) + ": the sheet must be one of " + drawing::SheetLayoutNames();
-}
-
-std::string ParseLook(std::string_view text, HostOptions& options) {
-  if (const auto look = drawing::FindLook(text)) {
-    options.drawing.look = *look;
-    return "";
-  }
-  return "--look " + Quoted(text) + ": the look must be font or dots";
-}
-
 std::string ParsePrinterTimeout(std::string_view text, HostOptions& options) {
-  const std::optional<int> milliseconds = WholeNumber(text, 10);
+  const std::optional<int> milliseconds = WholeNumber(text);
   if (!milliseconds || *milliseconds < 1) {
     return "--printer-timeout-ms " + Quoted(text) + ": expected a number of milliseconds";
   }
@@ -172,12 +144,12 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
     case kDate:
       return ParseDate(value, options);
     case kSheet:
-      return ParseSheet(value, options);
+      return TakeSheetOption(value, options.drawing);
     case kOutline:
       options.drawing.outline = true;
       return "";
     case kLook:
-      return ParseLook(value, options);
+      return TakeLookOption(value, options.drawing);
     case kPrinterTimeout:
       return ParsePrinterTimeout(value, options);
     case kHelp:
@@ -195,9 +167,9 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
 
 std::optional<MachineService::Date> CalendarDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::optional<int> year = WholeNumber(text.substr(0, 4), 10);
-  const std::optional<int> month = WholeNumber(text.substr(5, 2), 10);
-  const std::optional<int> day = WholeNumber(text.substr(8, 2), 10);
+  const std::optional<int> year = WholeNumber(text.substr(0, 4));
+  const std::optional<int> month = WholeNumber(text.substr(5, 2));
+  const std::optional<int> day = WholeNumber(text.substr(8, 2));
   if (!year || !month || !day || *year < 1) return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::year(*year),
                                          std::chrono::month(static_cast<unsigned>(*month)),

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/program_entry.h"
+#include "host/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/folder_drives.h"
 #include "host/host_options.h"
@@ -28,9 +30,7 @@ using namespace kestovar;
 constexpr int kBadUsage = 2;
 constexpr int kInternalError = 70;
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "kestovar: %s\n", message.c_str());
-}
+constexpr std::string_view kCommand = "kestovar";
 
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
@@ -45,7 +45,7 @@ int RunOnTerminal(const MachineSetup& setup) {
   try {
     terminal.emplace();
   } catch (const TerminalUnusable& problem) {
-    Complain(problem.what());
+    Complain(kCommand, problem.what());
     return kBadUsage;
   }
   TerminalConsole& console = *terminal;
@@ -62,11 +62,11 @@ int RunOnTerminal(const MachineSetup& setup) {
     return end.status;
   } catch (const std::exception& failure) {
     console.Finish(platform.Grid());
-    Complain(std::string("internal error: ") + failure.what());
+    Complain(kCommand, std::string("internal error: ") + failure.what());
     return kInternalError;
   } catch (...) {
     console.Finish(platform.Grid());
-    Complain("internal error: the program ended without a proper end");
+    Complain(kCommand, "internal error: the program ended without a proper end");
     return kInternalError;
   }
 }
@@ -74,7 +74,7 @@ int RunOnTerminal(const MachineSetup& setup) {
 int Main(const std::vector<std::string>& arguments) {
   const ParsedOptions parsed = ParseHostOptions(arguments);
   if (!parsed.error.empty()) {
-    Complain(parsed.error + " (see kestovar --help)");
+    Complain(kCommand, parsed.error + " (see kestovar --help)");
     return kBadUsage;
   }
   const std::filesystem::path shipped = ShippedDataFolder(OwnExecutable());
@@ -90,11 +90,11 @@ int Main(const std::vector<std::string>& arguments) {
       CompleteSetup(parsed.options, std::filesystem::current_path(),
                     DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   if (!setup.error.empty()) {
-    Complain(setup.error);
+    Complain(kCommand, setup.error);
     return kBadUsage;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    Complain("standard input and output must be a terminal");
+    Complain(kCommand, "standard input and output must be a terminal");
     return kBadUsage;
   }
   if (setup.dataFolder && !shipped.empty()) SeedDataFolder(*setup.dataFolder, shipped);
@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
   try {
     return Main(std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& failure) {
-    Complain(failure.what());
+    Complain(kCommand, failure.what());
   } catch (...) {
-    Complain("internal error");
+    Complain(kCommand, "internal error");
   }
   return kInternalError;
 }

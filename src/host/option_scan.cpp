@@ -1,9 +1,9 @@
 #include "host/option_scan.h"
 
+#include <charconv>
+
 namespace kestovar {
 namespace {
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string OptionName(int code, const option* longOptions) {
   for (const option* entry = longOptions; entry->name != nullptr; ++entry) {
@@ -56,6 +56,32 @@ OptionScan ScanOptions(const std::vector<std::string>& arguments, const char* sh
   }
   for (int i = optind; i < argc; ++i) scan.operands.emplace_back(argv[i]);
   return scan;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::optional<int> WholeNumber(std::string_view text, int base) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::string TakeSheetOption(std::string_view name, drawing::DrawingOptions& drawing) {
+  if (const auto layout = drawing::FindSheetLayout(name)) {
+    drawing.sheet = *layout;
+    return "";
+  }
+  return "--sheet " + Quoted(name) + ": the sheet must be one of " + drawing::SheetLayoutNames();
+}
+
+std::string TakeLookOption(std::string_view name, drawing::DrawingOptions& drawing) {
+  if (const auto look = drawing::FindLook(name)) {
+    drawing.look = *look;
+    return "";
+  }
+  return "--look " + Quoted(name) + ": the look must be font or dots";
 }
 
 }  // namespace kestovar

@@ -3,9 +3,12 @@
 #include <getopt.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "drawing/drawing_options.h"
 
 namespace kestovar {
 
@@ -19,5 +22,16 @@ struct OptionScan {
 OptionScan ScanOptions(const std::vector<std::string>& arguments, const char* shortOptions,
                        const option* longOptions,
                        const std::function<std::string(int code, std::string_view value)>& take);
+
+// A value as the error lines show it: between single quotes.
+std::string Quoted(std::string_view text);
+
+// The whole text as a number in the given base, or nothing.
+std::optional<int> WholeNumber(std::string_view text, int base = 10);
+
+// The value of --sheet or of --look into the drawing options; "" or the line naming the bad
+// value. Every command that draws labels reads them alike.
+std::string TakeSheetOption(std::string_view name, drawing::DrawingOptions& drawing);
+std::string TakeLookOption(std::string_view name, drawing::DrawingOptions& drawing);
 
 }  // namespace kestovar

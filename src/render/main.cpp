@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
+#include "host/complaint.h"
 #include "render/render_arguments.h"
 
 namespace {
@@ -19,9 +21,7 @@ using namespace kestovar;
 constexpr int kCannotRender = 1;
 constexpr int kBadUsage = 2;
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "kestovar-render: %s\n", message.c_str());
-}
+constexpr std::string_view kCommand = "kestovar-render";
 
 // nullopt, with errno set, when the file cannot be read to its end.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
@@ -46,7 +46,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
-    Complain(parsed.error + " (see kestovar-render --help)");
+    Complain(kCommand, parsed.error + " (see kestovar-render --help)");
     return kBadUsage;
   }
   const render::RenderArguments& arguments = parsed.arguments;
@@ -60,7 +60,7 @@ int Main(const std::vector<std::string>& argv) {
   }
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
   if (!bytes) {
-    Complain("cannot read " + arguments.input.string() + ": " + std::strerror(errno));
+    Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kCannotRender;
   }
   try {
@@ -70,12 +70,12 @@ int Main(const std::vector<std::string>& argv) {
     drawing::RemovePagesAfter(arguments.output, *drawing::FormatOfPath(arguments.output),
                               static_cast<int>(document.Files().size()));
     if (const int skipped = document.SkippedCommands(); skipped > 0) {
-      Complain("warning: skipped " + std::to_string(skipped) +
-               (skipped == 1 ? " command or code" : " commands and codes") +
-               " that draw nothing here");
+      Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
+                             (skipped == 1 ? " command or code" : " commands and codes") +
+                             " that draw nothing here");
     }
   } catch (const drawing::DrawingError& failure) {
-    Complain(failure.what());
+    Complain(kCommand, failure.what());
     return kCannotRender;
   }
   return 0;
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   try {
     return Main(std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& failure) {
-    Complain(failure.what());
+    Complain(kCommand, failure.what());
   }
   return kCannotRender;
 }

@@ -27,9 +27,7 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string ParseOption(int code, const std::string& value, RenderArguments& arguments) {
+std::string ParseOption(int code, std::string_view value, RenderArguments& arguments) {
   switch (code) {
     case kType:
       if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
@@ -38,21 +36,12 @@ std::string ParseOption(int code, const std::string& value, RenderArguments& arg
       arguments.printerType = value[0] - '0';
       return "";
     case kSheet:
-      if (const auto layout = drawing::FindSheetLayout(value)) {
-        arguments.drawing.sheet = *layout;
-        return "";
-      }
-      return "--sheet " + Quoted(value) + ": the sheet must be one of " +
-             drawing::SheetLayoutNames();
+      return TakeSheetOption(value, arguments.drawing);
     case kOutline:
       arguments.drawing.outline = true;
       return "";
     case kLook:
-      if (const auto look = drawing::FindLook(value)) {
-        arguments.drawing.look = *look;
-        return "";
-      }
-      return "--look " + Quoted(value) + ": the look must be font or dots";
+      return TakeLookOption(value, arguments.drawing);
     case kHelp:
       arguments.help = true;
       return "";
@@ -68,10 +57,9 @@ std::string ParseOption(int code, const std::string& value, RenderArguments& arg
 
 ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) {
   ParsedArguments parsed;
-  const OptionScan scan =
-      ScanOptions(arguments, "hV", kLongOptions, [&](int code, std::string_view value) {
-        return ParseOption(code, std::string(value), parsed.arguments);
-      });
+  const OptionScan scan = ScanOptions(
+      arguments, "hV", kLongOptions,
+      [&](int code, std::string_view value) { return ParseOption(code, value, parsed.arguments); });
   parsed.error = scan.error;
   if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
   const std::vector<std::string>& files = scan.operands;

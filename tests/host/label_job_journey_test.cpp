@@ -32,9 +32,7 @@ struct LabelJobJourney : ::testing::Test {
 
   void SetUp() override {
     if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
-    for (const auto& entry : std::filesystem::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
-      std::filesystem::copy_file(entry.path(), driveC / entry.path().filename().string());
-    }
+    CopyShippedData(driveC.Path());
   }
 };
 

@@ -21,22 +21,7 @@ struct PresentationJourney : ::testing::Test {
 
   void SetUp() override {
     if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
-    for (const auto& entry : std::filesystem::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
-      std::filesystem::copy_file(entry.path(), driveC / entry.path().filename().string());
-    }
-  }
-
-  // From the credits to the diskette prompt, without the date.
-  static void ToDiskettePrompt(ProgramSession& program) {
-    program.Await("Press any key");
-    program.Type("z");
-    program.Await("'C`ontinue");
-    program.Type("c");
-    program.Await("`Yes' or `No'");
-    program.Type("n");
-    program.Await("then press <ENTER>");
-    program.Press("Enter");
-    program.Await("Install Target Diskette in Drive A");
+    CopyShippedData(driveC.Path());
   }
 };
 
@@ -49,7 +34,7 @@ TEST_F(PresentationJourney, TheScreenShowsThePrintingWhileAPrinterIsSlow) {
        .driveC = driveC.Path(),
        .printerFile = printer / "unused",
        .printerTarget = "|sleep 2; cat >/dev/null; touch " + ShellQuoted(done.string())});
-  ToDiskettePrompt(program);
+  program.ToDiskettePrompt(false);
   program.Press("Enter");
   const ScreenText printing = program.Await("Printing 40  Filenames to Label");
   EXPECT_FALSE(std::filesystem::exists(done)) << "shown only after the printer had finished";
@@ -65,7 +50,7 @@ TEST_F(PresentationJourney, PrinterNotReadyFlickersOnTheBottomRow) {
                           .driveC = driveC.Path(),
                           .printerFile = printer / "lpt1.prn",
                           .moreOptions = "--port 379=95"});
-  ToDiskettePrompt(program);
+  program.ToDiskettePrompt(false);
   program.Press("Enter");
   program.Await("Printer Not Ready. Flag=");
   bool message = false, blanks = false;

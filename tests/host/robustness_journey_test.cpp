@@ -22,9 +22,7 @@ struct RobustnessJourney : ::testing::Test {
 
   void SetUp() override {
     if (!TmuxServer::Installed()) GTEST_SKIP() << "tmux is not installed";
-    for (const auto& entry : fs::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
-      fs::copy_file(entry.path(), driveC / entry.path().filename().string());
-    }
+    CopyShippedData(driveC.Path());
   }
 };
 

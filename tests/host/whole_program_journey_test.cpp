@@ -48,9 +48,7 @@ struct WholeProgramJourney : ::testing::Test {
     driveA.Write("README.TXT", "text");
     driveA.Write("LETTER01.DOC", "text");
     driveA.Write("NOTES", "text");
-    for (const auto& entry : std::filesystem::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
-      std::filesystem::copy_file(entry.path(), driveC / entry.path().filename().string());
-    }
+    CopyShippedData(driveC.Path());
     // A margin of 3, printer type 1, no readiness test, LPT1, colour.
     driveC.Write("INITIAL2", std::string("3\r\n1\r\n0\r\nLPT1\r\nC\r\n\x1a"));
   }

@@ -44,16 +44,20 @@ void ProgramSession::Type(const std::string& characters) {
   tmux_.SendKeys(ShellQuoted(characters), true);
 }
 
-ScreenText ProgramSession::RunLabelJob() {
+void ProgramSession::ToDiskettePrompt(bool withDate) {
   Await("Press any key");
   Type("z");
   Await("'C`ontinue");
   Type("c");
   Await("`Yes' or `No'");
-  Type("y");
+  Type(withDate ? "y" : "n");
   Await("then press <ENTER>");
   Press("Enter");
   Await("Install Target Diskette in Drive A");
+}
+
+ScreenText ProgramSession::RunLabelJob() {
+  ToDiskettePrompt(true);
   Press("Enter");
   return Await("'R`eturn    'P`rint another");
 }
@@ -61,6 +65,12 @@ ScreenText ProgramSession::RunLabelJob() {
 std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void CopyShippedData(const std::filesystem::path& driveC) {
+  for (const auto& entry : std::filesystem::directory_iterator(KESTOVAR_BINARY_DIR "/data")) {
+    std::filesystem::copy_file(entry.path(), driveC / entry.path().filename());
+  }
 }
 
 std::string AwaitFileOfSize(const std::filesystem::path& file, std::size_t size) {

@@ -18,9 +18,9 @@ namespace kestovar::testing {
 class ProgramSession {
  public:
   struct Machine {
-    std::filesystem::path driveA;
-    std::filesystem::path driveC;
-    std::filesystem::path printerFile;
+    std::filesystem::path driveA = {};
+    std::filesystem::path driveC = {};
+    std::filesystem::path printerFile = {};
     std::string printerTarget = "";  // in place of the file, e.g. "|command"
     std::string moreOptions = "";
     std::string shellPrefix = "";  // run before it in the same shell: "ulimit -v 1000; "
@@ -42,6 +42,8 @@ class ProgramSession {
   void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 
+  // From the opening credits to the diskette prompt, with the date on the labels or without.
+  void ToDiskettePrompt(bool withDate);
   // From the opening credits through one label job with the date and the name unchanged, to
   // the closing prompt, whose screen it returns.
   ScreenText RunLabelJob();
@@ -54,5 +56,8 @@ class ProgramSession {
 std::string AwaitFileOfSize(const std::filesystem::path& file, std::size_t size);
 
 std::string ReadWholeFile(const std::filesystem::path& file);
+
+// Drive C as a first run leaves it: the shipped data of the build copied into the folder.
+void CopyShippedData(const std::filesystem::path& driveC);
 
 }  // namespace kestovar::testing

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace kestovar {
+
+// One line on standard error, headed by the command's name: how every command of the package
+// tells what went wrong.
+void Complain(std::string_view command, std::string_view message);
+
+}  // namespace kestovar
