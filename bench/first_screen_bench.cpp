@@ -1,5 +1,5 @@
-// The time from start to the first screen on a pseudo-terminal: the program's opening credits,
-// against a bare curses program that shows one line. Each is started afresh many times; the
+// The time from start to the first screen on a pseudo-terminal: the program's version line and
+// its opening credits, against a bare curses program that shows one line. Each is started afresh many times; the
 // median is printed, as a figure, not a test.
 #include <poll.h>
 #include <pty.h>
@@ -84,7 +84,9 @@ int main() {
   std::printf("first screen on a terminal, median of %d starts\n", kStarts);
   std::printf("  the program's version line:    %.1f ms\n", versionLine);
   std::printf("  the program's opening credits: %.1f ms\n", ours);
-  std::printf("  a bare curses program's line:  %.1f ms (ratio %.2f)\n", bare, ours / bare);
+  std::printf("  a bare curses program's line:  %.1f ms\n", bare);
+  std::printf("  ratio to it, version line / credits: %.1f / %.1f\n", versionLine / bare,
+              ours / bare);
   fs::remove_all(home);
   return 0;
 }
