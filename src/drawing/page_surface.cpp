@@ -3,7 +3,10 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "drawing/drawing_error.h"
@@ -39,13 +42,58 @@ Context InchContext(cairo_surface_t* surface, double unitsPerInch, double width,
   return context;
 }
 
+// A file that cairo writes through. Cairo's own files lose a failure of the last bytes, at
+// their close: the picture would be reported complete and cut short.
+class CairoFile {
+ public:
+  explicit CairoFile(const std::filesystem::path& path)
+      : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    if (file_ == nullptr) Fail(errno);
+  }
+  ~CairoFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  CairoFile(const CairoFile&) = delete;
+  CairoFile& operator=(const CairoFile&) = delete;
+
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    std::FILE* file = static_cast<CairoFile*>(closure)->file_;
+    return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
+                                                        : CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  // Once the surface is finished. Throws DrawingError.
+  void Close() {
+    bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
+    int error = errno;
+    if (std::fclose(file_) != 0 && !failed) {
+      failed = true;
+      error = errno;
+    }
+    file_ = nullptr;
+    if (failed) Fail(error);
+  }
+
+ private:
+  // errno tells the error as well, for those who report it in their own words.
+  [[noreturn]] void Fail(int error) const {
+    DrawingError failure("cannot write " + path_.string() + ": " + std::strerror(error));
+    errno = error;
+    throw failure;
+  }
+
+  std::filesystem::path path_;
+  std::FILE* file_;
+};
+
 // Every page in one file, written out at each page's end.
 class PdfPages : public PageSurface {
  public:
   PdfPages(const std::filesystem::path& path, double width, double height)
       : path_(path),
-        surface_(cairo_pdf_surface_create(path.c_str(), width * kPointsPerInch,
-                                          height * kPointsPerInch)),
+        file_(path),
+        surface_(cairo_pdf_surface_create_for_stream(
+            &CairoFile::Write, &file_, width * kPointsPerInch, height * kPointsPerInch)),
         width_(width),
         height_(height) {
     Check(cairo_surface_status(surface_.get()), path_);
@@ -67,12 +115,14 @@ class PdfPages : public PageSurface {
   void Finish() override {
     cairo_surface_finish(surface_.get());
     Check(cairo_surface_status(surface_.get()), path_);
+    file_.Close();
   }
 
   bool DrawsText() const override { return true; }
 
  private:
   std::filesystem::path path_;
+  CairoFile file_;  // outlives the surface that writes into it
   Surface surface_;
   Context context_;
   double width_;
@@ -92,8 +142,9 @@ class PagePerFile : public PageSurface {
           CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width_ * kPngPixelsPerInch)),
           static_cast<int>(std::lround(height_ * kPngPixelsPerInch))));
     } else {
-      surface_.reset(cairo_svg_surface_create(file.c_str(), width_ * kPointsPerInch,
-                                              height_ * kPointsPerInch));
+      svgFile_ = std::make_unique<CairoFile>(file);
+      surface_.reset(cairo_svg_surface_create_for_stream(
+          &CairoFile::Write, svgFile_.get(), width_ * kPointsPerInch, height_ * kPointsPerInch));
     }
     Check(cairo_surface_status(surface_.get()), file);
     files_.push_back(file);
@@ -112,6 +163,7 @@ class PagePerFile : public PageSurface {
     } else {
       cairo_surface_finish(surface_.get());
       Check(cairo_surface_status(surface_.get()), file);
+      svgFile_->Close();
     }
     surface_.reset();
   }
@@ -125,6 +177,7 @@ class PagePerFile : public PageSurface {
   OutputFormat format_;
   double width_;
   double height_;
+  std::unique_ptr<CairoFile> svgFile_;  // outlives the surface that writes into it
   Surface surface_;
   Context context_;
 };

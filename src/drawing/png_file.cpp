@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/drawing_error.h"
@@ -16,6 +17,22 @@ namespace {
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// What went wrong, for the message: libpng's own handler would print it on standard error, over
+// the program's screen and besides the command's one line.
+struct PngProblem {
+  std::string message = "out of memory";
+  int error = 0;
+};
+
+[[noreturn]] void KeepPngError(png_structp png, png_const_charp message) {
+  auto* problem = static_cast<PngProblem*>(png_get_error_ptr(png));
+  problem->error = errno;
+  problem->message = message;
+  png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
 
 // The green channel stands for the grey: every colour drawn is a grey.
 std::uint8_t GreyOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
@@ -31,7 +48,10 @@ void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path) {
 
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw DrawingError("cannot write " + path.string() + ": " + std::strerror(errno));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // On the heap: what changes after setjmp must not be the function's own variable.
+  const auto problem = std::make_unique<PngProblem>();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, problem.get(), &KeepPngError,
+                                            &IgnorePngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
@@ -40,9 +60,13 @@ void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path) {
   std::vector<png_byte> row(static_cast<std::size_t>(width));
   // libpng reports its failures by a long jump back here; nothing with a destructor is made
   // between here and the end.
+  errno = 0;
   if (setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_write_struct(&png, &info);
-    throw DrawingError("cannot write " + path.string());
+    DrawingError failure("cannot write " + path.string() + ": " +
+                         (problem->error != 0 ? std::strerror(problem->error) : problem->message));
+    errno = problem->error;
+    throw failure;
   }
   png_init_io(png, file.get());
   png_set_compression_level(png, 3);

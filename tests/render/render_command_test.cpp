@@ -1,6 +1,8 @@
 // kestovar-render as a user runs it: arguments, exit status, messages and the files it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawing/output_format.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
@@ -13,6 +15,13 @@ namespace {
 
 CommandResult RunRender(const std::string& arguments) {
   return RunShellCommand(std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render " + arguments +
+                         " 2>&1");
+}
+
+// With the files it writes limited to the size: a disk that fills up under it.
+CommandResult RunRenderWithin(int bytes, const std::string& arguments) {
+  return RunShellCommand("trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + "; " +
+                         std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render " + arguments +
                          " 2>&1");
 }
 
@@ -79,6 +88,21 @@ TEST_F(RenderCommand, InputItCannotReadExitsWithOne) {
   const CommandResult unwritable = RunRender(In("job.prn") + " " + In("no/such/out.pdf"));
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_TRUE(Contains(unwritable.output, "cannot write")) << unwritable.output;
+}
+
+// The last bytes of a picture count as much as the first: a picture cut short is no picture,
+// and the failure is told in the command's one line.
+TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
+  for (const char* name : {"short.pdf", "short.svg", "short.png"}) {
+    SCOPED_TRACE(name);
+    // Each is more than 2 KB.
+    const CommandResult outcome = RunRenderWithin(2048, In("job.prn") + " " + In(name));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.output.starts_with("kestovar-render: cannot write " +
+                                           (folder_.Path() / name).string()))
+        << outcome.output;
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+  }
 }
 
 // The printer type gives the unit of ESC 3: 24/144 inch (12 points) on type 2, 24/216 inch
