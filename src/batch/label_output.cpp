@@ -9,6 +9,7 @@
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
+#include "drawing/replacing_picture.h"
 #include "drawing/sheet_layout.h"
 #include "host/drives/replacing_file_sink.h"
 #include "host/io/unique_fd.h"
@@ -46,22 +47,17 @@ class StreamOutput : public LabelOutput {
   std::unique_ptr<ByteSink> sink_;
 };
 
-// The labels drawn on pages, each page written as soon as its last label is there.
+// The labels drawn on pages, each page written as soon as its last label is there, into
+// temporary files that take the place of an earlier output only once the batch is complete.
 class DrawnOutput : public LabelOutput {
  public:
-  DrawnOutput(std::unique_ptr<drawing::LabelDocument> document, fs::path path,
-              drawing::OutputFormat format, int printerType)
-      : document_(std::move(document)),
-        path_(std::move(path)),
-        format_(format),
-        printerType_(printerType) {}
-  ~DrawnOutput() override {
-    if (finished_) return;
-    std::vector<fs::path> written = document_->Files();
-    written.push_back(path_);
-    document_.reset();
-    std::error_code ignored;
-    for (const fs::path& file : written) fs::remove(file, ignored);
+  // Throws OutputFailure.
+  DrawnOutput(const fs::path& path, drawing::OutputFormat format,
+              const drawing::DrawingOptions& options, int printerType)
+      : picture_(path, format), printerType_(printerType) {
+    Guarded([&] {
+      document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
+    });
   }
 
   void Add(const Bytes& stream) override {
@@ -69,25 +65,26 @@ class DrawnOutput : public LabelOutput {
   }
   void Finish() override {
     Guarded([&] { document_->Close(); });
-    finished_ = true;
-    drawing::RemovePagesAfter(path_, format_, static_cast<int>(document_->Files().size()));
+    const int pages = static_cast<int>(document_->Files().size());
+    if (const std::error_code failure = picture_.Commit(pages)) {
+      throw OutputFailure{failure.message()};
+    }
   }
 
  private:
   template <typename F>
-  static void Guarded(F&& draw) {
+  void Guarded(F&& draw) {
     try {
       draw();
     } catch (const drawing::DrawingError& problem) {
-      throw OutputFailure{problem.what()};
+      throw OutputFailure{picture_.Named(problem.what())};
     }
   }
 
+  drawing::ReplacingPicture picture_;
+  // Dropped before the picture, which removes what it wrote unless the batch was complete.
   std::unique_ptr<drawing::LabelDocument> document_;
-  fs::path path_;
-  drawing::OutputFormat format_;
   int printerType_;
-  bool finished_ = false;
 };
 
 std::string Problem(const fs::path& path, const std::string& what) {
@@ -129,12 +126,9 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
   try {
     drawing::DrawingOptions options;
     options.sheet = sheet;
-    return {std::make_unique<DrawnOutput>(
-                std::make_unique<drawing::LabelDocument>(path, format, options), path, format,
-                printerType),
-            ""};
-  } catch (const drawing::DrawingError& problem) {
-    return {nullptr, Problem(path, problem.what())};
+    return {std::make_unique<DrawnOutput>(path, format, options, printerType), ""};
+  } catch (const OutputFailure& failure) {
+    return {nullptr, Problem(path, failure.message)};
   }
 }
 

@@ -20,8 +20,8 @@ class LabelOutput {
   virtual ~LabelOutput() = default;
   // The printer stream of one labelled diskette. Throws OutputFailure.
   virtual void Add(const Bytes& stream) = 0;
-  // Makes the output whole; throws OutputFailure. An output dropped without Finish leaves no
-  // file behind.
+  // Makes the output whole; throws OutputFailure. An output dropped without Finish, or whose
+  // Finish failed, leaves no file of its own behind, and an earlier file of its name as it was.
   virtual void Finish() = 0;
 };
 

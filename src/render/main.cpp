@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
+#include "drawing/replacing_picture.h"
 #include "host/complaint.h"
 #include "render/render_arguments.h"
 
@@ -63,20 +65,27 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kCannotRender;
   }
+  // The earlier picture of that name stays until the new one is complete.
+  const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
+  drawing::ReplacingPicture picture(arguments.output, format);
+  int skipped = 0;
   try {
-    drawing::LabelDocument document(arguments.output, arguments.drawing);
+    drawing::LabelDocument document(picture.Temporary(), format, arguments.drawing);
     document.AddStream(*bytes, arguments.printerType);
     document.Close();
-    drawing::RemovePagesAfter(arguments.output, *drawing::FormatOfPath(arguments.output),
-                              static_cast<int>(document.Files().size()));
-    if (const int skipped = document.SkippedCommands(); skipped > 0) {
-      Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
-                             (skipped == 1 ? " command or code" : " commands and codes") +
-                             " that draw nothing here");
+    if (const std::error_code failure = picture.Commit(static_cast<int>(document.Files().size()))) {
+      Complain(kCommand, "cannot write " + arguments.output.string() + ": " + failure.message());
+      return kCannotRender;
     }
+    skipped = document.SkippedCommands();
   } catch (const drawing::DrawingError& failure) {
-    Complain(kCommand, failure.what());
+    Complain(kCommand, picture.Named(failure.what()));
     return kCannotRender;
+  }
+  if (skipped > 0) {
+    Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
+                           (skipped == 1 ? " command or code" : " commands and codes") +
+                           " that draw nothing here");
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,8 +22,11 @@ std::string Content(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-int RunBatch(const std::string& arguments, const TempFolder& folder) {
-  const std::string command = "cd '" + folder.Path().string() +
+// limit: the most bytes a file it writes may have (a disk that fills up under it); 0: none.
+int RunBatch(const std::string& arguments, const TempFolder& folder, int limit = 0) {
+  const std::string within =
+      limit > 0 ? "trap '' XFSZ; ulimit -f " + std::to_string(limit / 512) + "; " : "";
+  const std::string command = within + "cd '" + folder.Path().string() +
                               "' && HOME=. XDG_DATA_HOME= " + kBatch + " " + arguments +
                               " >report 2>errors";
   const int status = std::system(command.c_str());
@@ -46,6 +50,41 @@ TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
 
   EXPECT_EQ(RunBatch("--help", folder), 0);
   EXPECT_NE(Content(folder.Path() / "report").find("Usage: kestovar-batch"), std::string::npos);
+}
+
+// A drawing that fails keeps the earlier picture of the name whole, and leaves nothing of its own.
+TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
+  TempFolder folder;
+  // A label of one name and one of 36 names: strip pages of 9 and 23 KB in PNG.
+  fs::create_directories(folder.Path() / "disk1");
+  fs::create_directories(folder.Path() / "disk2");
+  folder.Write("disk1/A.TXT", "x");
+  for (int name = 1; name <= 36; ++name) {
+    folder.Write("disk2/NAME" + std::to_string(name) + ".TXT", "x");
+  }
+  // Parameters and data folder first, so that the limited runs write nothing else.
+  ASSERT_EQ(RunBatch("-o first.prn disk1", folder), 0);
+  const struct {
+    std::vector<std::string> pages;
+    std::string failed;  // the page that does not fit in 16 KB; the PNG's first one does
+  } cases[] = {{{"labels.pdf"}, "labels.pdf"}, {{"labels.png", "labels-2.png"}, "labels-2.png"}};
+  for (const auto& [pages, failed] : cases) {
+    SCOPED_TRACE(pages[0]);
+    for (const std::string& page : pages) folder.Write(page, "earlier " + page);
+    const std::set<std::string> before = folder.Names();
+
+    EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, 16384), 1);
+    const std::string errors = Content(folder.Path() / "errors");
+    EXPECT_TRUE(errors.starts_with("kestovar-batch: " + pages[0] + ": cannot write " + failed))
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(folder.Names(), before);
+    for (const std::string& page : pages) EXPECT_EQ(folder.Read(page), "earlier " + page);
+
+    EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder), 0);
+    EXPECT_EQ(folder.Names(), before) << "the pages in place, no temporary file left";
+    for (const std::string& page : pages) EXPECT_NE(folder.Read(page), "earlier " + page);
+  }
 }
 
 }  // namespace

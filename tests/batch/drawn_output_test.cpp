@@ -1,6 +1,8 @@
 // A drawn output holds the labels the printer stream would print, one after another.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -11,6 +13,11 @@ namespace kestovar::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Content(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 std::vector<std::string> Numbered(const std::string& stem, int count) {
   std::vector<std::string> names;
@@ -85,32 +92,45 @@ TEST_F(DrawnOutput, PicturesTakeAFileAPage) {
         "-o",       (out / (std::string("sheet") + extension)).string()};
     for (const fs::path& drive : drives) arguments.push_back(drive.string());
     EXPECT_EQ(Batch(arguments).status, 0);
-    // 24 labels on sheets of 16.
-    EXPECT_TRUE(fs::exists(out / (std::string("sheet") + extension)));
-    EXPECT_TRUE(fs::exists(out / (std::string("sheet-2") + extension)));
-    EXPECT_FALSE(fs::exists(out / (std::string("sheet-3") + extension)));
+    // 24 labels on sheets of 16, and no temporary file left.
+    EXPECT_EQ(FilesIn(out), (std::vector<fs::path>{out / (std::string("sheet-2") + extension),
+                                                   out / (std::string("sheet") + extension)}));
 
     // A shorter batch to the same name: the earlier batch's second sheet is not part of it.
     EXPECT_EQ(Batch({"--params", params.string(), "--sheet", "a4-2x8", "-o",
                      (out / (std::string("sheet") + extension)).string(), drives[0].string()})
                   .status,
               0);
-    EXPECT_TRUE(fs::exists(out / (std::string("sheet") + extension)));
-    EXPECT_FALSE(fs::exists(out / (std::string("sheet-2") + extension)));
+    EXPECT_EQ(FilesIn(out), std::vector<fs::path>{out / (std::string("sheet") + extension)});
+    fs::remove(out / (std::string("sheet") + extension));
   }
 }
 
+// A batch that labels nothing writes nothing: an earlier picture of the name stays as it was.
 TEST_F(DrawnOutput, NoLabelNoFileAndAnUnknownSheetIsABadArgument) {
   const fs::path empty = Folder("empty", {});
-  EXPECT_EQ(Batch({"--params", params.string(), "-o", (out / "none.pdf").string(), empty.string()})
-                .status,
-            1);
+  std::ofstream(out / "none.pdf") << "earlier labels";
+  std::ofstream(out / "none.png") << "earlier page 1";
+  std::ofstream(out / "none-2.png") << "earlier page 2";
+  const std::vector<fs::path> before = FilesIn(out);
+  for (const char* name : {"none.pdf", "none.png"}) {
+    SCOPED_TRACE(name);
+    const BatchRun run =
+        Batch({"--params", params.string(), "-o", (out / name).string(), empty.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.report.find("no label was made"), std::string::npos) << run.report;
+    EXPECT_EQ(FilesIn(out), before);
+  }
+  EXPECT_EQ(Content(out / "none.pdf"), "earlier labels");
+  EXPECT_EQ(Content(out / "none.png"), "earlier page 1");
+  EXPECT_EQ(Content(out / "none-2.png"), "earlier page 2");
+
   const BatchRun unknown = Batch({"--params", params.string(), "--sheet", "letter-3x10", "-o",
                                   (out / "x.pdf").string(), Folder("d", {"A.TXT"}).string()});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.errors,
             "kestovar-batch: --sheet 'letter-3x10': expected strip, letter-2x10, a4-2x8\n");
-  EXPECT_TRUE(FilesIn(out).empty());
+  EXPECT_EQ(FilesIn(out), before);
 }
 
 }  // namespace

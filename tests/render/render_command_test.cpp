@@ -105,6 +105,36 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
   }
 }
 
+// The earlier picture of the name stays until the new one is complete, and a drawing that fails
+// leaves nothing of its own.
+TEST_F(RenderCommand, AFailedDrawingKeepsTheEarlierPicture) {
+  // Page 1 is empty, and small; page 2 has a line of text.
+  folder_.Write("two.prn", std::string(6, '\n') + "NAME0001 TXT\r\n");
+  // A PDF holds both pages; a PNG or SVG file holds one.
+  const std::vector<std::vector<std::string>> pictures = {
+      {"keep.pdf"}, {"keep.png", "keep-2.png"}, {"keep.svg", "keep-2.svg"}};
+  for (const std::vector<std::string>& pages : pictures) {
+    SCOPED_TRACE(pages[0]);
+    for (const std::string& page : pages) folder_.Write(page, "earlier " + page);
+    const std::set<std::string> before = folder_.Names();
+
+    const CommandResult failed = RunRenderWithin(4096, In("two.prn") + " " + In(pages[0]));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(Contains(failed.output, "cannot write " + folder_.Path().string() + "/keep"))
+        << failed.output;
+    EXPECT_EQ(folder_.Names(), before);
+    for (const std::string& page : pages) EXPECT_EQ(folder_.Read(page), "earlier " + page);
+
+    const CommandResult written = RunRender(In("two.prn") + " " + In(pages[0]));
+    EXPECT_EQ(written.status, 0) << written.output;
+    EXPECT_EQ(folder_.Names(), before) << "the pages in place, no temporary file left";
+    for (const std::string& page : pages) {
+      EXPECT_NE(folder_.Read(page), "earlier " + page);
+      std::filesystem::remove(folder_.Path() / page);
+    }
+  }
+}
+
 // The printer type gives the unit of ESC 3: 24/144 inch (12 points) on type 2, 24/216 inch
 // (8 points) on type 1.
 TEST_F(RenderCommand, ThePrinterTypeSetsTheLineSpacing) {

@@ -1,31 +1,15 @@
 #include "host/printers/render_printer.h"
 
 #include <cerrno>
-#include <random>
 #include <system_error>
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
+#include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
 #include "platform/failure.h"
 
 namespace kestovar {
-namespace {
-
-// Hidden, beside the target, with the target's extension, so that nobody takes it for labels.
-std::filesystem::path TemporaryBase(const std::filesystem::path& target) {
-  std::random_device source;
-  char name[32];
-  std::snprintf(name, sizeof name, ".kestovar-%08x%04x", source(), source() & 0xFFFF);
-  return target.parent_path() / (name + target.extension().string());
-}
-
-void RemoveAll(const std::vector<std::filesystem::path>& files) {
-  std::error_code ignored;
-  for (const std::filesystem::path& file : files) std::filesystem::remove(file, ignored);
-}
-
-}  // namespace
 
 int PrinterTypeNumber(const Text& printerTypeParam) {
   if (printerTypeParam.size() == 1 && printerTypeParam[0] >= '1' && printerTypeParam[0] <= '4') {
@@ -68,31 +52,19 @@ void RenderPrinter::Add(Stream stream) {
 }
 
 void RenderPrinter::Rewrite() {
-  const std::filesystem::path base = TemporaryBase(target_);
-  std::vector<std::filesystem::path> written;
+  drawing::ReplacingPicture picture(target_, format_);
+  int pages = 0;
   try {
-    drawing::LabelDocument document(base, format_, options_);
+    drawing::LabelDocument document(picture.Temporary(), format_, options_);
     for (const Stream& stream : received_) document.AddStream(stream.bytes, stream.printerType);
     document.Close();
-    written = document.Files();
+    pages = static_cast<int>(document.Files().size());
   } catch (const drawing::DrawingError&) {
-    const int error = errno;
-    RemoveAll({base});
-    for (int page = 2; std::filesystem::exists(drawing::PageFilePath(base, page)); ++page) {
-      RemoveAll({drawing::PageFilePath(base, page)});
-    }
-    throw HostFailure{PrinterOpenFailure(error)};
+    throw HostFailure{PrinterOpenFailure(errno)};
   }
-  for (std::size_t page = 0; page < written.size(); ++page) {
-    std::error_code failure;
-    std::filesystem::rename(written[page],
-                            drawing::PageFilePath(target_, static_cast<int>(page) + 1), failure);
-    if (failure) {
-      RemoveAll({written.begin() + static_cast<std::ptrdiff_t>(page), written.end()});
-      throw HostFailure{PrinterFailure(failure.value())};
-    }
+  if (const std::error_code failure = picture.Commit(pages)) {
+    throw HostFailure{PrinterFailure(failure.value())};
   }
-  drawing::RemovePagesAfter(target_, format_, static_cast<int>(written.size()));
 }
 
 }  // namespace kestovar

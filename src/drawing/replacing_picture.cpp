@@ -1,0 +1,64 @@
+#include "drawing/replacing_picture.h"
+
+#include <cstdio>
+#include <random>
+
+namespace kestovar::drawing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device source;
+  char name[32];
+  std::snprintf(name, sizeof name, ".kestovar-%08x%04x", source(), source() & 0xFFFF);
+  return target.parent_path() / (name + target.extension().string());
+}
+
+void RemoveFile(const fs::path& file) {
+  std::error_code ignored;
+  fs::remove(file, ignored);
+}
+
+}  // namespace
+
+ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
+    : target_(std::move(target)), format_(format), temporary_(TemporaryBeside(target_)) {}
+
+// The pages are written in order, so the first one missing ends them.
+ReplacingPicture::~ReplacingPicture() {
+  if (committed_) return;
+  RemoveFile(temporary_);
+  for (int page = 2; fs::exists(PageFilePath(temporary_, page)); ++page) {
+    RemoveFile(PageFilePath(temporary_, page));
+  }
+}
+
+std::error_code ReplacingPicture::Commit(int pages) {
+  committed_ = true;
+  for (int page = 1; page <= pages; ++page) {
+    std::error_code failure;
+    fs::rename(PageFilePath(temporary_, page), PageFilePath(target_, page), failure);
+    if (failure) {
+      for (; page <= pages; ++page) RemoveFile(PageFilePath(temporary_, page));
+      return failure;
+    }
+  }
+  RemovePagesAfter(target_, format_, pages);
+  return {};
+}
+
+std::string ReplacingPicture::Named(std::string_view message) const {
+  // Page n of the temporary files and of the target differ in their stem alone, and the
+  // temporary stem is found nowhere else.
+  const std::string temporary = temporary_.stem().string();
+  const std::string target = target_.stem().string();
+  std::string named(message);
+  for (std::size_t at = named.find(temporary); at != std::string::npos;
+       at = named.find(temporary, at + target.size())) {
+    named.replace(at, temporary.size(), target);
+  }
+  return named;
+}
+
+}  // namespace kestovar::drawing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "drawing/output_format.h"
+
+namespace kestovar::drawing {
+
+// A picture that takes the place of an earlier one of the same name only once it is complete,
+// so that a drawing that fails, or is given up, leaves the earlier picture as it was. Its pages
+// are drawn into hidden temporary files beside the target, with the target's extension so that
+// nobody takes them for labels (.kestovar-XXXXXXXXXXXX.pdf; a PNG's or SVG's later pages with
+// "-n" before the extension, as any picture's), and renamed over the target's pages by Commit.
+class ReplacingPicture {
+ public:
+  ReplacingPicture(std::filesystem::path target, OutputFormat format);
+  // Without a Commit, removes the temporary pages. Drop the document that draws into them
+  // first, so that it writes no more.
+  ~ReplacingPicture();
+  ReplacingPicture(const ReplacingPicture&) = delete;
+  ReplacingPicture& operator=(const ReplacingPicture&) = delete;
+
+  // Where the document is to be drawn: page 1's temporary file.
+  const std::filesystem::path& Temporary() const { return temporary_; }
+
+  // Renames the pages drawn (1 to pages) over the target's, then removes the target's pages
+  // after them that an earlier, longer picture left. A rename that fails leaves the pages
+  // before it in place and removes the temporary ones from it on; its error is returned.
+  std::error_code Commit(int pages);
+
+  // A drawing's message with the target's names for the temporary files: what the user asked
+  // to be written.
+  std::string Named(std::string_view message) const;
+
+ private:
+  std::filesystem::path target_;
+  OutputFormat format_;
+  std::filesystem::path temporary_;
+  bool committed_ = false;
+};
+
+}  // namespace kestovar::drawing

@@ -1,0 +1,85 @@
+// A picture takes the place of an earlier one of its name only when it is complete.
+#include "drawing/replacing_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "drawing/label_document.h"
+#include "support/temp_folder.h"
+
+namespace kestovar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using drawing::OutputFormat;
+using drawing::PageFilePath;
+using drawing::ReplacingPicture;
+
+// Draws a strip of `labels` labels, a line on each (six lines of 1/6 inch to a label), and
+// returns its page count.
+int Draw(const fs::path& path, int labels) {
+  std::string stream;
+  for (int label = 1; label <= labels; ++label) {
+    stream += "LABEL" + std::to_string(label) + "\r\n" + std::string(label < labels ? 5 : 0, '\n');
+  }
+  drawing::LabelDocument document(path, OutputFormat::kPng, {});
+  document.AddStream({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()}, 1);
+  document.Close();
+  return static_cast<int>(document.Files().size());
+}
+
+bool IsPng(const TempFolder& folder, const std::string& name) {
+  return folder.Read(name).starts_with("\x89PNG");
+}
+
+TEST(ReplacingPicture, UntilItIsCommittedTheEarlierPictureStays) {
+  TempFolder folder;
+  folder.Write("out.png", "earlier page 1");
+  folder.Write("out-2.png", "earlier page 2");
+  {
+    ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+    // Hidden beside the target, with its extension.
+    EXPECT_EQ(picture.Temporary().parent_path(), folder.Path());
+    EXPECT_TRUE(picture.Temporary().filename().string().starts_with(".kestovar-"));
+    EXPECT_EQ(picture.Temporary().extension(), ".png");
+    ASSERT_EQ(Draw(picture.Temporary(), 3), 3);
+    EXPECT_EQ(folder.Names().size(), 5u);
+    // A drawing's message names what the user asked for.
+    EXPECT_EQ(picture.Named("cannot write " + PageFilePath(picture.Temporary(), 2).string() +
+                            ": disk full"),
+              "cannot write " + (folder / "out-2.png").string() + ": disk full");
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png"}));
+  EXPECT_EQ(folder.Read("out.png"), "earlier page 1");
+  EXPECT_EQ(folder.Read("out-2.png"), "earlier page 2");
+}
+
+TEST(ReplacingPicture, ACommitPutsEveryPageInPlaceAndRemovesTheEarlierLaterOnes) {
+  TempFolder folder;
+  for (const char* name : {"out.png", "out-2.png", "out-3.png", "out-5.png"}) {
+    folder.Write(name, "earlier");
+  }
+  ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+  EXPECT_FALSE(picture.Commit(Draw(picture.Temporary(), 2)));
+  // Page 5 is not of the earlier picture either: its page 4 is missing.
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png", "out-5.png"}));
+  EXPECT_TRUE(IsPng(folder, "out.png"));
+  EXPECT_TRUE(IsPng(folder, "out-2.png"));
+}
+
+TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
+  TempFolder folder;
+  folder.Write("out.png", "earlier");
+  // A folder that is not empty cannot be replaced by a file.
+  fs::create_directories(folder / "out-2.png");
+  folder.Write("out-2.png/mine", "mine");
+  ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+  EXPECT_TRUE(picture.Commit(Draw(picture.Temporary(), 3)));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png"}));
+  EXPECT_TRUE(IsPng(folder, "out.png"));
+  EXPECT_EQ(folder.Read("out-2.png/mine"), "mine");
+}
+
+}  // namespace
+}  // namespace kestovar::testing
