@@ -86,9 +86,12 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
       return "";
     case kNameFrom:
       return ParseNameFrom(value, options);
-    case kSheet:
-      options.sheet = value;
-      return "";
+    case kSheet: {
+      drawing::DrawingOptions drawing;
+      std::string problem = TakeSheetOption(value, drawing);
+      if (problem.empty()) options.sheet = drawing.sheet;
+      return problem;
+    }
     case kJobs:
       return ParseJobs(value, options);
     case kHelp:

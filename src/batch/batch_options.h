@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -21,8 +22,8 @@ struct BatchOptions {
   bool includeDate = true;
   std::optional<std::string> name;  // as typed into the label name field
   NameSource nameSource = NameSource::kOption;
-  std::optional<std::string> sheet;
-  int jobs = 0;  // 0: one for each core
+  std::optional<drawing::SheetLayout> sheet;  // of a drawn output; without it the strip
+  int jobs = 0;                               // 0: one for each core
   bool help = false;
   bool version = false;
 };

@@ -16,6 +16,7 @@
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
+#include "host/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/file_source.h"
 #include "host/drives/folder_drives.h"
@@ -162,8 +163,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   opened.output.reset();
   report.Summarise(environment.report);
   if (!outputFailure.empty()) {
-    environment.errors << kCommand << ": " << options.output.string() << ": " << outputFailure
-                       << "\n";
+    Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
     return kSomeRefused;
   }
   if (report.labelCount() == 0) {
@@ -178,7 +178,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
                     const BatchEnvironment& environment) {
   const ParsedBatchOptions parsed = ParseBatchOptions(arguments);
   if (!parsed.error.empty()) {
-    environment.errors << kCommand << ": " << parsed.error << " (see " << kCommand << " --help)\n";
+    Complain(environment.errors, kCommand, parsed.error + " (see " + kCommand + " --help)");
     return kBadArguments;
   }
   if (parsed.options.help) {
@@ -192,7 +192,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
   try {
     return RunBatch(parsed.options, environment);
   } catch (const BadArguments& bad) {
-    environment.errors << kCommand << ": " << bad.line << "\n";
+    Complain(environment.errors, kCommand, bad.line);
     return kBadArguments;
   }
 }

@@ -134,22 +134,15 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
 
 }  // namespace
 
-OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<std::string>& sheetName,
+OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<drawing::SheetLayout>& sheet,
                              int printerType) {
-  std::optional<drawing::SheetLayout> sheet = drawing::StripLayout();
-  if (sheetName) {
-    sheet = drawing::FindSheetLayout(*sheetName);
-    if (!sheet) {
-      return {nullptr, "--sheet '" + *sheetName + "': expected " + drawing::SheetLayoutNames()};
-    }
-  }
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
   if (const std::optional<drawing::OutputFormat> format = drawing::FormatOfPath(path)) {
-    return OpenDrawnOutput(path, *format, *sheet, printerType);
+    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType);
   }
-  if (sheetName) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
+  if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
   return OpenStreamOutput(path, exists, status);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "host/complaint.h"
 #include "host/data_folder.h"
 #include "host/shipped_data.h"
 
@@ -38,9 +39,9 @@ int main(int argc, char** argv) {
     };
     return RunBatchCommand(std::vector<std::string>(argv, argv + argc), environment);
   } catch (const std::exception& failure) {
-    std::cerr << "kestovar-batch: internal error: " << failure.what() << "\n";
+    Complain("kestovar-batch", std::string("internal error: ") + failure.what());
   } catch (...) {
-    std::cerr << "kestovar-batch: internal error\n";
+    Complain("kestovar-batch", "internal error");
   }
   return 70;
 }

@@ -129,7 +129,8 @@ TEST_F(DrawnOutput, NoLabelNoFileAndAnUnknownSheetIsABadArgument) {
                                   (out / "x.pdf").string(), Folder("d", {"A.TXT"}).string()});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.errors,
-            "kestovar-batch: --sheet 'letter-3x10': expected strip, letter-2x10, a4-2x8\n");
+            "kestovar-batch: --sheet 'letter-3x10': the sheet must be one of strip, letter-2x10, "
+            "a4-2x8 (see kestovar-batch --help)\n");
   EXPECT_EQ(FilesIn(out), before);
 }
 
