@@ -11,7 +11,7 @@
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
-#include "host/complaint.h"
+#include "host/command_line/complaint.h"
 #include "render/render_arguments.h"
 
 namespace {
