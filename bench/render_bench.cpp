@@ -3,14 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include "drawing/label_document.h"
-#include "drawing/program_labels.h"
+#include "support/program_labels.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
 
-void RenderJob(benchmark::State& state, const ProgramJob& job, const char* file, const char* sheet) {
+void RenderJob(benchmark::State& state, const ProgramJob& job, const char* file,
+               const char* sheet) {
   const std::string stream = PrintedStream(job);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stream.data()),
                                             stream.size());

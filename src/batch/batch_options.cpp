@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "batch/label_name.h"
+#include "host/command_line/option_scan.h"
 #include "host/host_options.h"
-#include "host/option_scan.h"
 
 namespace kestovar {
 namespace {

@@ -16,7 +16,7 @@
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
-#include "host/complaint.h"
+#include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/file_source.h"
 #include "host/drives/folder_drives.h"

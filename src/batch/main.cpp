@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "host/complaint.h"
+#include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/shipped_data.h"
 

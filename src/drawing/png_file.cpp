@@ -82,7 +82,9 @@ void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path) {
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
+  const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
+  // The close can still report what the flush did not (a file system that writes late).
+  if (std::fclose(file.release()) != 0 || !flushed) {
     throw DrawingError("cannot write " + path.string() + ": " + std::strerror(errno));
   }
 }

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string_view>
 
+#include "host/command_line/option_scan.h"
 #include "host/drives/image_check.h"
-#include "host/option_scan.h"
 #include "host/printers/printer_status.h"
 
 namespace kestovar {

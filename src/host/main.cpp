@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/program_entry.h"
-#include "host/complaint.h"
+#include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/folder_drives.h"
 #include "host/host_options.h"

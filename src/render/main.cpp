@@ -13,7 +13,7 @@
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
 #include "drawing/replacing_picture.h"
-#include "host/complaint.h"
+#include "host/command_line/complaint.h"
 #include "render/render_arguments.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <getopt.h>
 
 #include "drawing/output_format.h"
-#include "host/option_scan.h"
+#include "host/command_line/option_scan.h"
 
 namespace kestovar::render {
 namespace {

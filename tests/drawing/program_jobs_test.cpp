@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "drawing/label_document.h"
-#include "program_labels.h"
 #include "support/pdf_text.h"
+#include "support/program_labels.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {

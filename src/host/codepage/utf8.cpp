@@ -21,6 +21,14 @@ std::optional<Lead> ReadLead(unsigned char byte) {
 
 }  // namespace
 
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string characters;
   std::size_t i = 0;

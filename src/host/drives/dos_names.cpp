@@ -5,6 +5,7 @@
 #include <numeric>
 #include <set>
 
+#include "host/codepage/utf8.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -64,12 +65,8 @@ std::optional<std::string> OwnShortName(const std::string& hostName) {
 
 // The number of bytes of the UTF-8 character at the start of text; 1 for a stray byte.
 std::size_t Utf8Length(std::string_view text) {
-  const int lead = Code(text[0]);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                            : 1;
-  if (length > text.size()) return 1;
+  const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[0]));
+  if (length == 0 || length > text.size()) return 1;
   for (std::size_t i = 1; i < length; ++i) {
     if ((Code(text[i]) & 0xC0) != 0x80) return 1;
   }

@@ -198,15 +198,6 @@ int AltScan(std::uint8_t character) {
   return kUnknownScanCode;
 }
 
-// The length of a UTF-8 sequence from its first byte; 0 for a byte that cannot begin one.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 Text FromCharacter(char32_t character) {
   // Terminals send 127 or 8 for Backspace and 10 or 13 for Enter; the PC keyboard sends one.
   if (character == kDelete) return Text(1, Char(kBackspace));
@@ -219,7 +210,7 @@ Text FromCharacter(char32_t character) {
 }
 
 DecodedKey DecodeCharacter(std::span<const std::uint8_t> bytes, bool moreMayCome) {
-  const std::size_t length = Utf8Length(bytes[0]);
+  const std::size_t length = Utf8SequenceLength(bytes[0]);
   if (length == 0) return {"", 1};
   if (bytes.size() < length) return moreMayCome ? DecodedKey{"", 0} : DecodedKey{"", 1};
   const std::optional<std::u32string> character =

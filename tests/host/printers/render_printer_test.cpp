@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/program_labels.h"
 #include "host/printers/printer_targets.h"
 #include "printing/printer_codes.h"
 #include "support/failures.h"
 #include "support/pdf_text.h"
+#include "support/program_labels.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "host/option_scan.h"
+#include "host/command_line/option_scan.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "host/complaint.h"
+#include "host/command_line/complaint.h"
 
 #include <cstdio>
 #include <ostream>

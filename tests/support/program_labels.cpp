@@ -1,4 +1,4 @@
-#include "program_labels.h"
+#include "support/program_labels.h"
 
 #include <algorithm>
 #include <cstdio>
