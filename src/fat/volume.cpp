@@ -312,6 +312,13 @@ FileReader::FileReader(Volume& volume, const DirectoryEntry& entry)
   }
 }
 
+void FileReader::Visit(std::uint32_t cluster) {
+  if (visited_.empty()) visited_.resize(volume_.geometry().clusterCount + 2);
+  if (cluster >= visited_.size()) return;  // ReadCluster refuses it
+  if (visited_[cluster]) Damaged("a cluster chain that loops");
+  visited_[cluster] = true;
+}
+
 std::size_t FileReader::Read(std::span<std::uint8_t> into) {
   const std::uint32_t clusterBytes = volume_.geometry().ClusterBytes();
   std::size_t count = 0;
@@ -322,6 +329,7 @@ std::size_t FileReader::Read(std::span<std::uint8_t> into) {
       if (!next) Damaged("a file is longer than its cluster chain");
       cluster_ = *next;
     }
+    if (inCluster == 0) Visit(cluster_);
     const std::size_t part =
         std::min<std::size_t>({into.size() - count, size_ - position_, clusterBytes - inCluster});
     volume_.ReadCluster(cluster_, inCluster, into.subspan(count, part));

@@ -95,10 +95,14 @@ class FileReader {
   std::uint32_t Size() const { return size_; }
 
  private:
+  void Visit(std::uint32_t cluster);
+
   Volume& volume_;
   std::uint32_t size_;
   std::uint32_t position_ = 0;
   std::uint32_t cluster_;
+  // The clusters read so far: a chain that comes back to one of them loops.
+  std::vector<bool> visited_;
 };
 
 }  // namespace kestovar::fat

@@ -230,16 +230,33 @@ TEST(FatVolume, DamageIsAnErrorAndNeverMore) {
   }
 }
 
-TEST(FatVolume, ReadingAFileAlongALoopStopsAtItsSize) {
-  DisketteImage image;
-  image.Add("LOOP.TXT", std::string(2000, 'L'));
-  image.Patch(kFatAt + 6, Fat12Pair(image.Bytes(), 4, 3));
-  // The listing refuses the volume; a file opened by name reads no more than its size.
-  Volume volume(fat::OpenPathSource(image.Path()));
-  fat::FileReader reader(volume, *volume.FindFile("LOOP.TXT"));
-  std::vector<std::uint8_t> content(5000);
-  EXPECT_EQ(reader.Read(content), 2000u);
-  EXPECT_EQ(reader.Read(content), 0u);
+TEST(FatVolume, AFileOpenedByNameWhoseChainLoopsIsDamaged) {
+  // The listing refuses such a volume; a file opened by name (the parameter file, a help
+  // screen) must not read the loop's clusters again as if they were the rest of the file.
+  const struct {
+    const char* what;
+    std::uint32_t from;
+    std::uint32_t to;
+  } loops[] = {
+      {"back to the cluster before", 4, 3},
+      {"back to the first", 4, 2},
+      {"onto itself", 3, 3},
+  };
+  for (const auto& loop : loops) {
+    SCOPED_TRACE(loop.what);
+    DisketteImage image;
+    image.Add("LOOP.TXT", std::string(2000, 'L'));  // clusters 2 to 5
+    image.Patch(kFatAt + loop.from * 3 / 2, Fat12Pair(image.Bytes(), loop.from, loop.to));
+    Volume volume(fat::OpenPathSource(image.Path()));
+    fat::FileReader reader(volume, *volume.FindFile("LOOP.TXT"));
+    std::vector<std::uint8_t> content(5000);
+    try {
+      reader.Read(content);
+      ADD_FAILURE() << "read along the loop";
+    } catch (const fat::Error& error) {
+      EXPECT_EQ(error.fault(), fat::Fault::kDamaged) << error.what();
+    }
+  }
 }
 
 TEST(FatVolume, OpensFromABuffer) {
