@@ -83,20 +83,33 @@ bool HoldsVolume(const std::filesystem::path& path) {
 
 FolderDrives::FolderDrives(std::map<char, std::filesystem::path> folders, char currentDrive,
                            VolumeOpener openVolume)
-    : current_(UpperLetter(currentDrive)) {
+    : openVolume_(std::move(openVolume)), current_(UpperLetter(currentDrive)) {
   for (auto& [letter, folder] : folders) {
     const char upper = UpperLetter(letter);
+    std::error_code error;
     if (HoldsVolume(folder)) {
-      images_.emplace(upper, ImageDrive([openVolume, path = folder](fat::Access access) {
-                        return openVolume(path, access);
-                      }));
+      AddImage(upper, folder);
+    } else if (!std::filesystem::exists(folder, error)) {
+      absentAtStart_.insert(upper);
     }
     folders_[upper] = std::move(folder);
   }
 }
 
+void FolderDrives::AddImage(char letter, const std::filesystem::path& path) {
+  images_.emplace(letter, ImageDrive([openVolume = openVolume_, path](fat::Access access) {
+                    return openVolume(path, access);
+                  }));
+}
+
 ImageDrive* FolderDrives::ImageOf(char letter) {
-  const auto image = images_.find(letter);
+  auto image = images_.find(letter);
+  if (image == images_.end() && absentAtStart_.contains(letter) &&
+      HoldsVolume(folders_.at(letter))) {
+    absentAtStart_.erase(letter);
+    AddImage(letter, folders_.at(letter));
+    image = images_.find(letter);
+  }
   return image == images_.end() ? nullptr : &image->second;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "fat/block_source.h"
@@ -15,7 +16,8 @@ namespace kestovar {
 // DOS drives backed by host folders, diskette image files and block devices. A mapped folder
 // is its drive's root and current directory. DOS names match host files case-insensitively
 // through their 8.3 names and can never reach outside their drive's folder. A path that is a
-// regular file or a block device is a diskette drive (ImageDrive); the kind is found once.
+// regular file or a block device is a diskette drive (ImageDrive); the kind is found at start,
+// or, for a path that was not there yet (a USB floppy drive plugged in later), when it appears.
 class FolderDrives : public DriveService {
  public:
   // Opens the bytes of an image file or block device given as a drive; throws fat::Error.
@@ -41,11 +43,14 @@ class FolderDrives : public DriveService {
   };
 
   const std::filesystem::path& DriveFolder(char letter) const;
+  void AddImage(char letter, const std::filesystem::path& path);
   ImageDrive* ImageOf(char letter);
   Location Locate(const Text& dosName) const;
 
   std::map<char, std::filesystem::path> folders_;
   std::map<char, ImageDrive> images_;
+  std::set<char> absentAtStart_;
+  VolumeOpener openVolume_;
   char current_;
 };
 

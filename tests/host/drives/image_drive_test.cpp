@@ -146,6 +146,32 @@ TEST(ImageDrives, ADeviceIsOpenedAfreshForEachListing) {
   EXPECT_EQ(device.opens, 5);
 }
 
+TEST(ImageDrives, ADrivePathThatAppearsLaterIsTakenForWhatItIsThen) {
+  // A USB floppy drive plugged in after the start: its device node appears only then.
+  DisketteImage image;
+  image.Add("LATER.TXT", "plugged in");
+  TempFolder folder;
+  const std::filesystem::path device = folder / "sdb";
+  const std::filesystem::path directory = folder / "made-later";
+  FolderDrives drives({{'A', device}, {'B', directory}}, 'A');
+
+  EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
+  std::filesystem::copy_file(image.Path(), device);
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"LATER   |TXT"});
+  EXPECT_EQ(WholeSource(drives.OpenFile("LATER.TXT")), "plugged in");
+  // Unplugged again: not ready, and a diskette once more when it is back.
+  std::filesystem::remove(device);
+  EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
+  std::filesystem::copy_file(image.Path(), device);
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"LATER   |TXT"});
+
+  // A folder that appears later stays a folder drive.
+  std::filesystem::create_directory(directory);
+  folder.Write("made-later/FOLDER.TXT", "a folder");
+  drives.SelectDrive(1);
+  EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"FOLDER  |TXT"});
+}
+
 TEST(ImageDrives, SystemErrorsMapToDriveFailures) {
   const struct {
     fat::Fault fault;
