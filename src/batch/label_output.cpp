@@ -107,12 +107,14 @@ OpenedOutput OpenStreamOutput(const fs::path& path, bool exists, const struct st
           std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)),
           ""};
     }
-    auto [folder, problem] = OpenFolderOf(path);
+    // Replaced by renaming: through a link, the file it points to.
+    const fs::path file = drawing::LinkedFile(path);
+    auto [folder, problem] = OpenFolderOf(file);
     if (!folder.Valid()) return {nullptr, problem};
     const std::optional<mode_t> mode =
         exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
     return {std::make_unique<StreamOutput>(
-                ReplacingFileSink::Create(std::move(folder), path.filename().string(), mode)),
+                ReplacingFileSink::Create(std::move(folder), file.filename().string(), mode)),
             ""};
   } catch (const HostFailure& failure) {
     return {nullptr, Problem(path, "cannot be written (" +

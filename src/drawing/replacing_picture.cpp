@@ -22,8 +22,22 @@ void RemoveFile(const fs::path& file) {
 
 }  // namespace
 
+fs::path LinkedFile(fs::path path) {
+  // As many links as the kernel follows in one name; a loop ends there.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+    const fs::path to = fs::read_symlink(path, error);
+    if (error) break;
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return path;
+}
+
 ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
-    : target_(std::move(target)), format_(format), temporary_(TemporaryBeside(target_)) {}
+    : target_(LinkedFile(std::move(target))),
+      format_(format),
+      temporary_(TemporaryBeside(target_)) {}
 
 // The pages are written in order, so the first one missing ends them.
 ReplacingPicture::~ReplacingPicture() {

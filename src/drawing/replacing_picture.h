@@ -16,6 +16,7 @@ namespace kestovar::drawing {
 // "-n" before the extension, as any picture's), and renamed over the target's pages by Commit.
 class ReplacingPicture {
  public:
+  // A target that is a symbolic link stands for the file it points to, which is replaced.
   ReplacingPicture(std::filesystem::path target, OutputFormat format);
   // Without a Commit, removes the temporary pages. Drop the document that draws into them
   // first, so that it writes no more.
@@ -41,5 +42,10 @@ class ReplacingPicture {
   std::filesystem::path temporary_;
   bool committed_ = false;
 };
+
+// The file a name stands for: a symbolic link followed to its end, so that an output replaced
+// by renaming lands where the link points instead of replacing the link. Any other name, and
+// a link that cannot be read, is returned as it is.
+std::filesystem::path LinkedFile(std::filesystem::path path);
 
 }  // namespace kestovar::drawing

@@ -88,6 +88,21 @@ TEST_F(BatchCommand, WhenNoDiskIsLabelledNothingIsWritten) {
   EXPECT_TRUE(FilesIn(out.parent_path()).empty());
 }
 
+// An output named through a symbolic link is the file the link points to.
+TEST_F(BatchCommand, AStreamNamedThroughALinkIsWrittenWhereTheLinkPoints) {
+  const fs::path disk = Folder("disk", {"A.TXT"});
+  std::ofstream(out) << "earlier";
+  const fs::path link = work.Path() / "link.prn";
+  fs::create_symlink(out, link);
+  const BatchRun run = Batch(
+      {"--params", params.string(), "--date", "1987-05-18", "-o", link.string(), disk.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(disk, Params{}, LabelChoice{}));
+}
+
 TEST_F(BatchCommand, WithoutParamsItUsesTheProgramsOwnFileAndSeedsItAsTheProgramDoes) {
   const fs::path disk = Folder("disk", {"A.TXT", "B.TXT"});
   const BatchRun run = Batch({"-o", out.string(), disk.string()});

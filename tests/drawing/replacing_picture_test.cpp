@@ -81,5 +81,22 @@ TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
   EXPECT_EQ(folder.Read("out-2.png/mine"), "mine");
 }
 
+// A name that is a symbolic link stands for the file it points to: that file gets the picture,
+// and the link stays, as any other program's output through a link.
+TEST(ReplacingPicture, ANameThatIsALinkReplacesTheFileItPointsTo) {
+  TempFolder folder;
+  fs::create_directories(folder / "pictures");
+  folder.Write("pictures/labels.png", "earlier");
+  fs::create_symlink("pictures/labels.png", folder / "link.png");
+  fs::create_symlink("link.png", folder / "link-of-link.png");
+  ReplacingPicture picture(folder / "link-of-link.png", OutputFormat::kPng);
+  EXPECT_EQ(picture.Temporary().parent_path(), folder / "pictures");
+  EXPECT_FALSE(picture.Commit(Draw(picture.Temporary(), 2)));
+  EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+  EXPECT_TRUE(fs::is_symlink(folder / "link-of-link.png"));
+  EXPECT_TRUE(IsPng(folder, "pictures/labels.png"));
+  EXPECT_TRUE(IsPng(folder, "pictures/labels-2.png"));
+}
+
 }  // namespace
 }  // namespace kestovar::testing
