@@ -11,6 +11,7 @@
 
 #include "batch/batch_run.h"
 #include "host/command_line/complaint.h"
+#include "host/command_line/ending_signals.h"
 #include "host/data_folder.h"
 #include "host/shipped_data.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   using namespace kestovar;
   // A printer command or pipe that goes away must be a failed write, not the end.
   signal(SIGPIPE, SIG_IGN);
+  // A batch stopped part way leaves no half-drawn picture behind.
+  RemovePicturesOnEndingSignals();
   try {
     const BatchEnvironment environment{
         .report = std::cout,

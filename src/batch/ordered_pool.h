@@ -7,12 +7,16 @@
 #include <thread>
 #include <vector>
 
+#include "host/command_line/ending_signals.h"
+
 namespace kestovar {
 
 // Runs work(0) to work(count - 1) on `workers` threads and hands each result to deliver, on
 // the calling thread, in index order and as soon as it is next. A worker starts an item only
 // while fewer than `window` results wait for their turn, so memory stays bounded however
 // many items there are. work must not throw; deliver may, and then the workers stop early.
+// A signal that ends the process is taken by the calling thread, not by a worker, so that
+// the output that deliver writes stops with it.
 template <typename Result>
 void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
                 const std::function<void(int, Result&)>& deliver) {
@@ -42,7 +46,10 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
   };
 
   std::vector<std::jthread> threads;
-  for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+  {
+    const EndingSignalsBlocked inherited;
+    for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+  }
   try {
     while (nextToDeliver < count) {
       Result result;

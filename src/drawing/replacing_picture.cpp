@@ -57,6 +57,7 @@ std::error_code ReplacingPicture::Commit(int pages) {
       for (; page <= pages; ++page) RemoveFile(PageFilePath(temporary_, page));
       return failure;
     }
+    known_.PutInPlaceBefore(page + 1);
   }
   RemovePagesAfter(target_, format_, pages);
   return {};

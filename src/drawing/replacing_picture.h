@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "drawing/output_format.h"
+#include "drawing/temporary_pictures.h"
 
 namespace kestovar::drawing {
 
@@ -14,6 +15,7 @@ namespace kestovar::drawing {
 // are drawn into hidden temporary files beside the target, with the target's extension so that
 // nobody takes them for labels (.kestovar-XXXXXXXXXXXX.pdf; a PNG's or SVG's later pages with
 // "-n" before the extension, as any picture's), and renamed over the target's pages by Commit.
+// Until then a signal that ends the process removes them (see RemoveTemporaryPictures).
 class ReplacingPicture {
  public:
   // A target that is a symbolic link stands for the file it points to, which is replaced.
@@ -40,6 +42,7 @@ class ReplacingPicture {
   std::filesystem::path target_;
   OutputFormat format_;
   std::filesystem::path temporary_;
+  TemporaryPicture known_{temporary_};  // after temporary_, which it is made from
   bool committed_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "drawing/output_format.h"
 #include "drawing/replacing_picture.h"
 #include "host/command_line/complaint.h"
+#include "host/command_line/ending_signals.h"
 #include "render/render_arguments.h"
 
 namespace {
@@ -93,6 +94,8 @@ int Main(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A drawing stopped part way leaves no half-drawn picture behind.
+  kestovar::RemovePicturesOnEndingSignals();
   try {
     return Main(std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& failure) {

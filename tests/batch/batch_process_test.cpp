@@ -1,5 +1,6 @@
 // The installed command as a user runs it: its exit status and what it says where.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/background_command.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 
@@ -84,6 +86,50 @@ TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
     EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder), 0);
     EXPECT_EQ(folder.Names(), before) << "the pages in place, no temporary file left";
     for (const std::string& page : pages) EXPECT_NE(folder.Read(page), "earlier " + page);
+  }
+}
+
+bool IsTemporary(const std::string& name, const std::string& ending) {
+  return name.starts_with(".kestovar-") && name.ends_with(ending);
+}
+
+// A batch ended by a signal part way leaves none of its temporary pages behind, and the earlier
+// picture of the name as it was; it still dies of the signal. One started with a signal
+// ignored, as nohup starts it, goes on ignoring it.
+TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
+  const struct {
+    int signal;
+    std::string output;
+    std::string lastTemporary;  // waited for: for a PNG or SVG, page 2, so that there are two
+    int ignored = 0;            // sent first
+  } cases[] = {{SIGINT, "labels.pdf", ".pdf"},
+               {SIGTERM, "labels.png", "-2.png", SIGHUP},
+               {SIGHUP, "labels.svg", "-2.svg"}};
+  for (const auto& [signal, output, lastTemporary, ignored] : cases) {
+    SCOPED_TRACE(output);
+    TempFolder folder;
+    // Their progress lines, some 100 KB, fill a terminal that is never read many times over:
+    // the batch then waits there, mid-drawing, for as long as the test needs.
+    std::vector<std::string> argv{kBatch, "--date", "1987-05-18", "-o", output};
+    for (int disk = 1; disk <= 600; ++disk) {
+      argv.push_back("disks/disk" + std::to_string(disk) + std::string(150, 'x'));
+      fs::create_directories(folder / argv.back());
+      folder.Write(argv.back() + "/A.TXT", "x");
+    }
+    ASSERT_EQ(RunBatch("-o first.prn " + argv.back(), folder), 0);  // the data folder too
+    folder.Write(output, "earlier");
+    const std::set<std::string> before = folder.Names();
+
+    BackgroundCommand batch(argv, folder.Path(), BackgroundCommand::Errors::kStalledTerminal,
+                            ignored);
+    ASSERT_TRUE(batch.WaitForName(
+        [&](const std::string& name) { return IsTemporary(name, lastTemporary); }));
+    // Were it taken, the lower signal would be the one that ends the batch.
+    if (ignored != 0) batch.Send(ignored);
+    const int status = batch.EndWith(signal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+    EXPECT_EQ(folder.Names(), before);
+    EXPECT_EQ(folder.Read(output), "earlier");
   }
 }
 

@@ -1,9 +1,12 @@
 // kestovar-render as a user runs it: arguments, exit status, messages and the files it writes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 
 #include "drawing/output_format.h"
+#include "support/background_command.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
 #include "support/shell_command.h"
@@ -132,6 +135,38 @@ TEST_F(RenderCommand, AFailedDrawingKeepsTheEarlierPicture) {
       EXPECT_NE(folder_.Read(page), "earlier " + page);
       std::filesystem::remove(folder_.Path() / page);
     }
+  }
+}
+
+// A drawing ended by a signal part way leaves none of its temporary pages behind, and the
+// earlier picture of the name as it was; it still dies of the signal.
+TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
+  // Thousands of pages, seconds of drawing: far longer than the signal takes to come.
+  std::string stream;
+  for (int line = 1; line <= 20000; ++line) stream += "LINE " + std::to_string(line) + "\r\n";
+  folder_.Write("long.prn", stream);
+  // Less the command's own report and errors.
+  const auto names = [&] {
+    std::set<std::string> names = folder_.Names();
+    names.erase("report");
+    names.erase("errors");
+    return names;
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    folder_.Write("out.png", "earlier");
+    const std::set<std::string> before = names();
+
+    BackgroundCommand render(
+        {std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render", "long.prn", "out.png"},
+        folder_.Path());
+    ASSERT_TRUE(render.WaitForName([](const std::string& name) {
+      return name.starts_with(".kestovar-") && name.ends_with("-2.png");
+    }));
+    const int status = render.EndWith(signal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(folder_.Read("out.png"), "earlier");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "drawing/temporary_pictures.h"
 #include "host/io/command_groups.h"
 
 namespace kestovar {
@@ -35,6 +36,7 @@ bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
 extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (RaisedByOwnWrite(signalNumber, info)) return;
   EndCommandGroups();
+  drawing::RemoveTemporaryPictures();
   const RestoreRecord& record = restoreRecord;
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, record.reset.data(), record.resetLength);
