@@ -119,8 +119,21 @@ int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
   return std::min(wanted, static_cast<int>(options.images.size()));
 }
 
+// Whether path names the file the descriptor writes to (-o /dev/stdout, a pipe to a print
+// queue).
+bool IsFileOf(const fs::path& path, int descriptor) {
+  struct stat named {};
+  struct stat open {};
+  return descriptor >= 0 && ::stat(path.c_str(), &named) == 0 && ::fstat(descriptor, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   CheckImages(options.images, options.output);
+  // When the labels go where the summary would, the summary must not end up on the labels.
+  std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
+                              ? environment.errors
+                              : environment.report;
   const BatchParameters parameters = Parameters(options, environment);
   JobSettings settings{.parameters = parameters.parameters,
                        .codes = parameters.codes,
@@ -161,13 +174,13 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     }
   }
   opened.output.reset();
-  report.Summarise(environment.report);
+  report.Summarise(summary);
   if (!outputFailure.empty()) {
     Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
     return kSomeRefused;
   }
   if (report.labelCount() == 0) {
-    environment.report << "no label was made: " << options.output.string() << " not written\n";
+    summary << "no label was made: " << options.output.string() << " not written\n";
   }
   return report.refusedCount() == 0 ? kLabelled : kSomeRefused;
 }

@@ -10,10 +10,11 @@ namespace kestovar {
 
 // What kestovar-batch is given besides its arguments.
 struct BatchEnvironment {
-  std::ostream& report;      // the summary
-  std::ostream& errors;      // bad arguments
-  std::ostream* progress;    // the progress line; null when it is no terminal
-  int progressColumns = 80;  // that terminal's width
+  std::ostream& report;       // the summary
+  int reportDescriptor = -1;  // what report writes to, when it is a file descriptor
+  std::ostream& errors;       // bad arguments
+  std::ostream* progress;     // the progress line; null when it is no terminal
+  int progressColumns = 80;   // that terminal's width
   std::optional<std::filesystem::path> dataFolder;  // the program's per-user folder
   std::filesystem::path shippedData;  // what that folder is given when new; empty: nothing
   int cores = 1;

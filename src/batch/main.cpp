@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   try {
     const BatchEnvironment environment{
         .report = std::cout,
+        .reportDescriptor = STDOUT_FILENO,
         .errors = std::cerr,
         .progress = isatty(STDERR_FILENO) ? &std::cerr : nullptr,
         .progressColumns = TerminalColumns(STDERR_FILENO),

@@ -54,6 +54,32 @@ TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
   EXPECT_NE(Content(folder.Path() / "report").find("Usage: kestovar-batch"), std::string::npos);
 }
 
+// A stream sent on to a print queue through standard output carries the labels alone.
+TEST(BatchProcess, WhenTheLabelsGoToStandardOutputTheSummaryGoesToErrors) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "disk");
+  folder.Write("disk/A.TXT", "x");
+  ASSERT_EQ(RunBatch("-o stream.prn disk", folder), 0);
+  const std::string stream = Content(folder.Path() / "stream.prn");
+  ASSERT_NE(stream.find("A.TXT"), std::string::npos);
+
+  const struct {
+    const char* what;
+    std::string command;  // its standard output ends up in the file "report"
+  } cases[] = {
+      {"a file", kBatch + " -o /dev/stdout disk >report 2>errors"},
+      {"a pipe", kBatch + " -o /dev/stdout disk 2>errors | cat >report"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string command =
+        "cd '" + folder.Path().string() + "' && HOME=. XDG_DATA_HOME= " + c.command;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Content(folder.Path() / "report"), stream);
+    EXPECT_EQ(Content(folder.Path() / "errors"), "1 image, 1 label, 0 refused\n");
+  }
+}
+
 // A drawing that fails keeps the earlier picture of the name whole, and leaves nothing of its own.
 TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
   TempFolder folder;
