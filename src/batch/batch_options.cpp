@@ -139,7 +139,7 @@ std::string BatchHelpText() {
          "                       a4-2x8; default strip)\n"
          "  --params FILE        the parameter file (default: the program's own INITIAL2)\n"
          "  --date YYYY-MM-DD    the date the program sees (default: today)\n"
-         "  --no-date            leave the date off the labels\n"
+         "  --no-date            leave the date off the first label's heading\n"
          "  --name TEXT          the label name, as typed into its field (default\n"
          "                       'Diskette Directory')\n"
          "  --name-from volume|file\n"

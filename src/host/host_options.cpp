@@ -265,7 +265,7 @@ describe the machine it runs on.
   --drive X=PATH      back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or
                       FAT16 diskette image file (.img, .ima, .vfd), or a block device holding
                       a diskette (a USB floppy drive such as /dev/sdb, read directly, never
-                      mounted). A folder that does not exist is a drive with no diskette in
+                      mounted). A path that does not exist is a drive with no diskette in
                       it. A read-only image or device is a write-protected diskette.
                       Defaults: A is the current folder; C is the data folder
                       ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
@@ -274,9 +274,10 @@ describe the machine it runs on.
   --start-drive X     the drive that is current at start (default C)
   --lpt N=TARGET      where printer port LPTN (N 1 to 3) sends its bytes: a file (appended
                       to), a device such as /dev/usb/lp0, or |COMMAND to pipe them into a
-                      shell command; may be repeated. An empty TARGET leaves the port
-                      without a printer. Default: LPT1 writes the file lpt1.prn in the data
-                      folder; LPT2 and LPT3 have no printer.
+                      shell command, started once a label (to collect them in a file,
+                      append: "|cat >>FILE"); may be repeated. An empty TARGET leaves
+                      the port without a printer. Default: LPT1 writes the file lpt1.prn
+                      in the data folder; LPT2 and LPT3 have no printer.
                       A file ending in .pdf, .png or .svg gets a picture of the printed
                       labels instead of the bytes, made anew by each run (a PNG or SVG file
                       holds one page: page 2 is NAME-2.png, and so on).
