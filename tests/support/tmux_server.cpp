@@ -69,8 +69,10 @@ std::string TmuxServer::Tmux(const std::string& arguments) {
 
 void TmuxServer::Start(const std::string& command) {
   // tmux 3.3 now and then marks a pane dead without ever learning its exit status, so the
-  // shell around the command keeps the status as well.
-  const std::string line = "(" + command + "); echo $? > " + ShellQuoted(statusFile_.string());
+  // shell around the command keeps the status as well, and exits with it, so that the two
+  // agree.
+  const std::string line =
+      "(" + command + "); s=$?; echo $s > " + ShellQuoted(statusFile_.string()) + "; exit $s";
   const std::string output = Tmux("new-session -d -x 80 -y 25 -s test " + ShellQuoted(line));
   if (!output.empty()) throw std::runtime_error("tmux new-session: " + output);
 }
