@@ -3,6 +3,7 @@
 #include "batch/label_name.h"
 #include "fat/fat_error.h"
 #include "fat/volume_label.h"
+#include "host/codepage/cp437.h"
 #include "host/drives/folder_drives.h"
 #include "host/drives/image_check.h"
 

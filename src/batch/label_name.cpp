@@ -1,8 +1,5 @@
 #include "batch/label_name.h"
 
-#include "host/codepage/cp437.h"
-#include "host/codepage/utf8.h"
-
 namespace kestovar {
 namespace {
 
@@ -34,21 +31,6 @@ Text LabelNameFrom(const Text& name) {
   Text field = name.substr(0, kLabelNameWidth);
   field.resize(kLabelNameWidth, ' ');
   return field;
-}
-
-Text Cp437FromUtf8(std::string_view text) {
-  const auto code = [](char32_t character) {
-    const std::optional<int> code = character >= kFirstTyped ? Cp437Code(character) : std::nullopt;
-    return code ? Char(*code) : '?';
-  };
-  Text converted;
-  if (const std::optional<std::u32string> characters = DecodeUtf8(text)) {
-    for (char32_t character : *characters) converted.push_back(code(character));
-  } else {
-    // Not UTF-8 at all: only its ASCII characters can be trusted.
-    for (char byte : text) converted.push_back(Code(byte) < 0x80 ? code(Code(byte)) : '?');
-  }
-  return converted;
 }
 
 }  // namespace kestovar

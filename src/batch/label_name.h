@@ -20,7 +20,4 @@ Text TypedLabelName(std::string_view typed);
 // A heading taken from a name (code page 437), cut or padded to the field's width.
 Text LabelNameFrom(const Text& name);
 
-// A host file name, UTF-8, in code page 437; a character it lacks becomes '?'.
-Text Cp437FromUtf8(std::string_view text);
-
 }  // namespace kestovar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kestovar {
@@ -25,9 +26,12 @@ enum FailureNumber : int {
 
 std::string_view FailureMessage(int number);
 
-// Raised by a host service (drives, printers) and turned into a platform failure.
+// Raised by a host service (drives, printers) and turned into a platform failure. The note is
+// what the failed device itself said, shown under the failure (one line of code page 437
+// characters that fits the screen); empty when it said nothing.
 struct HostFailure {
   int number;
+  std::string note = {};
 };
 
 // Thrown while a trap is set: the code that armed the trap catches it and handles the failure.

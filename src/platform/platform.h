@@ -79,7 +79,8 @@ class Platform {
   void ClearTrap();
   void ResumeAt();
   bool Handling() const { return handling_; }
-  // A failure of a printer names the printer on the line after its message (detail).
+  // A failure of a printer names the printer on the line after its message (detail), and
+  // what the printer said, if anything, on the line after that; '\n' parts the detail's lines.
   [[noreturn]] void Fail(int number, std::string_view location, std::string_view detail = {});
   [[noreturn]] void StopProgram(std::string_view location);
   [[noreturn]] void EndProgram(int status = 0);

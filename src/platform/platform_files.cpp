@@ -7,6 +7,15 @@
 #include "platform/printer_port.h"
 
 namespace kestovar {
+namespace {
+
+// What a failure names after its message: the printer, and under it what the printer said.
+std::string WithNote(std::string detail, const HostFailure& failure) {
+  if (failure.note.empty()) return detail;
+  return detail.empty() ? failure.note : detail + '\n' + failure.note;
+}
+
+}  // namespace
 
 bool Platform::IsOpen(int channel) const {
   return channel >= 1 && channel <= kChannels &&
@@ -42,7 +51,7 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
       c.mode = FileChannel::Mode::kOutput;
     }
   } catch (const HostFailure& failure) {
-    Fail(failure.number, "OpenFile", port ? host_.printers.Describe(*port) : "");
+    Fail(failure.number, "OpenFile", WithNote(port ? host_.printers.Describe(*port) : "", failure));
   }
   c.block.clear();
 }
@@ -65,7 +74,7 @@ void Platform::SendBlock(FileChannel& c, std::string_view location) {
     c.sink->Write(c.block);
   } catch (const HostFailure& failure) {
     c.block.clear();
-    Fail(failure.number, location, PrinterDetail(c));
+    Fail(failure.number, location, WithNote(PrinterDetail(c), failure));
   }
   c.block.clear();
 }
@@ -109,7 +118,7 @@ void Platform::CloseFile(int channel) {
   try {
     CloseChannel(c);
   } catch (const HostFailure& failure) {
-    Fail(failure.number, "CloseFile", detail);
+    Fail(failure.number, "CloseFile", WithNote(detail, failure));
   }
 }
 

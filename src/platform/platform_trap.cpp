@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace kestovar {
@@ -31,7 +33,11 @@ void Platform::EndWithMessage(std::string_view message, std::string_view locatio
                               std::string_view detail) {
   grid_.LineEnd();
   PrintText(std::string(message) + " in " + std::string(location), true);
-  if (!detail.empty()) PrintText(detail, true);
+  for (std::size_t start = 0; start < detail.size();) {
+    const std::size_t end = std::min(detail.find('\n', start), detail.size());
+    PrintText(detail.substr(start, end - start), true);
+    start = end + 1;
+  }
   EndProgram(1);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/image_drive.h"
+#include "host/codepage/cp437.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 

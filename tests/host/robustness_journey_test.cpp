@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,63 @@ TEST_F(RobustnessJourney, APrinterFailureNamesThePortAndItsTarget) {
   StartLabelJob(program);
   const ScreenText failed = program.Await("LPT1 (/dev/full)");
   EXPECT_TRUE(failed.Contains("Disk full in")) << failed.Text();
+}
+
+// The row of the screen that begins with the text; 0 when none does.
+int RowStartingWith(const ScreenText& screen, const std::string& text) {
+  for (int row = 1; row <= ScreenText::kRows; ++row) {
+    if (screen.Row(row).starts_with(text)) return row;
+  }
+  return 0;
+}
+
+// A printer command that fails has its last line on standard error shown under the port, on
+// the program's last screen and in the terminal it leaves; one that succeeds has it shown
+// nowhere.
+TEST_F(RobustnessJourney, AFailedPrinterCommandSaysWhyUnderThePort) {
+  const struct {
+    const char* name;
+    std::string command;
+    std::string said;   // on the line under the port
+    bool whole = true;  // and nothing else on that line
+  } cases[] = {
+      // The shell's own words vary; they name the command.
+      {"does not exist", "nosuchcmd-kestovar", "nosuchcmd-kestovar: ", false},
+      {"several lines, then status 3",
+       "cat>/dev/null;printf 'lp: 1\\nlp: no such queue\\n\\n'>&2;exit 3", "lp: no such queue"},
+      {"escape sequences",
+       "cat>/dev/null;printf '\\033[2J\\033[Hcaf\\303\\251\\a\\033]0;t\\007'>&2;exit 1",
+       "caf\u00e9??]0;t?"},
+      {"megabytes before it fails",
+       "cat>/dev/null;yes|head -c 5000000>&2;echo>&2;echo the end>&2;exit 4", "the end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramSession program(
+        {.driveA = demoDiskette, .driveC = driveC.Path(), .printerTarget = "|" + c.command});
+    StartLabelJob(program);
+    program.Await(c.said);
+    const std::optional<int> status = program.AwaitExit();
+    EXPECT_EQ(status, std::optional<int>(1));
+    // What the terminal shows once the program has gone.
+    const ScreenText left = program.Await(c.said);
+    const int message = RowStartingWith(left, "Disk Media Error in ");
+    ASSERT_NE(message, 0) << left.Text();
+    EXPECT_EQ(left.Row(message + 1), "LPT1 (|" + c.command + ")") << left.Text();
+    const std::string note = left.Row(message + 2);
+    if (c.whole) {
+      EXPECT_EQ(note, c.said) << left.Text();
+    } else {
+      EXPECT_NE(note.find(c.said), std::string::npos) << left.Text();
+    }
+  }
+
+  ProgramSession program({.driveA = demoDiskette,
+                          .driveC = driveC.Path(),
+                          .printerTarget = "|cat>/dev/null;echo 'lp: request id is labels-1'>&2"});
+  StartLabelJob(program);
+  const ScreenText done = program.Await("'R`eturn    'P`rint another");
+  EXPECT_FALSE(done.Contains("request id")) << done.Text();
 }
 
 TEST_F(RobustnessJourney, ALabelJobInAFolderOfTwentyThousandLongNames) {

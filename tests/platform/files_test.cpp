@@ -143,23 +143,41 @@ TEST_F(Files, APrinterReceivesTheBytesAndOneEndMarkAtEachClose) {
 }
 
 TEST_F(Files, AnUntrappedPrinterFailureEndsTheProgramWithItsMessage) {
-  Platform& pf = t.platform;
-  t.printers.failAfterBytes[1] = 10;
-  pf.OpenFile('O', 1, "LPT1");
-  int status = -1;
-  try {
-    pf.WriteText(1, std::string(300, 'p'));
-  } catch (const ProgramEnd& end) {
-    status = end.status;
+  const struct {
+    const char* name;
+    std::size_t bytes;  // a block fails as it is written; fewer fail as the file is closed
+    Text note;
+    const char* message;
+  } cases[] = {
+      {"silent, while writing", 300, "", "Disk Media Error in WriteText"},
+      {"with a word, while writing", 300, "lp: no such queue", "Disk Media Error in WriteText"},
+      {"with a word, at the close", 5, "sh: 1: lpr: not found", "Disk Media Error in CloseFile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram program(std::make_unique<MemoryDrives>());
+    Platform& pf = program.platform;
+    program.printers.failAfterBytes[1] = 3;
+    program.printers.failureNote[1] = c.note;
+    pf.OpenFile('O', 1, "LPT1");
+    int status = -1;
+    try {
+      pf.WriteText(1, std::string(c.bytes, 'p'));
+      pf.CloseFile(1);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    EXPECT_NE(status, -1);
+    int messageRow = 0;
+    for (int row = 1; row <= 25; ++row) {
+      if (RowText(pf.Grid(), row).starts_with(c.message)) messageRow = row;
+    }
+    ASSERT_NE(messageRow, 0);
+    EXPECT_TRUE(RowText(pf.Grid(), messageRow + 1).starts_with("LPT1 ")) << "the printer is named";
+    // What the printer said stands on a line of its own, under its name.
+    EXPECT_EQ(RowText(pf.Grid(), messageRow + 2), c.note + std::string(80 - c.note.size(), ' '));
+    EXPECT_FALSE(pf.IsOpen(1));
   }
-  EXPECT_NE(status, -1);
-  int messageRow = 0;
-  for (int row = 1; row <= 25; ++row) {
-    if (RowText(pf.Grid(), row).starts_with("Disk Media Error in WriteText")) messageRow = row;
-  }
-  ASSERT_NE(messageRow, 0);
-  EXPECT_TRUE(RowText(pf.Grid(), messageRow + 1).starts_with("LPT1")) << "the printer is named";
-  EXPECT_FALSE(pf.IsOpen(1));
 }
 
 TEST_F(Files, ListingLayout) {

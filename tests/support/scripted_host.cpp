@@ -44,7 +44,7 @@ class MemorySink : public ByteSink {
     for (std::uint8_t b : bytes) {
       const auto limit = owner_.failAfterBytes.find(port_);
       if (limit != owner_.failAfterBytes.end() && static_cast<int>(out.size()) >= limit->second) {
-        throw HostFailure{kDiskMediaError};
+        throw HostFailure{kDiskMediaError, owner_.failureNote[port_]};
       }
       out.push_back(static_cast<char>(b));
     }

@@ -50,6 +50,7 @@ class MemoryPrinters : public PrinterService {
   std::map<int, std::string> received;  // port -> every byte, all opens together
   std::map<int, int> opens;
   std::map<int, int> failAfterBytes;  // port -> bytes accepted before failure 72
+  std::map<int, Text> failureNote;    // port -> what the printer says when it fails
   std::vector<int> notConnected;
   std::function<void(int port)> onWrite;  // runs before bytes are taken
 };

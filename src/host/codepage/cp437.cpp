@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/codepage/utf8.h"
+
 namespace kestovar {
 namespace {
 
@@ -53,6 +55,24 @@ std::optional<int> Cp437Code(char32_t character) {
     if (Cp437Glyph(code) == character) return code;
   }
   return std::nullopt;
+}
+
+std::string Cp437FromUtf8(std::string_view text) {
+  const auto code = [](char32_t character) {
+    const std::optional<int> code = Cp437Code(character);
+    return code ? static_cast<char>(*code) : '?';
+  };
+  std::string converted;
+  if (const std::optional<std::u32string> characters = DecodeUtf8(text)) {
+    for (char32_t character : *characters) converted.push_back(code(character));
+  } else {
+    // Not UTF-8 at all: only its ASCII characters can be trusted.
+    for (char byte : text) {
+      const auto value = static_cast<unsigned char>(byte);
+      converted.push_back(value < 0x80 ? code(value) : '?');
+    }
+  }
+  return converted;
 }
 
 }  // namespace kestovar

@@ -1,6 +1,7 @@
 #include "host/printers/printer_targets.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -192,6 +193,73 @@ TEST_F(PrinterTargetsTest, FailuresNameThePortAndItsTarget) {
   EXPECT_EQ(printers.Describe(1), "LPT1 (/dev/full)");
   EXPECT_EQ(printers.Describe(2), "LPT2 (not connected)");
   EXPECT_EQ(printers.Describe(3), "LPT3 (|lp -d labels)");
+}
+
+// The failure a label job raises on the printer, with its note; number 0 when it succeeds.
+HostFailure JobFailure(PrinterTargets& printers, std::size_t bytes) {
+  try {
+    auto printer = printers.OpenPrinter(1);
+    Send(*printer, std::string(bytes, 'l'));
+    printer->Close();
+  } catch (const HostFailure& failure) {
+    return failure;
+  }
+  return {0};
+}
+
+TEST_F(PrinterTargetsTest, AFailedCommandSaysWhyInItsLastLineOnStandardError) {
+  using ::testing::AllOf;
+  using ::testing::Eq;
+  using ::testing::HasSubstr;
+  using ::testing::IsEmpty;
+  const struct {
+    const char* name;
+    std::string command;
+    int failure;
+    ::testing::Matcher<const std::string&> note;
+    std::chrono::milliseconds limit = std::chrono::seconds(20);
+    std::size_t bytes = 300;
+  } cases[] = {
+      {"does not exist", "nosuchcmd-kestovar", kDiskMediaError,
+       AllOf(HasSubstr("nosuchcmd-kestovar"), HasSubstr("not found"))},
+      {"several lines, then status 3",
+       "cat > /dev/null; printf 'lp: first\\nlp: second\\n\\n  lp: last words \\n\\n' >&2; "
+       "exit 3",
+       kDiskMediaError, Eq("lp: last words")},
+      {"control characters and escape sequences",
+       "cat > /dev/null; printf 'old\\n\\033[1;31mcaf\\303\\251\\033[0m:\\tbell\\a "
+       "\\342\\202\\254 \\033]0;title\\007 \\033c\\177end\\r\\n' >&2; exit 1",
+       kDiskMediaError, Eq("caf\x82: bell? ? ?]0;title? ?c?end")},
+      {"a line only of escape sequences after it",
+       "cat > /dev/null; printf 'stuck\\n\\033[0m\\n' >&2; exit 1", kDiskMediaError, Eq("stuck")},
+      {"succeeds, and writes on standard error anyway",
+       "cat > /dev/null; echo 'lp: warning: nothing wrong' >&2", 0, IsEmpty()},
+      {"fails without a word", "cat > /dev/null; exit 2", kDiskMediaError, IsEmpty()},
+      {"megabytes on standard error before it fails",
+       "cat > /dev/null; head -c 5000000 /dev/zero | tr '\\0' x >&2; printf '\\nthe end\\n' >&2; "
+       "exit 4",
+       kDiskMediaError, Eq("the end")},
+      {"a line longer than the screen keeps its end",
+       "cat > /dev/null; printf '%0300d' 0 >&2; printf 'END' >&2; exit 1", kDiskMediaError,
+       Eq("..." + std::string(73, '0') + "END")},
+      {"stops reading and says why on its way out",
+       "exec 0<&-; sleep 0.2; echo 'printer: out of paper' >&2", kDiskMediaError,
+       Eq("printer: out of paper"), std::chrono::seconds(20), 1 << 20},
+      {"does not finish", "cat > /dev/null; echo 'waiting for the queue' >&2; sleep 100",
+       kDeviceTimeout, Eq("waiting for the queue"), std::chrono::milliseconds(500)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterTargets printers({{1, "|" + c.command}}, c.limit);
+    const HostFailure failure = JobFailure(printers, c.bytes);
+    EXPECT_EQ(failure.number, c.failure);
+    EXPECT_THAT(failure.note, c.note);
+    for (char shown : failure.note) {
+      EXPECT_TRUE(static_cast<unsigned char>(shown) >= 32 && shown != 127)
+          << "code " << static_cast<int>(static_cast<unsigned char>(shown)) << " in the note";
+    }
+    EXPECT_LT(failure.note.size(), 80u);
+  }
 }
 
 }  // namespace
