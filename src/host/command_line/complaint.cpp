@@ -1,13 +1,12 @@
 #include "host/command_line/complaint.h"
 
-#include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace kestovar {
 
 void Complain(std::string_view command, std::string_view message) {
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
-               static_cast<int>(message.size()), message.data());
+  Complain(std::cerr, command, message);
 }
 
 void Complain(std::ostream& errors, std::string_view command, std::string_view message) {
