@@ -98,6 +98,8 @@ std::optional<ContainerKind> ReadArchiveMembers(std::span<const std::uint8_t> by
   }
   const std::optional<ContainerKind> kind = KindOf(reader.get());
   if (!kind) return std::nullopt;
+  // Zeroed sectors read as an empty tar archive: an archive of nothing is no archive.
+  if (status == ARCHIVE_EOF) return std::nullopt;
   for (; status != ARCHIVE_EOF; status = archive_read_next_header(reader.get(), &entry)) {
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) Damaged(*kind);
     if (archive_entry_filetype(entry) != AE_IFREG) continue;

@@ -13,6 +13,8 @@ class BatchReport {
   BatchReport(std::ostream* progress, int images, int columns)
       : progress_(progress), images_(images), columns_(columns) {}
 
+  // An archive turned out to hold more diskettes than the one its name counted for.
+  void AddImages(int more) { images_ += more; }
   void Labelled(int index, const std::string& image, int labels);
   void Refused(int index, const std::string& image, const std::string& reason);
   // Takes the progress line away and writes the summary.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "archive/diskette_file.h"
 #include "batch/batch_options.h"
 #include "batch/batch_parameters.h"
 #include "batch/batch_report.h"
@@ -19,6 +20,7 @@
 #include "batch/ordered_pool.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
+#include "host/drives/archived_drive.h"
 #include "host/drives/drive_kinds.h"
 #include "host/drives/file_source.h"
 #include "host/drives/host_drives.h"
@@ -96,9 +98,10 @@ BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& 
   return parameters;
 }
 
-// The heading of one image's label; nullopt keeps the program's initial label name.
-std::optional<Text> Heading(const BatchOptions& options, const fs::path& image, Drive& drive) {
-  if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
+// The heading of one image's label; nullopt keeps the program's initial label name. named:
+// the file, or the image's name in its archive.
+std::optional<Text> Heading(const BatchOptions& options, const fs::path& named, Drive& drive) {
+  if (options.nameSource == NameSource::kFileName) return FileNameHeading(named);
   if (options.nameSource == NameSource::kVolumeLabel) {
     if (std::optional<Text> label = VolumeHeading(drive)) return label;
   }
@@ -106,19 +109,52 @@ std::optional<Text> Heading(const BatchOptions& options, const fs::path& image, 
   return std::nullopt;
 }
 
-JobOutcome LabelImage(const BatchOptions& options, const JobSettings& settings,
-                      const fs::path& image) {
-  // Drive A is taken for what its path is as the program takes its drives.
-  std::unique_ptr<Drive> drive = DriveAt(image);
+JobOutcome Refused(std::string reason) {
+  JobOutcome refused;
+  refused.refusal = std::move(reason);
+  return refused;
+}
+
+JobOutcome LabelDrive(const BatchOptions& options, const JobSettings& settings,
+                      const fs::path& named, std::unique_ptr<Drive> drive) {
   if (const std::optional<fat::Error> fault = drive->StartFault()) {
-    JobOutcome refused;
-    refused.refusal = ImageRefusal(*fault);
-    return refused;
+    return Refused(ImageRefusal(*fault));
   }
-  const std::optional<Text> heading = Heading(options, image, *drive);
+  const std::optional<Text> heading = Heading(options, named, *drive);
   std::map<char, std::unique_ptr<Drive>> drives;
   drives.emplace('A', std::move(drive));
   return RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
+}
+
+// The label job of one diskette, with the name the report gives it.
+struct DisketteJob {
+  std::string name;
+  JobOutcome outcome;
+};
+
+// The jobs of one path: one for a folder, a device or an image file, one for each image in an
+// archive, named ARCHIVE:MEMBER when there are several.
+std::vector<DisketteJob> LabelImage(const BatchOptions& options, const JobSettings& settings,
+                                    const fs::path& image) {
+  std::optional<archive::DisketteFile> file;
+  std::error_code error;
+  if (fs::is_regular_file(image, error)) {
+    try {
+      file = archive::ReadDisketteFile(image);
+    } catch (const fat::Error& fault) {
+      return {{image.string(), Refused(ImageRefusal(fault))}};
+    }
+  }
+  // Drive A is taken for what its path is as the program takes its drives.
+  if (!file) return {{image.string(), LabelDrive(options, settings, image, DriveAt(image))}};
+  std::vector<DisketteJob> jobs;
+  const bool several = file->diskettes.size() > 1;
+  for (const archive::HeldDiskette& diskette : file->diskettes) {
+    const fs::path named = several ? fs::path(diskette.member) : image;
+    jobs.push_back({several ? image.string() + ":" + diskette.member : image.string(),
+                    LabelDrive(options, settings, named, HeldDisketteDrive(diskette.image))});
+  }
+  return jobs;
 }
 
 int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
@@ -155,21 +191,23 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   BatchReport report(environment.progress, images, environment.progressColumns);
   std::string outputFailure;
   const int workers = Workers(options, environment);
-  RunInOrder<JobOutcome>(
+  RunInOrder<std::vector<DisketteJob>>(
       images, workers, 2 * workers,
       [&](int index) { return LabelImage(options, settings, options.images[index]); },
-      [&](int index, JobOutcome& job) {
-        const std::string name = options.images[index].string();
-        if (!job.refusal.empty()) {
-          report.Refused(index, name, job.refusal);
-          return;
-        }
-        report.Labelled(index, name, job.labels);
-        if (outputFailure.empty()) {
-          try {
-            opened.output->Add(job.stream);
-          } catch (const OutputFailure& failure) {
-            outputFailure = failure.message;
+      [&](int index, std::vector<DisketteJob>& jobs) {
+        report.AddImages(static_cast<int>(jobs.size()) - 1);
+        for (const DisketteJob& job : jobs) {
+          if (!job.outcome.refusal.empty()) {
+            report.Refused(index, job.name, job.outcome.refusal);
+            continue;
+          }
+          report.Labelled(index, job.name, job.outcome.labels);
+          if (outputFailure.empty()) {
+            try {
+              opened.output->Add(job.outcome.stream);
+            } catch (const OutputFailure& failure) {
+              outputFailure = failure.message;
+            }
           }
         }
       });

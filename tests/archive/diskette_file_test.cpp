@@ -144,6 +144,9 @@ TEST_F(ArchivedDiskettes, ARawImageOrAFileOfNoKindIsLeftToTheRawReader) {
   EXPECT_FALSE(ReadDisketteFile(Files() / "README.TXT"));
   shared_->files.Write("empty", "");
   EXPECT_FALSE(ReadDisketteFile(Files() / "empty"));
+  // Zeroed sectors, as a wiped boot sector leaves them, read as an empty tar archive.
+  shared_->files.Write("zeroed", std::string(64 * 512, '\0'));
+  EXPECT_FALSE(ReadDisketteFile(Files() / "zeroed"));
 }
 
 TEST_F(ArchivedDiskettes, AnArchiveOfSeveralImagesHoldsEachInItsOrderByItsName) {
