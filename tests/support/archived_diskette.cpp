@@ -18,6 +18,13 @@ std::string Upper(std::string text) {
   return text;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> MdirNames(const std::filesystem::path& image) {
@@ -58,7 +65,8 @@ void Pack(const std::filesystem::path& folder, const std::vector<std::string>& n
   std::string files;
   for (const std::string& name : names) files += " " + Quote(name);
   const std::string target = Quote(out.string());
-  const std::string name = out.filename().string();
+  // The extension in either case chooses the packer.
+  const std::string name = Lower(out.filename().string());
   std::string command = "cd " + Quote(folder.string()) + " && ";
   if (name.ends_with(".zip")) {
     command += "zip -q " + target + files;
