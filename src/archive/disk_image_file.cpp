@@ -3,48 +3,34 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-// libdsk's header uses size_t without including its definition.
-#include <libdsk.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "archive/decoding_protocol.h"
 #include "fat/fat_error.h"
 
 namespace kestovar::archive {
 namespace {
 
-// The largest diskette decoded: far above any diskette's 2.88 MB, so that a file claiming
-// an absurd geometry cannot take the memory.
-constexpr std::uint64_t kLargestImage = 64ull << 20;
+using namespace decoding;
+
 // A decoding that takes longer is stuck in a damaged file.
 constexpr int kLongestDecodingMs = 20000;
 
-struct Driver {
-  const char* name;
-  ImageKind kind;
-};
-constexpr Driver kDrivers[] = {
-    {"imd", ImageKind::kImageDisk}, {"tele", ImageKind::kTeleDisk}, {"copyqm", ImageKind::kCopyQm}};
-constexpr std::uint32_t kNoDriver = 0xFFFFFFFF;
-
-enum Outcome : std::uint32_t { kDecoded, kNoneOfThese, kDamaged, kNoDosGeometry };
-
-// What the decoding process leaves at the start of its result file, followed by the numbers of
-// the unreadable sectors (one std::uint32_t for each sector) and the sectors themselves.
-struct ResultHeader {
-  std::uint32_t outcome;
-  std::uint32_t driver;  // the index of the driver that took the file, or kNoDriver
-  std::uint32_t sectorSize;
-  std::uint32_t unreadableCount;
-  std::uint64_t sectors;
-};
+constexpr ImageKind kDriverKinds[] = {ImageKind::kImageDisk, ImageKind::kTeleDisk,
+                                      ImageKind::kCopyQm};
+static_assert(std::size(kDriverKinds) == kDriverCount);
 
 class Fd {
  public:
@@ -69,7 +55,6 @@ class Fd {
 // libdsk opens images by name only: the bytes go into a sealed file in memory, named through
 // /proc, so that nothing is written to the disk and the bytes cannot change while it reads.
 void FillMemoryFile(const Fd& file, std::span<const std::uint8_t> bytes) {
-  if (file.Get() < 0) SystemFailure();
   while (!bytes.empty()) {
     const ssize_t count = ::write(file.Get(), bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) continue;
@@ -79,84 +64,88 @@ void FillMemoryFile(const Fd& file, std::span<const std::uint8_t> bytes) {
   ::fcntl(file.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
 }
 
-// --- The decoding process: it touches nothing of its parent but the result file. ---
-
-void PutHeader(int result, const ResultHeader& header) {
-  // A header that fails to arrive reads as damage.
-  const ssize_t written = ::pwrite(result, &header, sizeof header, 0);
-  static_cast<void>(written);
-}
-
-Outcome ReadSectors(DSK_PDRIVER driver, std::uint32_t index, int result) {
-  DSK_GEOMETRY geometry{};
-  if (dsk_getgeom(driver, &geometry) != DSK_ERR_OK) return kNoDosGeometry;
-  // DOS numbers the sectors side by side on each cylinder.
-  geometry.dg_sidedness = SIDES_ALT;
-  const std::uint64_t sectors =
-      std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads * geometry.dg_sectors;
-  const std::uint64_t sectorSize = geometry.dg_secsize;
-  if (sectors == 0 || sectorSize < 128 || sectorSize > 8192 ||
-      sectors * sectorSize > kLargestImage) {
-    return kNoDosGeometry;
-  }
-  const std::uint64_t listBytes = sectors * sizeof(std::uint32_t);
-  const std::uint64_t total = sizeof(ResultHeader) + listBytes + sectors * sectorSize;
-  if (::ftruncate(result, static_cast<off_t>(total)) != 0) return kDamaged;
-  void* mapped = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, result, 0);
-  if (mapped == MAP_FAILED) return kDamaged;
-  auto* base = static_cast<std::uint8_t*>(mapped);
-  auto* unreadable = reinterpret_cast<std::uint32_t*>(base + sizeof(ResultHeader));
-  std::uint8_t* data = base + sizeof(ResultHeader) + listBytes;
-  std::uint32_t unreadableCount = 0;
-  for (std::uint64_t sector = 0; sector < sectors; ++sector) {
-    std::uint8_t* into = data + sector * sectorSize;
-    if (dsk_lread(driver, &geometry, into, static_cast<dsk_lsect_t>(sector)) != DSK_ERR_OK) {
-      std::memset(into, 0, sectorSize);
-      unreadable[unreadableCount++] = static_cast<std::uint32_t>(sector);
-    }
-  }
-  const ResultHeader header{kDecoded, index, static_cast<std::uint32_t>(sectorSize),
-                            unreadableCount, sectors};
-  std::memcpy(base, &header, sizeof header);
-  return kDecoded;
-}
-
-Outcome Decode(const char* name, int result) {
-  for (std::uint32_t index = 0; index < std::size(kDrivers); ++index) {
-    // Each driver is named before it tries, so that a decoding that dies names the kind.
-    PutHeader(result, {kDamaged, index, 0, 0, 0});
-    DSK_PDRIVER driver = nullptr;
-    const dsk_err_t opened = dsk_open(&driver, name, kDrivers[index].name, nullptr);
-    if (opened == DSK_ERR_NOTME || opened == DSK_ERR_NODRVR) continue;
-    if (opened != DSK_ERR_OK || driver == nullptr) return kDamaged;
-    const Outcome outcome = ReadSectors(driver, index, result);
-    if (outcome != kDecoded) PutHeader(result, {outcome, index, 0, 0, 0});
-    dsk_close(&driver);
-    return outcome;
-  }
-  PutHeader(result, {kNoneOfThese, kNoDriver, 0, 0, 0});
-  return kNoneOfThese;
-}
-
-[[noreturn]] void RunDecoding(const char* name, int result) {
-  // The parent's handlers (removing its temporary files, restoring the terminal) are not this
-  // process's to run, nor are the terminal's keys: Ctrl+C is the parent's to handle.
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::setpgid(0, 0);
-  // libdsk reports progress and complaints on the standard streams, which are the screen.
-  const int nowhere = ::open("/dev/null", O_RDWR);
-  for (int stream = 0; stream <= 2; ++stream) ::dup2(nowhere, stream);
-  // What libdsk unpacks for itself stays in memory where the system has a place for it.
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  ::_exit(static_cast<int>(Decode(name, result)));
-}
-
 // --- The parent's side. ---
+
+// The descriptor moved above those the decoding process is given, so that putting one in its
+// place never overwrites another.
+int Raised(int fd) {
+  if (fd < 0) SystemFailure();
+  if (fd > kRunningFd) return fd;
+  const int raised = ::fcntl(fd, F_DUPFD_CLOEXEC, kRunningFd + 1);
+  const int error = errno;
+  ::close(fd);
+  if (raised < 0) throw fat::Error(fat::Fault::kUnreadable, std::strerror(error), error);
+  return raised;
+}
+
+// Where the decoding process is: installed beside the program's own data, or beside the
+// program in its build folder, or where this build made it (for its tests and benchmarks).
+const std::string& DecoderPath() {
+  static const std::string path = [] {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path candidates[] = {
+        self.parent_path() / "../lib/kestovar/kestovar-decode-diskette",
+        self.parent_path() / "kestovar-decode-diskette", KESTOVAR_DECODER_BUILD_PATH};
+    for (const std::filesystem::path& candidate : candidates) {
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate.lexically_normal().string();
+    }
+    return std::string(KESTOVAR_DECODER_BUILD_PATH);
+  }();
+  return path;
+}
+
+// The environment of the decoding process: this one's, with what libdsk unpacks for itself
+// (an advanced TeleDisk file) kept in memory where the system has a place for it.
+std::vector<std::string> DecodingEnvironment() {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::strncmp(*variable, "TMPDIR=", 7) != 0) variables.emplace_back(*variable);
+  }
+  if (::access("/dev/shm", W_OK) == 0) variables.emplace_back("TMPDIR=/dev/shm");
+  return variables;
+}
+
+// Starts the decoding process on the input, with the result file and the pipe end whose
+// closing tells that it has ended. It starts with the default signal handlers and no blocked
+// signals, in a process group of its own (the terminal's Ctrl+C is this process's to take),
+// and with its standard streams, where libdsk reports and complains, going nowhere.
+pid_t StartDecoding(const Fd& input, const Fd& result, const Fd& running) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawnattr_init(&attributes);
+  for (int stream = 0; stream <= 2; ++stream) {
+    ::posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+  }
+  ::posix_spawn_file_actions_adddup2(&actions, input.Get(), kInputFd);
+  ::posix_spawn_file_actions_adddup2(&actions, result.Get(), kResultFd);
+  ::posix_spawn_file_actions_adddup2(&actions, running.Get(), kRunningFd);
+  ::posix_spawn_file_actions_addclosefrom_np(&actions, kRunningFd + 1);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  ::posix_spawnattr_setsigdefault(&attributes, &all);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setpgroup(&attributes, 0);
+  ::posix_spawnattr_setflags(
+      &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  std::vector<std::string> variables = DecodingEnvironment();
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  const std::string& program = DecoderPath();
+  std::string name = "kestovar-decode-diskette";
+  char* arguments[] = {name.data(), nullptr};
+  pid_t child = -1;
+  const int error =
+      ::posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environment.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
+  if (error != 0) throw fat::Error(fat::Fault::kUnreadable, std::strerror(error), error);
+  return child;
+}
 
 // Waits for the decoding process to end, killing it when it takes too long; whether it ended
 // by itself with an exit status.
@@ -175,8 +164,8 @@ bool AwaitDecoding(pid_t child, const Fd& ended) {
 
 [[noreturn]] void Damaged(std::uint32_t driver) {
   throw fat::Error(fat::Fault::kDamaged,
-                   driver < std::size(kDrivers)
-                       ? "the " + std::string(KindName(kDrivers[driver].kind)) + " file is damaged"
+                   driver < kDriverCount
+                       ? "the " + std::string(KindName(kDriverKinds[driver])) + " file is damaged"
                        : "the image file is damaged");
 }
 
@@ -189,7 +178,7 @@ SectorImage TakeResult(const Fd& result, const ResultHeader& header) {
   const auto* unreadable = reinterpret_cast<const std::uint32_t*>(base + sizeof(ResultHeader));
   const std::uint8_t* data = base + sizeof(ResultHeader) + listBytes;
   SectorImage image;
-  image.kind = kDrivers[header.driver].kind;
+  image.kind = kDriverKinds[header.driver];
   image.sectorSize = header.sectorSize;
   image.unreadableSectors.assign(unreadable, unreadable + header.unreadableCount);
   image.bytes.assign(data, data + header.sectors * header.sectorSize);
@@ -197,33 +186,36 @@ SectorImage TakeResult(const Fd& result, const ResultHeader& header) {
   return image;
 }
 
+// Whether the bytes begin as the files libdsk is asked about do: an ImageDisk, TeleDisk (plain
+// or advanced) or CopyQM file, or one squeezed, as libdsk reads them too. Anything else is
+// spared a decoding process.
+bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes) {
+  const auto startsWith = [&](std::string_view magic) {
+    return bytes.size() >= magic.size() &&
+           std::equal(magic.begin(), magic.end(), bytes.begin(),
+                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  };
+  return startsWith("IMD ") || startsWith("TD") || startsWith("td") || startsWith("CQ") ||
+         startsWith("\x76\xff");
+}
+
 }  // namespace
 
-// libdsk is decoded in a process of its own: it keeps its state in globals, writes to the
-// standard streams, and a damaged file can crash or hang it; none of that may reach the
-// program, which sees such a file as damaged.
+// libdsk decodes in a process of its own, kestovar-decode-diskette: it keeps its state in
+// globals, writes to the standard streams, and a damaged file can crash or hang it; none of
+// that may reach the program, which sees such a file as damaged. The process is spawned, not
+// forked: forking a program of many threads copies and then faults its whole memory map.
 std::optional<SectorImage> DecodeDiskImageFile(std::span<const std::uint8_t> bytes) {
-  const Fd input(::memfd_create("diskette", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!MayBeDiskImageFile(bytes)) return std::nullopt;
+  const Fd input(Raised(::memfd_create("diskette", MFD_CLOEXEC | MFD_ALLOW_SEALING)));
   FillMemoryFile(input, bytes);
-  const std::string name = "/proc/self/fd/" + std::to_string(input.Get());
-  const Fd result(::memfd_create("diskette sectors", MFD_CLOEXEC));
-  if (result.Get() < 0) SystemFailure();
+  const Fd result(Raised(::memfd_create("diskette sectors", MFD_CLOEXEC)));
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) SystemFailure();
   const Fd ended(pipeEnds[0]);
-  Fd running(pipeEnds[1]);
-
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const pid_t child = ::fork();
-  if (child == 0) RunDecoding(name.c_str(), result.Get());
-  const int forkError = errno;
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (child < 0) throw fat::Error(fat::Fault::kUnreadable, std::strerror(forkError), forkError);
+  Fd running(Raised(pipeEnds[1]));
+  const pid_t child = StartDecoding(input, result, running);
   running.Close();
-
   const bool exited = AwaitDecoding(child, ended);
   ResultHeader header{kDamaged, kNoDriver, 0, 0, 0};
   if (::pread(result.Get(), &header, sizeof header, 0) != sizeof header) header.outcome = kDamaged;
@@ -232,7 +224,7 @@ std::optional<SectorImage> DecodeDiskImageFile(std::span<const std::uint8_t> byt
     case kNoneOfThese:
       return std::nullopt;
     case kDecoded:
-      if (header.driver < std::size(kDrivers)) return TakeResult(result, header);
+      if (header.driver < kDriverCount) return TakeResult(result, header);
       break;
     case kNoDosGeometry:
       throw fat::Error(fat::Fault::kNotFat, "the image holds no diskette of a PC");
