@@ -131,7 +131,9 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 std::string BatchHelpText() {
   return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
          "Prints the directory label of each diskette image, folder or floppy device, in the\n"
-         "order given, as KESTOVAR prints it at its diskette prompt.\n"
+         "order given, as KESTOVAR prints it at its diskette prompt. An image may also\n"
+         "be an ImageDisk, TeleDisk or CopyQM file, or images in a zip, 7z, tar or gz\n"
+         "file: each is labelled.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
          "                       sheets; any other name: the printer's byte stream\n"
