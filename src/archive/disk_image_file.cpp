@@ -78,19 +78,21 @@ int Raised(int fd) {
   return raised;
 }
 
-// Where the decoding process is: installed beside the program's own data, or beside the
-// program in its build folder, or where this build made it (for its tests and benchmarks).
+// Where the decoding process is: installed with the package's libraries, or in the build
+// folder beside the programs, or one above the tests, benchmarks and fuzzers.
 const std::string& DecoderPath() {
   static const std::string path = [] {
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path candidates[] = {
-        self.parent_path() / "../lib/kestovar/kestovar-decode-diskette",
-        self.parent_path() / "kestovar-decode-diskette", KESTOVAR_DECODER_BUILD_PATH};
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path candidates[] = {folder / "../lib/kestovar/kestovar-decode-diskette",
+                                                folder / "kestovar-decode-diskette",
+                                                folder / "../kestovar-decode-diskette"};
     for (const std::filesystem::path& candidate : candidates) {
       if (::access(candidate.c_str(), X_OK) == 0) return candidate.lexically_normal().string();
     }
-    return std::string(KESTOVAR_DECODER_BUILD_PATH);
+    // Its absence shows as every such file being unreadable.
+    return candidates[0].string();
   }();
   return path;
 }
