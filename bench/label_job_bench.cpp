@@ -149,35 +149,31 @@ void ListingA288Image(benchmark::State& state) {
 BENCHMARK(ListingA288Image)->Unit(benchmark::kMicrosecond);
 
 // The same diskette's listing from a drive on an ImageDisk, TeleDisk or CopyQM file, or a zip
-// file holding the raw image. The drive decodes the file when it is made and again only when
-// the file changes; each listing checks that it has not.
-void ListingA288ImageAs(benchmark::State& state, const std::string& kind) {
+// file holding the raw image: again and again on one drive, which decodes the file when it is
+// made and again only when the file changes (each listing checks that it has not); or each
+// time on a new drive, as a batch pays it once for each image, the whole file read and decoded.
+void TimeListingsOf(benchmark::State& state, const std::string& kind, bool newDrive) {
   const FullDiskette diskette;
-  const std::unique_ptr<DriveService> drives = FullDiskette::DriveOf(diskette.Kind(kind));
+  const std::filesystem::path path = kind == "raw" ? diskette.Path() : diskette.Kind(kind);
+  std::unique_ptr<DriveService> drives = FullDiskette::DriveOf(path);
   std::size_t listed = 0;
   for (auto _ : state) {
+    if (newDrive) drives = FullDiskette::DriveOf(path);
     listed = drives->ListFiles().size();
     benchmark::DoNotOptimize(listed);
   }
   if (listed != FullDiskette::kFiles) state.SkipWithError("the image did not list its 224 files");
 }
+void ListingA288ImageAs(benchmark::State& state, const std::string& kind) {
+  TimeListingsOf(state, kind, false);
+}
+void FirstListingA288ImageAs(benchmark::State& state, const std::string& kind) {
+  TimeListingsOf(state, kind, true);
+}
 BENCHMARK_CAPTURE(ListingA288ImageAs, imd, "imd")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ListingA288ImageAs, td0, "td0")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ListingA288ImageAs, cqm, "cqm")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ListingA288ImageAs, zip, "zip")->Unit(benchmark::kMicrosecond);
-
-// A new drive on the file and its first listing, as a batch pays it once for each image: for
-// the archive formats this includes reading and decoding the whole file.
-void FirstListingA288ImageAs(benchmark::State& state, const std::string& kind) {
-  const FullDiskette diskette;
-  const std::filesystem::path path = kind == "raw" ? diskette.Path() : diskette.Kind(kind);
-  std::size_t listed = 0;
-  for (auto _ : state) {
-    listed = FullDiskette::DriveOf(path)->ListFiles().size();
-    benchmark::DoNotOptimize(listed);
-  }
-  if (listed != FullDiskette::kFiles) state.SkipWithError("the image did not list its 224 files");
-}
 BENCHMARK_CAPTURE(FirstListingA288ImageAs, raw, "raw")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstListingA288ImageAs, imd, "imd")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstListingA288ImageAs, td0, "td0")->Unit(benchmark::kMicrosecond);

@@ -3,9 +3,6 @@
 // no diskette refused.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "batch_fixture.h"
 #include "support/archived_diskette.h"
 
@@ -13,11 +10,6 @@ namespace kestovar::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileContent(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class ArchivedImages : public BatchFixture, public ::testing::Test {
  protected:
@@ -50,7 +42,7 @@ class ArchivedImages : public BatchFixture, public ::testing::Test {
     for (const fs::path& image : images) arguments.push_back(image.string());
     const BatchRun done = Batch(arguments);
     if (run) *run = done;
-    return FileContent(out);
+    return work.Read("out.prn");
   }
 };
 
@@ -91,7 +83,7 @@ TEST_F(ArchivedImages, EveryDisketteOfAnArchiveIsLabelledAndNamedByItsMember) {
 TEST_F(ArchivedImages, AnArchiveOfNoDisketteOrADamagedOneIsRefusedByItsName) {
   work.Write("NOTES.TXT", "notes");
   Pack(work.Path(), {"NOTES.TXT"}, work.Path() / "notes.tar");
-  const std::string zip = FileContent(work.Path() / "imd.zip");
+  const std::string zip = work.Read("imd.zip");
   work.Write("cut.zip", zip.substr(0, zip.size() - 100));
   BatchRun run;
   BatchStream({work.Path() / "notes.tar", work.Path() / "cut.zip", work.Path() / "ONE.IMD"}, &run);
