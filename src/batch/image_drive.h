@@ -18,11 +18,15 @@ std::string ImageRefusal(const std::filesystem::path& path);
 // a block device.
 std::unique_ptr<DriveService> OpenImageDrive(const std::filesystem::path& path);
 
-// The heading --name-from file gives: the file name without its extension; a folder's name.
+// The heading --name-from file gives: the file name without its extension; a folder's own
+// name, even when it is named "." or "..".
 Text FileNameHeading(const std::filesystem::path& path);
 
-// The heading --name-from volume gives: the volume label; nullopt for a folder, or a volume
-// without a label.
+// The volume label (code page 437); nullopt for a folder, a volume without a label, or a file
+// that holds no readable volume.
+std::optional<Text> VolumeLabel(const std::filesystem::path& path);
+
+// The heading --name-from volume gives: the volume label; nullopt when there is none.
 std::optional<Text> VolumeHeading(const std::filesystem::path& path);
 
 }  // namespace kestovar

@@ -73,11 +73,10 @@ TEST_F(BatchCommand, NameFromVolumeTakesTheLabelOrElseTheName) {
   EXPECT_EQ(run.status, 0) << run.errors;
   std::ifstream file(out, std::ios::binary);
   const std::string stream{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_NE(stream.find(" GAMES_1994" + std::string(11, ' ') + "  May 18,`87"), std::string::npos)
-      << "the label as it stands, underscore and all, padded to 21";
-  EXPECT_EQ(stream.substr(stream.find("\x1a") + 1),
-            Interactive(unnamed, Params{}, LabelChoice{.name = "Unnamed"}) +
-                Interactive(folder, Params{}, LabelChoice{.name = "Unnamed"}));
+  // The volume label is the heading as if typed into the label name field, underscore and all.
+  EXPECT_EQ(stream, Interactive(games, Params{}, LabelChoice{.name = "GAMES_1994"}) +
+                        Interactive(unnamed, Params{}, LabelChoice{.name = "Unnamed"}) +
+                        Interactive(folder, Params{}, LabelChoice{.name = "Unnamed"}));
 }
 
 TEST_F(BatchCommand, WhenNoDiskIsLabelledNothingIsWritten) {

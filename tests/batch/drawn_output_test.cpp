@@ -70,7 +70,8 @@ TEST_F(DrawnOutput, EveryLabelOfEveryImageInOrderOnEachSheet) {
     for (const fs::path& drive : drives) arguments.push_back(drive.string());
     const BatchRun run = Batch(arguments);
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n");
+    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n1 image with names left off: " +
+                              drives[2].string() + "\n");
     EXPECT_EQ(PdfPageCount(pdf), c.pages);
     EXPECT_EQ(PdfPageSize(pdf), c.size);
     if (c.sheet == "strip") {

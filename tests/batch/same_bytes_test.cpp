@@ -59,7 +59,8 @@ TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
     const BatchRun run = Batch(arguments);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(FileContent(out), expected);
-    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n");
+    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n1 image with names left off: " +
+                              drives[2].string() + "\n");
   }
 }
 
