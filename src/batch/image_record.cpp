@@ -9,8 +9,16 @@
 namespace kestovar {
 namespace {
 
+Text WithoutTrailingBlanks(Text text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// As DIR shows it, its blanks closed up.
 Text ListedName(const DirectoryEntry& entry) {
-  return entry.extension.empty() ? entry.name : entry.name + "." + entry.extension;
+  const Text name = WithoutTrailingBlanks(entry.name);
+  const Text extension = WithoutTrailingBlanks(entry.extension);
+  return extension.empty() ? name : name + "." + extension;
 }
 
 // The name as the capture reads it back from the listing.
