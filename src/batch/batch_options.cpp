@@ -164,7 +164,8 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
 // The options that only a drawing can follow, against the output and its sheet.
 std::string DrawingProblem(const BatchOptions& options) {
   if (!drawing::FormatOfPath(options.output)) {
-    if (options.firstPlace != 1) return "--first: a place on a sheet is for .pdf, .png and .svg outputs";
+    if (options.firstPlace != 1)
+      return "--first: a place on a sheet is for .pdf, .png and .svg outputs";
     if (options.outline) return "--outline: label edges are drawn in .pdf, .png and .svg outputs";
     if (options.look) return "--look: a look is for .pdf, .png and .svg outputs";
   }
@@ -205,8 +206,8 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 
 std::string BatchHelpText() {
   return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
-         "Prints the directory label of each diskette image, folder or floppy device, in the\n"
-         "order given, as KESTOVAR prints it at its diskette prompt.\n"
+         "Prints the directory label of each diskette image, folder or floppy device,\n"
+         "in the order given, as KESTOVAR prints it at its diskette prompt.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
          "                       sheets; any other name: the printer's byte stream\n"
@@ -231,9 +232,9 @@ std::string BatchHelpText() {
          "                       name without the extension, cut to 21 characters\n"
          "  --jobs N             label N images at a time (default: one per core)\n"
          "  --help, --version\n"
-"\n"
-         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for bad\n"
-         "arguments (nothing is written then).\n";
+         "\n"
+         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for\n"
+         "bad arguments (nothing is written then).\n";
 }
 
 }  // namespace kestovar
