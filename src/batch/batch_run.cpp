@@ -12,17 +12,19 @@
 #include "batch/batch_options.h"
 #include "batch/batch_parameters.h"
 #include "batch/batch_report.h"
-#include "batch/image_drive.h"
+#include "batch/image_heading.h"
 #include "batch/image_job.h"
 #include "batch/image_record.h"
+#include "batch/image_refusal.h"
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
 #include "batch/report_file.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
+#include "host/drives/drive_kinds.h"
 #include "host/drives/file_source.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "host/machine/host_machine.h"
 #include "platform/failure.h"
 
@@ -93,7 +95,7 @@ std::unique_ptr<ByteSource> OwnParameterFile(const BatchEnvironment& environment
   const fs::path& folder = *environment.dataFolder;
   try {
     if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
-    return FolderDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
+    return HostDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
   } catch (const fs::filesystem_error& problem) {
     throw BadArguments{folder.string() + ": " + problem.code().message()};
   } catch (const HostFailure& failure) {
@@ -132,12 +134,19 @@ LabelledImage LabelImage(const BatchOptions& options, const JobSettings& setting
                          const fs::path& image) {
   LabelledImage labelled;
   std::optional<Text> volumeLabel;
-  if (std::string problem = ImageRefusal(image); !problem.empty()) {
+  // Drive A is taken for what its path is as the program takes its drives.
+  std::unique_ptr<Drive> drive = DriveAt(image);
+  if (const std::optional<fat::Error> fault = drive->StartFault()) {
+    labelled.job.refusal = ImageRefusal(*fault);
+  } else if (std::string problem = FolderRefusal(image); !problem.empty()) {
     labelled.job.refusal = std::move(problem);
   } else {
-    volumeLabel = VolumeLabel(image);
+    volumeLabel = drive->VolumeLabel();
+    const std::optional<Text> heading = Heading(options, image, volumeLabel);
+    std::map<char, std::unique_ptr<Drive>> drives;
+    drives.emplace('A', std::move(drive));
     labelled.job =
-        RunImageJob(OpenImageDrive(image), settings, Heading(options, image, volumeLabel));
+        RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
   }
   labelled.record = RecordOf(image.string(), volumeLabel, labelled.job, options.copies);
   // The record keeps what the report needs of the listing; a waiting result holds no more.

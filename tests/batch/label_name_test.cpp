@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/image_drive.h"
+#include "batch/image_heading.h"
 #include "host/codepage/cp437.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
@@ -26,7 +26,9 @@ TEST(LabelName, AFileNameIsCutToTheFieldInCodePage437) {
     std::string utf8;
     Text expected;
   } cases[] = {
-      {"disk_01", std::string("disk\0" "01", 7)},
+      {"disk_01", std::string("disk\0"
+                              "01",
+                              7)},
       {"M\xc3\xbcller", "M\x81ller"},  // u umlaut is 129
       {"\xe2\x82\xac", "?"},           // the euro sign has no code
       {"a\xff"
