@@ -29,7 +29,7 @@ struct BatchOptions {
   int firstPlace = 1;  // of the first sheet, 1 to its labels, counted row by row
   int copies = 1;      // of each image's labels, one set after the other
   std::optional<std::filesystem::path> report;  // the catalogue of the images, .csv or .json
-  int jobs = 0;                               // 0: one for each core
+  int jobs = 0;                                 // 0: one for each core
   bool help = false;
   bool version = false;
 };

@@ -25,12 +25,11 @@ class BatchReport {
   int labelCount() const { return labels_; }
 
  private:
-
   std::ostream* progress_;
   int images_;
   int columns_;
   int labels_ = 0;
-  std::vector<std::string> refusals_;  // "IMAGE: reason"
+  std::vector<std::string> refusals_;      // "IMAGE: reason"
   std::vector<std::string> namesLeftOff_;  // the images
 };
 

@@ -60,7 +60,8 @@ TEST_F(Files, ReadFieldCanTakeALineFeedAloneAsALineEnd) {
   drive.files["F"] = "ab\ncd\r\n\"q\"  \nlast";
   pf.OpenFile('I', 1, "F");
   std::vector<Text> fields;
-  for (int i = 0; i < 4; ++i) fields.push_back(pf.ReadField(1, LineEnds::kCarriageReturnOrLineFeed));
+  for (int i = 0; i < 4; ++i)
+    fields.push_back(pf.ReadField(1, LineEnds::kCarriageReturnOrLineFeed));
   EXPECT_EQ(fields, (std::vector<Text>{"ab", "cd", "q", "last"}));
   pf.CloseAllFiles();
 }
