@@ -131,6 +131,20 @@ TEST_F(BatchCommand, NameFromFileHeadsEachLabelWithItsOwnName) {
                                                         "tor"}));
 }
 
+TEST_F(BatchCommand, CopiesOfAStreamAreEachImagesJobAgainBeforeTheNext) {
+  const fs::path one = Folder("one", {"ONE.TXT"});
+  const fs::path two = Image("-f 720", {"TWO.TXT", "THREE.TXT"});
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "--copies", "3",
+                              "-o", out.string(), one.string(), two.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.report, "2 images, 6 labels, 0 refused\n");
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  const std::string first = Interactive(one, Params{}, LabelChoice{});
+  const std::string second = Interactive(two, Params{}, LabelChoice{});
+  EXPECT_EQ(stream, first + first + first + second + second + second);
+}
+
 TEST_F(BatchCommand, AFolderNamedByADotIsHeadedByItsOwnName) {
   const fs::path games = Folder("Games 1", {"PACMAN.EXE"});
   const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "--name-from",
