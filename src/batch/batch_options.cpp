@@ -53,23 +53,15 @@ constexpr option kLongOptions[] = {
 constexpr int kMostJobs = 1024;
 constexpr int kMostCopies = 99;
 
-std::string ParseJobs(std::string_view text, BatchOptions& options) {
-  const std::optional<int> jobs = WholeNumber(text);
-  if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
-    return "--jobs " + Quoted(text) + ": expected a number of jobs from 1 to " +
-           std::to_string(kMostJobs);
+// A count from 1 to most into `into`; "" or the line naming the bad value.
+std::string ParseCount(std::string_view option, std::string_view what, int most,
+                       std::string_view text, int& into) {
+  const std::optional<int> count = WholeNumber(text);
+  if (!count || *count < 1 || *count > most) {
+    return std::string(option) + " " + Quoted(text) + ": expected a number of " +
+           std::string(what) + " from 1 to " + std::to_string(most);
   }
-  options.jobs = *jobs;
-  return "";
-}
-
-std::string ParseCopies(std::string_view text, BatchOptions& options) {
-  const std::optional<int> copies = WholeNumber(text);
-  if (!copies || *copies < 1 || *copies > kMostCopies) {
-    return "--copies " + Quoted(text) + ": expected a number of copies from 1 to " +
-           std::to_string(kMostCopies);
-  }
-  options.copies = *copies;
+  into = *count;
   return "";
 }
 
@@ -134,11 +126,11 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
       return problem;
     }
     case kJobs:
-      return ParseJobs(value, options);
+      return ParseCount("--jobs", "jobs", kMostJobs, value, options.jobs);
     case kFirst:
       return ParseFirst(value, options);
     case kCopies:
-      return ParseCopies(value, options);
+      return ParseCount("--copies", "copies", kMostCopies, value, options.copies);
     case kOutline:
       options.outline = true;
       return "";

@@ -16,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Content(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Numbered(const std::string& stem, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + ".TXT");
-  return names;
-}
-
 std::vector<std::string> Split(const std::string& text, char at) {
   std::vector<std::string> parts;
   std::istringstream in(text);
@@ -72,12 +61,12 @@ TEST_F(ImageReport, EachRecordIsWhatTheLabelsHoldAndWhatTheyLeaveOff) {
   drives.push_back({Image("-f 1440 -v ARCHIVE_1", {"README.TXT", "A", "LETTER.DOC"}),
                     {"README.TXT", "A", "LETTER.DOC"}});
   // Past the 112 names of three labels.
-  drives.push_back({Image("-f 1440", Numbered("C", 113)), Numbered("C", 113)});
+  drives.push_back({Image("-f 1440", NumberedNames("C", 113)), NumberedNames("C", 113)});
   drives.push_back({Folder("empty", {}), {}});
   drives.push_back({Image("-f 720", {"LOST.TXT"}), {}});
   LastImage().Patch(0, std::string(512, '\0'));
   // 25 rows of listing: the first two scroll off the screen, and the capture reads 112 more.
-  drives.push_back({Image("-f 1440", Numbered("S", 150)), Numbered("S", 150)});
+  drives.push_back({Image("-f 1440", NumberedNames("S", 150)), NumberedNames("S", 150)});
   // A name that CSV must quote, and that is not ASCII.
   drives.push_back({Folder("box, \"two\" \xc3\xa9t\xc3\xa9", {"X.TXT"}), {"X.TXT"}});
 
@@ -150,13 +139,13 @@ TEST_F(ImageReport, AnEarlierReportStaysWhenTheRunFailsBeforeItsEnd) {
       {"--params", params.string(), "--report", report.string(), "-o", "/dev/full", disk.string()});
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.errors.find("/dev/full"), std::string::npos) << failed.errors;
-  EXPECT_EQ(Content(report), "earlier");
+  EXPECT_EQ(FileBytes(report), "earlier");
   EXPECT_EQ(FilesIn(out), std::vector<fs::path>{report}) << "no temporary file is left";
 
   const BatchRun done = Batch({"--params", params.string(), "--report", report.string(), "-o",
                                (out / "labels.prn").string(), disk.string()});
   EXPECT_EQ(done.status, 0) << done.errors;
-  EXPECT_EQ(Content(report),
+  EXPECT_EQ(FileBytes(report),
             "image,volume_label,files_listed,names_printed,labels,names_left_off,refusal\r\n" +
                 disk.string() + ",,1,1,1,,\r\n");
 }

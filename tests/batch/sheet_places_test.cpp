@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr double kPointsPerInch = 72;
 
-std::string Content(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Numbered(const std::string& stem, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + ".TXT");
-  return names;
-}
-
 // A label of the paper: its page, and its place on the page from 1, row by row.
 struct Place {
   int page;
@@ -69,8 +58,8 @@ class SheetPlaces : public BatchFixture, public ::testing::Test {
 
 TEST_F(SheetPlaces, TheFirstLabelGoesToTheGivenPlaceAndEachImageComesAsOftenAsAsked) {
   // A: one label; B: two (40 names), its second label begun by name 37.
-  const fs::path a = Image("-f 1440", Numbered("A", 3));
-  const fs::path b = Image("-f 720", Numbered("B", 40));
+  const fs::path a = Image("-f 1440", NumberedNames("A", 3));
+  const fs::path b = Image("-f 720", NumberedNames("B", 40));
   const std::map<std::string, std::string> firsts = {
       {"A1.TXT", "A"}, {"B1.TXT", "B1"}, {"B37.TXT", "B2"}};
   const struct {
@@ -131,14 +120,14 @@ TEST_F(SheetPlaces, TheFirstLabelGoesToTheGivenPlaceAndEachImageComesAsOftenAsAs
 }
 
 TEST_F(SheetPlaces, OutlineAndLookDrawAsTheDrawingOfTheSameStream) {
-  const fs::path disk = Folder("disk", Numbered("D", 5));
+  const fs::path disk = Folder("disk", NumberedNames("D", 5));
   const fs::path prn = out / "labels.prn";
   ASSERT_EQ(Batch({"--params", params.string(), "--date", "1987-05-18", "-o", prn.string(),
                    disk.string()})
                 .status,
             0);
   const drawing::SheetLayout sheet = *drawing::FindSheetLayout("letter-2x10");
-  const std::string stream = Content(prn);
+  const std::string stream = FileBytes(prn);
   for (const bool outline : {false, true}) {
     for (const drawing::Look look : {drawing::Look::kFont, drawing::Look::kDots}) {
       const std::string name = std::string(outline ? "outline" : "plain") +
@@ -159,11 +148,11 @@ TEST_F(SheetPlaces, OutlineAndLookDrawAsTheDrawingOfTheSameStream) {
       if (look == drawing::Look::kDots) arguments.insert(arguments.end(), {"--look", "dots"});
       arguments.push_back(disk.string());
       ASSERT_EQ(Batch(arguments).status, 0);
-      EXPECT_EQ(Content(drawn), Content(expected));
+      EXPECT_EQ(FileBytes(drawn), FileBytes(expected));
     }
   }
-  EXPECT_NE(Content(out / "plain-font.png"), Content(out / "outline-dots.png"));
-  EXPECT_NE(Content(out / "plain-font.png"), Content(out / "plain-dots.png"));
+  EXPECT_NE(FileBytes(out / "plain-font.png"), FileBytes(out / "outline-dots.png"));
+  EXPECT_NE(FileBytes(out / "plain-font.png"), FileBytes(out / "plain-dots.png"));
 }
 
 }  // namespace
