@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "archive/diskette_file.h"
 #include "batch/batch_options.h"
@@ -14,10 +15,12 @@
 #include "batch/batch_report.h"
 #include "batch/image_heading.h"
 #include "batch/image_job.h"
+#include "batch/image_record.h"
 #include "batch/image_refusal.h"
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
+#include "batch/report_file.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/archived_drive.h"
@@ -43,12 +46,27 @@ struct BadArguments {
   std::string line;
 };
 
-void CheckImages(const std::vector<fs::path>& images, const fs::path& output) {
+// Whether the two names are one file, or would be once the first is written.
+bool SameFile(const fs::path& one, const fs::path& other) {
+  std::error_code error;
+  if (fs::equivalent(one, other, error)) return true;
+  return fs::absolute(one, error).lexically_normal() ==
+         fs::absolute(other, error).lexically_normal();
+}
+
+void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
+                 const std::optional<fs::path>& report) {
+  if (report && SameFile(*report, output)) {
+    throw BadArguments{report->string() + ": the report would replace the labels"};
+  }
   for (const fs::path& image : images) {
     std::error_code error;
     // Replacing an image with its own labels would lose the diskette.
     if (fs::equivalent(image, output, error)) {
       throw BadArguments{output.string() + ": the output would replace an image of the batch"};
+    }
+    if (report && fs::equivalent(image, *report, error)) {
+      throw BadArguments{report->string() + ": the report would replace an image of the batch"};
     }
     const fs::file_status status = fs::status(image, error);
     if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
@@ -100,61 +118,75 @@ BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& 
 
 // The heading of one image's label; nullopt keeps the program's initial label name. named:
 // the file, or the image's name in its archive.
-std::optional<Text> Heading(const BatchOptions& options, const fs::path& named, Drive& drive) {
+std::optional<Text> Heading(const BatchOptions& options, const fs::path& named,
+                            const std::optional<Text>& volumeLabel) {
   if (options.nameSource == NameSource::kFileName) return FileNameHeading(named);
-  if (options.nameSource == NameSource::kVolumeLabel) {
-    if (std::optional<Text> label = VolumeHeading(drive)) return label;
+  if (options.nameSource == NameSource::kVolumeLabel && volumeLabel) {
+    return LabelNameFrom(*volumeLabel);
   }
-  if (options.name) return TypedLabelName(*options.name);
+  if (options.name) return LabelNameFrom(*options.name);
   return std::nullopt;
 }
 
-JobOutcome Refused(std::string reason) {
-  JobOutcome refused;
-  refused.refusal = std::move(reason);
-  return refused;
-}
-
-JobOutcome LabelDrive(const BatchOptions& options, const JobSettings& settings,
-                      const fs::path& named, std::unique_ptr<Drive> drive) {
-  if (const std::optional<fat::Error> fault = drive->StartFault()) {
-    return Refused(ImageRefusal(*fault));
-  }
-  const std::optional<Text> heading = Heading(options, named, *drive);
-  std::map<char, std::unique_ptr<Drive>> drives;
-  drives.emplace('A', std::move(drive));
-  return RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
-}
-
-// The label job of one diskette, with the name the report gives it.
-struct DisketteJob {
-  std::string name;
-  JobOutcome outcome;
+struct LabelledImage {
+  JobOutcome job;
+  ImageRecord record;
 };
 
-// The jobs of one path: one for a folder, a device or an image file, one for each image in an
-// archive, named ARCHIVE:MEMBER when there are several.
-std::vector<DisketteJob> LabelImage(const BatchOptions& options, const JobSettings& settings,
-                                    const fs::path& image) {
+// One diskette's label job. name: as the report names it; image: the path given; named: the
+// file or the archive's member its heading is taken from.
+LabelledImage LabelDrive(const BatchOptions& options, const JobSettings& settings,
+                         const std::string& name, const fs::path& image, const fs::path& named,
+                         std::unique_ptr<Drive> drive) {
+  LabelledImage labelled;
+  std::optional<Text> volumeLabel;
+  if (const std::optional<fat::Error> fault = drive->StartFault()) {
+    labelled.job.refusal = ImageRefusal(*fault);
+  } else if (std::string problem = FolderRefusal(image); !problem.empty()) {
+    labelled.job.refusal = std::move(problem);
+  } else {
+    volumeLabel = drive->VolumeLabel();
+    const std::optional<Text> heading = Heading(options, named, volumeLabel);
+    std::map<char, std::unique_ptr<Drive>> drives;
+    drives.emplace('A', std::move(drive));
+    labelled.job =
+        RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
+  }
+  labelled.record = RecordOf(name, volumeLabel, labelled.job, options.copies);
+  // The record keeps what the report needs of the listing; a waiting result holds no more.
+  labelled.job.listed.reset();
+  return labelled;
+}
+
+// The label jobs of one path: one for a folder, a device or an image file, one for each image
+// in an archive, named ARCHIVE:MEMBER when there are several.
+std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
+                                      const fs::path& image) {
   std::optional<archive::DisketteFile> file;
   std::error_code error;
   if (fs::is_regular_file(image, error)) {
     try {
       file = archive::ReadDisketteFile(image);
     } catch (const fat::Error& fault) {
-      return {{image.string(), Refused(ImageRefusal(fault))}};
+      LabelledImage refused;
+      refused.job.refusal = ImageRefusal(fault);
+      refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
+      return {std::move(refused)};
     }
   }
-  // Drive A is taken for what its path is as the program takes its drives.
-  if (!file) return {{image.string(), LabelDrive(options, settings, image, DriveAt(image))}};
-  std::vector<DisketteJob> jobs;
+  std::vector<LabelledImage> labelled;
+  if (!file) {
+    // Drive A is taken for what its path is as the program takes its drives.
+    labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
+    return labelled;
+  }
   const bool several = file->diskettes.size() > 1;
   for (const archive::HeldDiskette& diskette : file->diskettes) {
-    const fs::path named = several ? fs::path(diskette.member) : image;
-    jobs.push_back({several ? image.string() + ":" + diskette.member : image.string(),
-                    LabelDrive(options, settings, named, HeldDisketteDrive(diskette.image))});
+    labelled.push_back(LabelDrive(
+        options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
+        several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
   }
-  return jobs;
+  return labelled;
 }
 
 int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
@@ -172,7 +204,7 @@ bool IsFileOf(const fs::path& path, int descriptor) {
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  CheckImages(options.images, options.output);
+  CheckImages(options.images, options.output, options.report);
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
                               ? environment.errors
@@ -183,33 +215,56 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
+  const LabelDrawing drawing{.outline = options.outline,
+                             .look = options.look.value_or(drawing::Look::kFont),
+                             .firstPlace = options.firstPlace};
   OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
-                                        parameters.parameters.PrinterTypeParam[0] - '0');
+                                        parameters.parameters.PrinterTypeParam[0] - '0', drawing);
   if (!opened.output) throw BadArguments{opened.error};
+  std::unique_ptr<ReportFile> reportFile;
+  if (options.report) {
+    std::string problem;
+    std::tie(reportFile, problem) = ReportFile::Open(*options.report);
+    if (!reportFile) throw BadArguments{problem};
+  }
 
   const int images = static_cast<int>(options.images.size());
   BatchReport report(environment.progress, images, environment.progressColumns);
   std::string outputFailure;
+  std::string reportFailure;
+  const auto addRecord = [&](const ImageRecord& record) {
+    if (!reportFile || !reportFailure.empty()) return;
+    try {
+      reportFile->Add(record);
+    } catch (const HostFailure& failure) {
+      reportFailure = FailureMessage(failure.number);
+    }
+  };
   const int workers = Workers(options, environment);
-  RunInOrder<std::vector<DisketteJob>>(
+  report.Working(0, options.images[0].string());
+  RunInOrder<std::vector<LabelledImage>>(
       images, workers, 2 * workers,
       [&](int index) { return LabelImage(options, settings, options.images[index]); },
-      [&](int index, std::vector<DisketteJob>& jobs) {
-        report.AddImages(static_cast<int>(jobs.size()) - 1);
-        for (const DisketteJob& job : jobs) {
-          if (!job.outcome.refusal.empty()) {
-            report.Refused(index, job.name, job.outcome.refusal);
-            continue;
-          }
-          report.Labelled(index, job.name, job.outcome.labels);
-          if (outputFailure.empty()) {
-            try {
-              opened.output->Add(job.outcome.stream);
-            } catch (const OutputFailure& failure) {
-              outputFailure = failure.message;
+      [&](int index, std::vector<LabelledImage>& diskettes) {
+        report.AddImages(static_cast<int>(diskettes.size()) - 1);
+        for (const LabelledImage& labelled : diskettes) {
+          const JobOutcome& job = labelled.job;
+          const std::string& name = labelled.record.image;
+          if (job.refusal.empty()) {
+            report.Labelled(name, labelled.record.labels, !labelled.record.namesLeftOff.empty());
+            for (int copy = 0; copy < options.copies && outputFailure.empty(); ++copy) {
+              try {
+                opened.output->Add(job.stream);
+              } catch (const OutputFailure& failure) {
+                outputFailure = failure.message;
+              }
             }
+          } else {
+            report.Refused(name, job.refusal);
           }
+          addRecord(labelled.record);
         }
+        if (index + 1 < images) report.Working(index + 1, options.images[index + 1].string());
       });
   if (outputFailure.empty() && report.labelCount() > 0) {
     try {
@@ -219,9 +274,23 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     }
   }
   opened.output.reset();
-  report.Summarise(summary);
+  // A report of labels that were not written would tell of what is not there: the earlier
+  // one stays.
+  if (reportFile && outputFailure.empty() && reportFailure.empty()) {
+    try {
+      reportFile->Finish();
+    } catch (const HostFailure& failure) {
+      reportFailure = FailureMessage(failure.number);
+    }
+  }
+  reportFile.reset();
+  report.Summarise(summary, options.report.has_value() && reportFailure.empty());
   if (!outputFailure.empty()) {
     Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
+    return kSomeRefused;
+  }
+  if (!reportFailure.empty()) {
+    Complain(environment.errors, kCommand, options.report->string() + ": " + reportFailure);
     return kSomeRefused;
   }
   if (report.labelCount() == 0) {

@@ -3,6 +3,8 @@
 // no diskette refused.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "batch_fixture.h"
 #include "support/archived_diskette.h"
 
@@ -34,10 +36,12 @@ class ArchivedImages : public BatchFixture, public ::testing::Test {
     }
   }
 
-  std::string BatchStream(const std::vector<fs::path>& images, BatchRun* run = nullptr) {
+  std::string BatchStream(const std::vector<fs::path>& images, BatchRun* run = nullptr,
+                          const std::vector<std::string>& more = {}) {
     const fs::path out = work.Path() / "out.prn";
     fs::remove(out);
     std::vector<std::string> arguments = ChoiceArguments(LabelChoice{});
+    arguments.insert(arguments.end(), more.begin(), more.end());
     arguments.insert(arguments.end(), {"--params", params.string(), "-o", out.string()});
     for (const fs::path& image : images) arguments.push_back(image.string());
     const BatchRun done = Batch(arguments);
@@ -69,13 +73,21 @@ TEST_F(ArchivedImages, EveryDisketteOfAnArchiveIsLabelledAndNamedByItsMember) {
   std::vector<std::string> order = ArchiveOrder(set);
   ASSERT_EQ(order, (std::vector<std::string>{"TWO.IMD", "BLANK.IMG", "ONE.IMG"}));
   BatchRun run;
-  const std::string stream = BatchStream({set, work.Path() / "TWO.IMG"}, &run);
+  const fs::path records = work.Path() / "records.csv";
+  const std::string stream =
+      BatchStream({set, work.Path() / "TWO.IMG"}, &run, {"--report", records.string()});
   const std::string two = Interactive(work.Path() / "TWO.IMG", Params{}, LabelChoice{});
   const std::string one = Interactive(work.Path() / "ONE.IMG", Params{}, LabelChoice{});
   EXPECT_EQ(stream, two + one + two);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.report, "4 images, 3 labels, 1 refused\nrefused " + set.string() +
                             ":BLANK.IMG: no files to list\n");
+  std::istringstream rows(work.Read("records.csv"));
+  std::vector<std::string> named;
+  for (std::string row; std::getline(rows, row);) named.push_back(row.substr(0, row.find(',')));
+  EXPECT_EQ(named, (std::vector<std::string>{"image", set.string() + ":TWO.IMD",
+                                             set.string() + ":BLANK.IMG", set.string() + ":ONE.IMG",
+                                             (work.Path() / "TWO.IMG").string()}));
   // The program takes the archive's first diskette.
   EXPECT_EQ(Interactive(set, Params{}, LabelChoice{}), two);
 }
