@@ -76,4 +76,5 @@ Outcome Decode() {
 
 }  // namespace
 
-int main() { return static_cast<int>(Decode()); }
+// Whatever libdsk leaves behind ends with the process, unexamined.
+int main() { ::_exit(static_cast<int>(Decode())); }
