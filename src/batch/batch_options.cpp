@@ -18,6 +18,9 @@ enum OptionCode : int {
   kNameFrom,
   kSheet,
   kJobs,
+  kFormat,
+  kFilesFrom,
+  kNull,
   kOutput = 'o',
   kHelp = 'h',
   kVersion = 'V',
@@ -32,6 +35,9 @@ constexpr option kLongOptions[] = {
     {"name-from", required_argument, nullptr, kNameFrom},
     {"sheet", required_argument, nullptr, kSheet},
     {"jobs", required_argument, nullptr, kJobs},
+    {"format", required_argument, nullptr, kFormat},
+    {"files-from", required_argument, nullptr, kFilesFrom},
+    {"null", no_argument, nullptr, kNull},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -57,6 +63,21 @@ std::string ParseNameFrom(std::string_view text, BatchOptions& options) {
     options.nameSource = NameSource::kFileName;
   } else {
     return "--name-from " + Quoted(text) + ": expected 'volume' or 'file'";
+  }
+  return "";
+}
+
+std::string ParseFormat(std::string_view text, BatchOptions& options) {
+  if (text == "stream") {
+    options.format = OutputKind{};
+  } else if (text == "pdf") {
+    options.format = OutputKind{drawing::OutputFormat::kPdf};
+  } else if (text == "png") {
+    options.format = OutputKind{drawing::OutputFormat::kPng};
+  } else if (text == "svg") {
+    options.format = OutputKind{drawing::OutputFormat::kSvg};
+  } else {
+    return "--format " + Quoted(text) + ": expected 'stream', 'pdf', 'png' or 'svg'";
   }
   return "";
 }
@@ -94,6 +115,15 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
     }
     case kJobs:
       return ParseJobs(value, options);
+    case kFormat:
+      return ParseFormat(value, options);
+    case kFilesFrom:
+      if (value.empty()) return "--files-from: the file name is empty";
+      options.filesFrom = value;
+      return "";
+    case kNull:
+      options.nullSeparated = true;
+      return "";
     case kHelp:
       options.help = true;
       return "";
@@ -107,7 +137,8 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
 
 // What the options say together, once each has been read.
 std::string CompletenessProblem(const BatchOptions& options) {
-  if (options.images.empty()) return "no image, folder or device to label";
+  if (options.nullSeparated && !options.filesFrom) return "--null: only with --files-from";
+  if (options.images.empty() && !options.filesFrom) return "no image, folder or device to label";
   if (options.output.empty()) return "no output: give -o OUT.pdf, .png, .svg or .prn";
   return "";
 }
@@ -130,11 +161,17 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 
 std::string BatchHelpText() {
   return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
+         "  or:  kestovar-batch [OPTION]... --files-from LIST -o OUT\n"
          "Prints the directory label of each diskette image, folder or floppy device, in the\n"
          "order given, as KESTOVAR prints it at its diskette prompt.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
-         "                       sheets; any other name: the printer's byte stream\n"
+         "                       sheets; any other name: the printer's byte stream;\n"
+         "                       -, /dev/stdout, /dev/fd/N: that descriptor, written as\n"
+         "                       it stands. An existing diskette image, drive or\n"
+         "                       read-only file is never replaced\n"
+         "  --format KIND        stream, pdf, png or svg: what OUT is where its name does\n"
+         "                       not say (-o - takes stream or pdf)\n"
          "  --sheet NAME         the sheet layout of a drawn output (strip, letter-2x10,\n"
          "                       a4-2x8; default strip)\n"
          "  --params FILE        the parameter file (default: the program's own INITIAL2)\n"
@@ -145,11 +182,15 @@ std::string BatchHelpText() {
          "  --name-from volume|file\n"
          "                       head each label with the image's volume label or its file\n"
          "                       name without the extension, cut to 21 characters\n"
+         "  --files-from LIST    label the images named in LIST too, one a line, after\n"
+         "                       those given (- reads standard input)\n"
+         "  --null               the names in LIST end in NUL, as find -print0 writes them\n"
          "  --jobs N             label N images at a time (default: one per core)\n"
          "  --help, --version\n"
          "\n"
-         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for bad\n"
-         "arguments (nothing is written then).\n";
+         "Exit status: 0 when every image was labelled, 1 when some were refused or the\n"
+         "output failed (the batch stops there), 2 for bad arguments (nothing is written\n"
+         "then).\n";
 }
 
 }  // namespace kestovar

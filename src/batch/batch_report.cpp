@@ -1,5 +1,7 @@
 #include "batch/batch_report.h"
 
+#include "host/command_line/complaint.h"
+
 namespace kestovar {
 namespace {
 
@@ -51,7 +53,8 @@ void BatchReport::ShowProgress(int index, const std::string& image, const std::s
   const std::string head =
       "image " + std::to_string(index + 1) + " of " + std::to_string(images_) + ": ";
   const std::string tail = ": " + what;
-  const std::string line = head + Fitted(image, room - ColumnsOf(head) - ColumnsOf(tail)) + tail;
+  const std::string line =
+      head + Fitted(Shown(image), room - ColumnsOf(head) - ColumnsOf(tail)) + tail;
   *progress_ << kOverwrite << Head(line, room) << std::flush;
 }
 
@@ -61,7 +64,7 @@ void BatchReport::Labelled(int index, const std::string& image, int labels) {
 }
 
 void BatchReport::Refused(int index, const std::string& image, const std::string& reason) {
-  refusals_.push_back(image + ": " + reason);
+  refusals_.push_back(Shown(image + ": " + reason));
   ShowProgress(index, image, "refused");
 }
 

@@ -15,6 +15,8 @@ class BatchReport {
 
   void Labelled(int index, const std::string& image, int labels);
   void Refused(int index, const std::string& image, const std::string& reason);
+  // Only so many of the labels reached the output, which failed.
+  void Reached(int labels) { labels_ = labels; }
   // Takes the progress line away and writes the summary.
   void Summarise(std::ostream& report);
 

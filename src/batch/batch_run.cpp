@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include "batch/batch_options.h"
@@ -13,9 +14,11 @@
 #include "batch/batch_report.h"
 #include "batch/image_drive.h"
 #include "batch/image_job.h"
+#include "batch/image_list.h"
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
+#include "batch/output_target.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/file_source.h"
@@ -39,19 +42,47 @@ struct BadArguments {
   std::string line;
 };
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void CheckImages(const std::vector<fs::path>& images, const fs::path& output) {
+  const std::optional<struct stat> written = OutputStatus(output);
   for (const fs::path& image : images) {
-    std::error_code error;
-    // Replacing an image with its own labels would lose the diskette.
-    if (fs::equivalent(image, output, error)) {
+    struct stat status {};
+    if (::stat(image.c_str(), &status) != 0) {
+      throw BadArguments{image.string() + ": no such image or folder"};
+    }
+    // Replacing an image with its own labels, or adding them to it, would lose the diskette.
+    if (written && SameFile(status, *written)) {
       throw BadArguments{output.string() + ": the output would replace an image of the batch"};
     }
-    const fs::file_status status = fs::status(image, error);
-    if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
-    if (!fs::is_directory(status) && !fs::is_regular_file(status) && !fs::is_block_file(status)) {
+    if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode)) {
       throw BadArguments{image.string() + ": not an image, a folder or a block device"};
     }
   }
+}
+
+// The names of the --files-from list after the images given.
+std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironment& environment) {
+  std::vector<fs::path> images = options.images;
+  if (!options.filesFrom) return images;
+  const fs::path& name = *options.filesFrom;
+  std::ifstream file;
+  std::istream* list = environment.input;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
+    list = &file;
+  }
+  if (list == nullptr) throw BadArguments{"--files-from -: no standard input"};
+  const std::vector<fs::path> listed = ReadImageList(*list, options.nullSeparated);
+  if (list->bad()) {
+    throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
+  }
+  images.insert(images.end(), listed.begin(), listed.end());
+  if (images.empty()) throw BadArguments{"--files-from " + name.string() + ": names no image"};
+  return images;
 }
 
 std::unique_ptr<ByteSource> HostFile(const fs::path& path) {
@@ -114,22 +145,40 @@ JobOutcome LabelImage(const BatchOptions& options, const JobSettings& settings,
   return RunImageJob(OpenImageDrive(image), settings, Heading(options, image));
 }
 
-int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
+int Workers(const BatchOptions& options, const BatchEnvironment& environment, int images) {
   const int wanted = options.jobs > 0 ? options.jobs : std::max(environment.cores, 1);
-  return std::min(wanted, static_cast<int>(options.images.size()));
+  return std::min(wanted, images);
 }
 
-// Whether path names the file the descriptor writes to (-o /dev/stdout, a pipe to a print
-// queue).
-bool IsFileOf(const fs::path& path, int descriptor) {
-  struct stat named {};
+// Whether the output is the file the descriptor writes to (-o -, a pipe to a print queue).
+bool IsFileOf(const fs::path& output, int descriptor) {
+  const std::optional<struct stat> written = OutputStatus(output);
   struct stat open {};
-  return descriptor >= 0 && ::stat(path.c_str(), &named) == 0 && ::fstat(descriptor, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  return descriptor >= 0 && written && ::fstat(descriptor, &open) == 0 && SameFile(*written, open);
+}
+
+// Thrown by the delivery of the labels to stop the batch at the output's first failure.
+struct OutputStopped {
+  std::string message;
+  int image = -1;  // the index of the image whose labels could not be written; -1: at the end
+};
+
+// The batch's last line when its output failed: what failed, and what the output holds.
+std::string StopLine(const OutputStopped& stop, int images, int reached, bool inPlace, bool existed,
+                     const fs::path& output) {
+  std::string line = stop.message + "; ";
+  if (stop.image >= 0) {
+    line += "stopped at image " + std::to_string(stop.image + 1) + " of " + std::to_string(images) +
+            ", ";
+  }
+  if (inPlace) return line + CountOf(reached, "label") + " written";
+  return line + "no label written, " + output.string() +
+         (existed ? " kept as it was" : " not made");
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  CheckImages(options.images, options.output);
+  const std::vector<fs::path> images = AllImages(options, environment);
+  CheckImages(images, options.output);
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
                               ? environment.errors
@@ -140,47 +189,56 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
-  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
+  const bool existed = OutputStatus(options.output).has_value();
+  OpenedOutput opened = OpenLabelOutput(options.output, options.format, options.sheet,
                                         parameters.parameters.PrinterTypeParam[0] - '0');
   if (!opened.output) throw BadArguments{opened.error};
+  const bool inPlace = opened.output->InPlace();
 
-  const int images = static_cast<int>(options.images.size());
-  BatchReport report(environment.progress, images, environment.progressColumns);
-  std::string outputFailure;
-  const int workers = Workers(options, environment);
-  RunInOrder<JobOutcome>(
-      images, workers, 2 * workers,
-      [&](int index) { return LabelImage(options, settings, options.images[index]); },
-      [&](int index, JobOutcome& job) {
-        const std::string name = options.images[index].string();
-        if (!job.refusal.empty()) {
-          report.Refused(index, name, job.refusal);
-          return;
-        }
-        report.Labelled(index, name, job.labels);
-        if (outputFailure.empty()) {
+  const int count = static_cast<int>(images.size());
+  BatchReport report(environment.progress, count, environment.progressColumns);
+  const int workers = Workers(options, environment, count);
+  std::optional<OutputStopped> stopped;
+  try {
+    RunInOrder<JobOutcome>(
+        count, workers, 2 * workers,
+        [&](int index) { return LabelImage(options, settings, images[index]); },
+        [&](int index, JobOutcome& job) {
+          const std::string name = images[index].string();
+          if (!job.refusal.empty()) {
+            report.Refused(index, name, job.refusal);
+            return;
+          }
           try {
             opened.output->Add(job.stream);
           } catch (const OutputFailure& failure) {
-            outputFailure = failure.message;
+            throw OutputStopped{failure.message, index};
           }
-        }
-      });
-  if (outputFailure.empty() && report.labelCount() > 0) {
-    try {
-      opened.output->Finish();
-    } catch (const OutputFailure& failure) {
-      outputFailure = failure.message;
+          report.Labelled(index, name, job.labels);
+        });
+    if (report.labelCount() > 0) {
+      try {
+        opened.output->Finish();
+      } catch (const OutputFailure& failure) {
+        throw OutputStopped{failure.message};
+      }
     }
+  } catch (const OutputStopped& stop) {
+    stopped = stop;
   }
   opened.output.reset();
-  report.Summarise(summary);
-  if (!outputFailure.empty()) {
-    Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
+  if (stopped) {
+    // The summary counts the labels the output holds, and no other.
+    const int reached = inPlace ? report.labelCount() : 0;
+    report.Reached(reached);
+    report.Summarise(summary);
+    Complain(environment.errors, kCommand,
+             StopLine(*stopped, count, reached, inPlace, existed, options.output));
     return kSomeRefused;
   }
+  report.Summarise(summary);
   if (report.labelCount() == 0) {
-    summary << "no label was made: " << options.output.string() << " not written\n";
+    summary << "no label was made: " << Shown(options.output.string()) << " not written\n";
   }
   return report.refusedCount() == 0 ? kLabelled : kSomeRefused;
 }

@@ -15,6 +15,17 @@ namespace fs = std::filesystem;
 // "disks/" names the folder "disks".
 fs::path Named(const fs::path& path) { return path.filename().empty() ? path.parent_path() : path; }
 
+// The label's own bytes, but for the control codes: in the heading they would reach the
+// printer as commands of its own.
+Text WithoutControlCodes(Text label) {
+  constexpr int kFirstPrintable = 32;
+  constexpr int kDelete = 127;
+  for (char& byte : label) {
+    if (Code(byte) < kFirstPrintable || Code(byte) == kDelete) byte = '?';
+  }
+  return label;
+}
+
 }  // namespace
 
 std::string ImageRefusal(const fs::path& path) {
@@ -41,7 +52,7 @@ std::optional<Text> VolumeHeading(const fs::path& path) {
   try {
     const std::string label = fat::VolumeLabelOf(path);
     if (label.empty()) return std::nullopt;
-    return LabelNameFrom(label);
+    return LabelNameFrom(WithoutControlCodes(label));
   } catch (const fat::Error&) {
     // The label job finds the volume's fault and refuses the image for it.
     return std::nullopt;

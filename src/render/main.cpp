@@ -95,7 +95,7 @@ int Main(const std::vector<std::string>& argv) {
 
 int main(int argc, char** argv) {
   // A drawing stopped part way leaves no half-drawn picture behind.
-  kestovar::RemovePicturesOnEndingSignals();
+  kestovar::RemoveTemporariesOnEndingSignals();
   try {
     return Main(std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& failure) {

@@ -103,8 +103,9 @@ TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
 
     EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, 16384), 1);
     const std::string errors = Content(folder.Path() / "errors");
-    EXPECT_TRUE(errors.starts_with("kestovar-batch: " + pages[0] + ": cannot write " + failed))
-        << errors;
+    EXPECT_EQ(errors, "kestovar-batch: cannot write " + failed +
+                          ": File too large; stopped at image 2 of 2, no label written, " +
+                          pages[0] + " kept as it was\n");
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(folder.Names(), before);
     for (const std::string& page : pages) EXPECT_EQ(folder.Read(page), "earlier " + page);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "drawing/temporary_pictures.h"
 #include "host/io/command_groups.h"
+#include "host/io/temporary_files.h"
 
 namespace kestovar {
 namespace {
@@ -36,7 +36,7 @@ bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
 extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (RaisedByOwnWrite(signalNumber, info)) return;
   EndCommandGroups();
-  drawing::RemoveTemporaryPictures();
+  RemoveTemporaryFiles();
   const RestoreRecord& record = restoreRecord;
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, record.reset.data(), record.resetLength);
