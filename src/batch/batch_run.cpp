@@ -106,11 +106,12 @@ std::unique_ptr<ByteSource> OwnParameterFile(const BatchEnvironment& environment
         "and no --params FILE"};
   }
   const fs::path& folder = *environment.dataFolder;
+  if (!environment.shippedData.empty()) {
+    const std::string problem = SeedDataFolderProblem(folder, environment.shippedData);
+    if (!problem.empty()) throw BadArguments{problem};
+  }
   try {
-    if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
     return HostDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
-  } catch (const fs::filesystem_error& problem) {
-    throw BadArguments{folder.string() + ": " + problem.code().message()};
   } catch (const HostFailure& failure) {
     throw BadArguments{(folder / kParameterFileName).string() + ": " +
                        std::string(FailureMessage(failure.number))};

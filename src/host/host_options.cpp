@@ -309,8 +309,8 @@ describe the machine it runs on.
   -V, --version       show the version and exit
 
 Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2 for a bad
-option, a drive image that holds no usable FAT volume or a terminal it cannot use, 70 when
-the data folder cannot be made or on an internal error.
+option, a drive image that holds no usable FAT volume, a terminal it cannot use or a data
+folder it cannot make, 70 on an internal error.
 )";
 }
 

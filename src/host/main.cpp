@@ -97,7 +97,13 @@ int Main(const std::vector<std::string>& arguments) {
     Complain(kCommand, "standard input and output must be a terminal");
     return kBadUsage;
   }
-  if (setup.dataFolder && !shipped.empty()) SeedDataFolder(*setup.dataFolder, shipped);
+  if (setup.dataFolder && !shipped.empty()) {
+    if (const std::string problem = SeedDataFolderProblem(*setup.dataFolder, shipped);
+        !problem.empty()) {
+      Complain(kCommand, problem);
+      return kBadUsage;
+    }
+  }
   // A printer command that goes away must be a failed write, not the end of the program.
   signal(SIGPIPE, SIG_IGN);
   return RunOnTerminal(setup);

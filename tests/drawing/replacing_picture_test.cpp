@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "drawing/label_document.h"
+#include "support/interrupted_calls.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
@@ -70,6 +71,18 @@ TEST(ReplacingPicture, ACommitPutsEveryPageInPlaceAndRemovesTheEarlierLaterOnes)
 
 // The pages are put in place from the last: page 1, whose lock keeps the others from being
 // taken for leftovers, goes last.
+TEST(ReplacingPicture, AnInterruptedRenameIsMadeAgain) {
+  TempFolder folder;
+  folder.Write("out.png", "earlier");
+  ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+  const int pages = Draw(picture.Temporary(), 2);
+  InterruptNextCalls(Call::kRename, 3);
+  EXPECT_FALSE(picture.Commit(pages));
+  EXPECT_EQ(InterruptionsLeft(Call::kRename), 0);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png"}));
+  EXPECT_TRUE(IsPng(folder, "out.png"));
+}
+
 TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
   TempFolder folder;
   folder.Write("out.png", "earlier");

@@ -11,6 +11,7 @@
 #include "fat/fat_error.h"
 #include "fat/volume.h"
 #include "support/diskette_image.h"
+#include "support/interrupted_calls.h"
 
 namespace kestovar::testing {
 namespace {
@@ -82,6 +83,16 @@ TEST(FatWriting, WritesFilesThatFsckAndMtoolsRead) {
 }
 
 // A diskette whose OLD.TXT is to be replaced by one cluster's worth, made unable to take it.
+// A signal that arrives while the image is flushed interrupts the flush; it is no failure.
+TEST(FatWriting, AnInterruptedFlushIsMadeAgain) {
+  DisketteImage image("-f 1440");
+  InterruptNextCalls(Call::kFdatasync, 2);
+  Write(image, "SAVED.TXT", "saved");
+  EXPECT_EQ(InterruptionsLeft(Call::kFdatasync), 0) << "the flush was interrupted";
+  EXPECT_EQ(image.Type("SAVED.TXT"), "saved");
+  EXPECT_TRUE(image.Clean());
+}
+
 TEST(FatWriting, WhatCannotBeWrittenLeavesTheImageUntouched) {
   const struct {
     const char* what;
