@@ -19,22 +19,24 @@ fs::path FolderOf(const fs::path& target) {
 // Page 1's temporary file beside the target, created and locked, and what is left of killed
 // writers removed first. Where the folder cannot be written, only a name: the drawing that
 // opens it then reports why.
-fs::path LockedTemporaryBeside(const fs::path& target, UniqueFd& lock) {
+fs::path LockedTemporaryBeside(const fs::path& target, LockedTemporary& locked) {
   const std::string extension = target.extension().string();
   UniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Valid()) {
     RemoveLeftoverTemporaries(folder.Get());
     try {
-      LockedTemporary temporary = CreateLockedTemporary(folder.Get(), extension);
-      lock = std::move(temporary.lock);
-      return target.parent_path() / temporary.name;
+      locked = CreateLockedTemporary(folder.Get(), extension);
+      locked.file.Reset();  // the drawing opens it by its name
+      return target.parent_path() / locked.name;
     } catch (const std::system_error&) {
     }
   }
   std::random_device source;
   char name[32];
   std::snprintf(name, sizeof name, ".kestovar-%08x%04x", source(), source() & 0xFFFF);
-  return target.parent_path() / (name + extension);
+  const fs::path temporary = target.parent_path() / (name + extension);
+  locked.known = std::make_unique<TemporaryFile>(temporary, TemporaryFile::kPages);
+  return temporary;
 }
 
 void RemoveFile(const fs::path& file) {
@@ -67,7 +69,7 @@ fs::path LinkedFile(fs::path path) {
 ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
     : target_(LinkedFile(std::move(target))),
       format_(format),
-      temporary_(LockedTemporaryBeside(target_, lock_)) {}
+      temporary_(LockedTemporaryBeside(target_, locked_)) {}
 
 // The pages are written in order, so the first one missing ends them. Page 1 goes first: its
 // lock holds for the others, and a page without it is free for anyone to remove.
@@ -86,9 +88,9 @@ std::error_code ReplacingPicture::Commit(int pages) {
       for (; page >= 1; --page) RemoveFile(PageFilePath(temporary_, page));
       return std::error_code(error, std::generic_category());
     }
-    known_.PutInPlaceFrom(page);
+    locked_.known->PutInPlaceFrom(page);
   }
-  lock_.Reset();
+  locked_.lock.Reset();
   RemovePagesAfter(target_, format_, pages);
   return {};
 }

@@ -45,9 +45,8 @@ class ReplacingPicture {
  private:
   std::filesystem::path target_;
   OutputFormat format_;
-  UniqueFd lock_;  // page 1's lock; taken before temporary_ is named
+  LockedTemporary locked_;  // page 1's lock, and its entry for the signal handlers
   std::filesystem::path temporary_;
-  TemporaryFile known_{temporary_, TemporaryFile::kPages};  // after temporary_
   bool committed_ = false;
 };
 

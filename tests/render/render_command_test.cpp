@@ -152,7 +152,7 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     names.erase("errors");
     return names;
   };
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(signal);
     folder_.Write("out.png", "earlier");
     const std::set<std::string> before = names();

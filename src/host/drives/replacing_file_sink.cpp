@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,18 +13,6 @@
 #include "platform/failure.h"
 
 namespace kestovar {
-namespace {
-
-// The path of a file in the open folder, for the signal handlers, which have no descriptors.
-std::filesystem::path PathIn(int folder, const std::string& name) {
-  std::error_code error;
-  const std::filesystem::path path =
-      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder), error);
-  return error ? std::filesystem::path() : path / name;
-}
-
-}  // namespace
-
 std::unique_ptr<ByteSink> ReplacingFileSink::Create(UniqueFd folder, std::string fileName,
                                                     std::optional<mode_t> mode) {
   try {
@@ -53,7 +40,6 @@ ReplacingFileSink::ReplacingFileSink(UniqueFd folder, LockedTemporary temporary,
                                      std::string fileName)
     : folder_(std::move(folder)),
       temporary_(std::move(temporary)),
-      known_(PathIn(folder_.Get(), temporary_.name)),
       fileName_(std::move(fileName)) {}
 
 ReplacingFileSink::~ReplacingFileSink() {

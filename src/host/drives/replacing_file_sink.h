@@ -43,7 +43,6 @@ class ReplacingFileSink : public ByteSink {
 
   UniqueFd folder_;
   LockedTemporary temporary_;  // its lock is held until the file is renamed or removed
-  TemporaryFile known_;
   std::string fileName_;
   int error_ = 0;  // the failure that abandoned the file, raised again by later calls
   bool closed_ = false;

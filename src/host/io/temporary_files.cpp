@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +67,31 @@ std::optional<TemporaryName> ParseName(std::string_view name) {
       !page.empty()};
 }
 
+// The folder's path, for the signal handlers, which have no descriptors; relative when the
+// system cannot tell it.
+std::filesystem::path PathOf(int folder) {
+  std::error_code error;
+  const std::filesystem::path path =
+      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder), error);
+  return error ? std::filesystem::path() : path;
+}
+
+// While it lives, the calling thread takes no signal.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -107,15 +134,23 @@ std::vector<std::string> NamesIn(int folder) {
 }  // namespace
 
 LockedTemporary CreateLockedTemporary(int folder, std::string_view extension) {
+  const std::filesystem::path folderPath = PathOf(folder);
+  const TemporaryFile::Kind kind =
+      extension.empty() ? TemporaryFile::kOneFile : TemporaryFile::kPages;
   std::random_device source;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     LockedTemporary temporary;
     temporary.name = NewName(source, extension);
-    temporary.file = UniqueFd(
-        ::openat(folder, temporary.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!temporary.file.Valid()) {
-      if (errno == EEXIST) continue;
-      ThrowError(errno);
+    {
+      // A signal that came between the file's making and its entry in the table would leave it.
+      const SignalsHeld held;
+      temporary.file = UniqueFd(
+          ::openat(folder, temporary.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (!temporary.file.Valid()) {
+        if (errno == EEXIST) continue;
+        ThrowError(errno);
+      }
+      temporary.known = std::make_unique<TemporaryFile>(folderPath / temporary.name, kind);
     }
     // Locked at once; a file that another writer removed as a leftover before that is given up.
     temporary.lock = UniqueFd(::dup(temporary.file.Get()));

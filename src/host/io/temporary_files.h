@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,20 +14,7 @@ namespace kestovar {
 // SVG with "-n" before the extension, as any picture's pages). A writer keeps its temporary
 // file locked until it is renamed or removed; the lock of a picture's page 1 holds for all its
 // pages.
-struct LockedTemporary {
-  UniqueFd file;  // open for writing
-  UniqueFd lock;  // holds the lock, also once file is closed
-  std::string name;
-};
-
-// A new temporary file in the open folder, extension "" or a picture's (".pdf"). 0666 lets the
-// umask decide its permissions, as for any file the user creates. Throws std::system_error.
-LockedTemporary CreateLockedTemporary(int folder, std::string_view extension = "");
-
-// Removes what writers that were killed left in the folder: each temporary file whose lock is
-// free, a picture's later pages with its page 1, and later pages whose page 1 is gone.
-void RemoveLeftoverTemporaries(int folder);
-
+//
 // The temporary files being written, so that a signal that ends the process can remove them:
 // a fixed table, which the signal handlers read. A picture's entry is its page 1; its later
 // pages are found by their names, the first one missing ending them. A file the table cannot
@@ -47,6 +35,23 @@ class TemporaryFile {
  private:
   int slot_;
 };
+
+struct LockedTemporary {
+  UniqueFd file;  // open for writing
+  UniqueFd lock;  // holds the lock, also once file is closed
+  std::string name;
+  // Known to the signal handlers from the moment the file is there.
+  std::unique_ptr<TemporaryFile> known;
+};
+
+// A new temporary file in the open folder, extension "" or a picture's (".pdf"), a picture's
+// page 1 with its pages. 0666 lets the umask decide its permissions, as for any file the user
+// creates. Throws std::system_error.
+LockedTemporary CreateLockedTemporary(int folder, std::string_view extension = "");
+
+// Removes what writers that were killed left in the folder: each temporary file whose lock is
+// free, a picture's later pages with its page 1, and later pages whose page 1 is gone.
+void RemoveLeftoverTemporaries(int folder);
 
 // Removes every file in the table, a picture with its pages. Async-signal-safe: unlink(2) alone.
 void RemoveTemporaryFiles();
