@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "drawing/replacing_picture.h"
 #include "fat/boot_sector.h"
 #include "fat/fat_error.h"
 #include "host/io/unique_fd.h"
@@ -67,19 +68,6 @@ bool HoldsFatVolume(const fs::path& path) {
   }
 }
 
-// The file a name leads to, links followed, for the names the refusal gives.
-fs::path FileOf(const fs::path& path) {
-  fs::path file = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(file, error))) break;
-    const fs::path to = fs::read_symlink(file, error);
-    if (error) break;
-    file = to.is_absolute() ? to : file.parent_path() / to;
-  }
-  return file;
-}
-
 }  // namespace
 
 std::optional<int> DescriptorNamed(const fs::path& path) {
@@ -113,7 +101,7 @@ std::string OutputRefusal(const fs::path& path) {
     const int flags = ::fcntl(*descriptor, F_GETFL);
     if (flags < 0) return name + ": " + std::strerror(errno);
     if ((flags & O_ACCMODE) == O_RDONLY) return name + ": not open for writing";
-  } else if (HasImageExtension(path) || HasImageExtension(FileOf(path))) {
+  } else if (HasImageExtension(path) || HasImageExtension(drawing::LinkedFile(path))) {
     return name + ": a diskette image's name; the labels go to a .prn, .pdf, .png or .svg file";
   }
   const std::optional<struct stat> status = OutputStatus(path);

@@ -21,12 +21,6 @@ sigset_t EndingSignals() {
   return set;
 }
 
-// The kernel sends a write to a closed pipe's SIGPIPE as if the writer had sent it itself.
-bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
-  return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
-         info->si_pid == getpid();
-}
-
 extern "C" void RemoveTemporariesAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (RaisedByOwnWrite(signalNumber, info)) return;
   RemoveTemporaryFiles();
@@ -35,6 +29,11 @@ extern "C" void RemoveTemporariesAndDie(int signalNumber, siginfo_t* info, void*
 }
 
 }  // namespace
+
+bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
+  return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
+         info->si_pid == getpid();
+}
 
 void RemoveTemporariesOnEndingSignals() {
   struct sigaction action {};

@@ -11,6 +11,10 @@ namespace kestovar {
 // the command was started with ignored stays ignored.
 void RemoveTemporariesOnEndingSignals();
 
+// Whether the signal is the SIGPIPE of the process's own write to a pipe nobody reads: the
+// kernel sends it as if the writer had sent it itself. Async-signal-safe.
+bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info);
+
 // While it lives, the calling thread takes none of those signals, nor does any thread it
 // starts: a thread that writes should be the one that takes them, so that it writes no more
 // once the temporary files are removed.
