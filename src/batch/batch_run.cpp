@@ -180,6 +180,8 @@ std::string StopLine(const OutputStopped& stop, int images, int reached, bool in
             ", ";
   }
   if (inPlace) return line + CountOf(reached, "label") + " written";
+  // A PDF sent to a descriptor may have been cut short there.
+  if (DescriptorNamed(output)) return line + "no whole PDF written";
   return line + "no label written, " + output.string() +
          (existed ? " kept as it was" : " not made");
 }

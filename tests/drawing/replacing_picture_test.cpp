@@ -100,7 +100,8 @@ TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
 // A picture killed while it drew left its pages; the next picture in the folder removes them.
 TEST(ReplacingPicture, ItRemovesThePagesAKilledPictureLeft) {
   TempFolder folder;
-  for (const char* name : {".kestovar-00000000abcd.png", ".kestovar-00000000abcd-2.png"}) {
+  for (const char* name : {".kestovar-00000000abcd.png", ".kestovar-00000000abcd-2.png",
+                           ".kestovar-00000000abce.PNG"}) {
     folder.Write(name, "left behind");
   }
   ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);

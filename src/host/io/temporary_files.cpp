@@ -55,7 +55,10 @@ std::optional<TemporaryName> ParseName(std::string_view name) {
   std::string_view rest = name.substr(kPrefix.size() + kDigits);
   if (rest.empty()) return TemporaryName{std::string(name), false};
   const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos || !AllOf(rest.substr(dot + 1), "abcdefghijklmnopqrstuvwxyz")) {
+  // A picture's temporary file takes the extension of its target, as the user wrote it.
+  constexpr std::string_view kExtension =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  if (dot == std::string_view::npos || !AllOf(rest.substr(dot + 1), kExtension)) {
     return std::nullopt;
   }
   const std::string_view page = rest.substr(0, dot);
