@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "batch/batch_options.h"
@@ -186,9 +187,44 @@ std::string StopLine(const OutputStopped& stop, int images, int reached, bool in
          (existed ? " kept as it was" : " not made");
 }
 
+// Labels the images into the output in their order, and completes it; the first failure of
+// the output stops it there.
+std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int workers,
+                                      const std::function<JobOutcome(const fs::path&)>& label,
+                                      LabelOutput& output, BatchReport& report) {
+  const int count = static_cast<int>(images.size());
+  try {
+    RunInOrder<JobOutcome>(
+        count, workers, 2 * workers, [&](int index) { return label(images[index]); },
+        [&](int index, JobOutcome& job) {
+          const std::string name = images[index].string();
+          if (!job.refusal.empty()) {
+            report.Refused(index, name, job.refusal);
+            return;
+          }
+          try {
+            output.Add(job.stream);
+          } catch (const OutputFailure& failure) {
+            throw OutputStopped{failure.message, index};
+          }
+          report.Labelled(index, name, job.labels);
+        });
+    if (report.labelCount() > 0) output.Finish();
+  } catch (const OutputStopped& stop) {
+    return stop;
+  } catch (const OutputFailure& failure) {
+    return OutputStopped{failure.message};
+  }
+  return std::nullopt;
+}
+
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   const std::vector<fs::path> images = AllImages(options, environment);
   CheckImages(images, options.output);
+  // Before the data folder is made: a refused output leaves everything as it was.
+  if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
+    throw BadArguments{std::move(refusal)};
+  }
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
                               ? environment.errors
@@ -207,35 +243,10 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
 
   const int count = static_cast<int>(images.size());
   BatchReport report(environment.progress, count, environment.progressColumns);
-  const int workers = Workers(options, environment, count);
-  std::optional<OutputStopped> stopped;
-  try {
-    RunInOrder<JobOutcome>(
-        count, workers, 2 * workers,
-        [&](int index) { return LabelImage(options, settings, images[index]); },
-        [&](int index, JobOutcome& job) {
-          const std::string name = images[index].string();
-          if (!job.refusal.empty()) {
-            report.Refused(index, name, job.refusal);
-            return;
-          }
-          try {
-            opened.output->Add(job.stream);
-          } catch (const OutputFailure& failure) {
-            throw OutputStopped{failure.message, index};
-          }
-          report.Labelled(index, name, job.labels);
-        });
-    if (report.labelCount() > 0) {
-      try {
-        opened.output->Finish();
-      } catch (const OutputFailure& failure) {
-        throw OutputStopped{failure.message};
-      }
-    }
-  } catch (const OutputStopped& stop) {
-    stopped = stop;
-  }
+  const std::optional<OutputStopped> stopped = LabelAll(
+      images, Workers(options, environment, count),
+      [&](const fs::path& image) { return LabelImage(options, settings, image); }, *opened.output,
+      report);
   opened.output.reset();
   if (stopped) {
     // The summary counts the labels the output holds, and no other.
