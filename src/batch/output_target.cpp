@@ -13,6 +13,7 @@
 #include "drawing/replacing_picture.h"
 #include "fat/boot_sector.h"
 #include "fat/fat_error.h"
+#include "host/command_line/replaced_output.h"
 #include "host/io/unique_fd.h"
 
 namespace kestovar {
@@ -113,15 +114,7 @@ std::string OutputRefusal(const fs::path& path) {
       descriptor ? fs::path("/proc/self/fd/" + std::to_string(*descriptor)) : path;
   if (HoldsFatVolume(file)) return name + ": holds a diskette's FAT volume, never replaced";
   if (descriptor) return "";
-  // The shell refuses to overwrite such a file; the rename that replaces it would not.
-  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-  if ((status->st_mode & kAnyWrite) == 0) {
-    return name + ": " + std::strerror(EACCES) + " (a read-only file is never replaced)";
-  }
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return name + ": " + std::strerror(errno);
-  }
-  return "";
+  return ReplacedOutputRefusal(path);
 }
 
 }  // namespace kestovar

@@ -20,7 +20,7 @@ std::optional<struct stat> OutputStatus(const std::filesystem::path& path);
 // Why the labels may not go to this output, in one line; empty when they may. Only a file the
 // batch could have written is replaced: never a diskette image (a name with an image's
 // extension, a file that holds a FAT volume, a block device), nor a file its user may not
-// write (no write permission, for root too, as the file's mode tells everyone).
+// write (see ReplacedOutputRefusal).
 std::string OutputRefusal(const std::filesystem::path& path);
 
 }  // namespace kestovar

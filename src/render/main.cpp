@@ -15,6 +15,7 @@
 #include "drawing/replacing_picture.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
+#include "host/command_line/replaced_output.h"
 #include "render/render_arguments.h"
 
 namespace {
@@ -65,6 +66,10 @@ int Main(const std::vector<std::string>& argv) {
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kCannotRender;
+  }
+  if (const std::string refusal = ReplacedOutputRefusal(arguments.output); !refusal.empty()) {
+    Complain(kCommand, refusal);
+    return kBadUsage;
   }
   // The earlier picture of that name stays until the new one is complete.
   const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);

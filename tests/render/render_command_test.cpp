@@ -7,6 +7,7 @@
 
 #include "drawing/output_format.h"
 #include "support/background_command.h"
+#include "support/ordinary_user.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
 #include "support/shell_command.h"
@@ -104,8 +105,25 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
     EXPECT_TRUE(outcome.output.starts_with("kestovar-render: cannot write " +
                                            (folder_.Path() / name).string()))
         << outcome.output;
+    // In the system's words, not the drawing library's.
+    EXPECT_TRUE(outcome.output.ends_with(": File too large\n")) << outcome.output;
     EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
   }
+}
+
+// The rename that puts a picture in place would replace a file its user may not write; the
+// command refuses, as the shell's > does, and for root too.
+TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
+  folder_.Write("kept.pdf", "the earlier picture");
+  std::filesystem::permissions(folder_.Path() / "kept.pdf", std::filesystem::perms(0444));
+  const std::string arguments = In("job.prn") + " " + In("kept.pdf");
+  const CommandResult outcome = RunRender(arguments);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / "kept.pdf").string() +
+                                ": Permission denied (a read-only file is never replaced)\n");
+  EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
+  EXPECT_EQ(folder_.Read("kept.pdf"), "the earlier picture");
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"job.prn", "kept.pdf"}));
 }
 
 // The earlier picture of the name stays until the new one is complete, and a drawing that fails
