@@ -88,7 +88,7 @@ class DrawnOutput : public LabelOutput {
  public:
   // Throws OutputFailure.
   DrawnOutput(const fs::path& path, drawing::OutputFormat format,
-              const drawing::DrawingOptions& options, int printerType,
+              const drawing::DrawingOptions& options, int printerType, int firstPlace,
               std::optional<int> descriptor = std::nullopt, fs::path name = {})
       : picture_(path, format),
         printerType_(printerType),
@@ -96,6 +96,7 @@ class DrawnOutput : public LabelOutput {
         name_(descriptor ? std::move(name) : path) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
+      document_->SkipLabels(firstPlace - 1);
     });
   }
 
@@ -187,18 +188,20 @@ OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct st
 
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
                              const drawing::SheetLayout& sheet, int printerType,
-                             std::optional<int> descriptor) {
-  drawing::DrawingOptions options;
-  options.sheet = sheet;
+                             const LabelDrawing& drawing, std::optional<int> descriptor) {
+  const drawing::DrawingOptions options{
+      .sheet = sheet, .outline = drawing.outline, .look = drawing.look};
   try {
     if (descriptor) {
       // Drawn beside nothing of the user's; the name only places the temporary file.
       const fs::path place = fs::temp_directory_path() / "labels.pdf";
-      return {std::make_unique<DrawnOutput>(place, format, options, printerType, descriptor, path),
+      return {std::make_unique<DrawnOutput>(place, format, options, printerType, drawing.firstPlace,
+                                            descriptor, path),
               ""};
     }
     if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
-    return {std::make_unique<DrawnOutput>(path, format, options, printerType), ""};
+    return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace),
+            ""};
   } catch (const OutputFailure& failure) {
     return {nullptr, failure.message};
   } catch (const fs::filesystem_error& failure) {
@@ -221,7 +224,8 @@ std::string FormatName(drawing::OutputFormat format) {
 }  // namespace
 
 OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<OutputKind>& kind,
-                             const std::optional<drawing::SheetLayout>& sheet, int printerType) {
+                             const std::optional<drawing::SheetLayout>& sheet, int printerType,
+                             const LabelDrawing& drawing) {
   if (std::string refusal = OutputRefusal(path); !refusal.empty()) return {nullptr, refusal};
   const std::optional<int> descriptor = DescriptorNamed(path);
   const std::optional<struct stat> status = OutputStatus(path);
@@ -242,7 +246,7 @@ OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<OutputKin
                                          "descriptor; give a file name, or --format pdf")};
     }
     return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType,
-                           descriptor);
+                           drawing, descriptor);
   }
   if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
   if (descriptor) return {std::make_unique<DescriptorStream>(path, *descriptor), ""};
