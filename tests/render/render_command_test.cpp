@@ -188,6 +188,44 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
   }
 }
 
+// A drawing killed outright removes nothing; the next drawing in the folder removes what it
+// left, as its lock is free, and leaves the pages of one still drawing alone.
+TEST_F(RenderCommand, TheNextDrawingRemovesWhatAKilledOneLeft) {
+  std::string stream;
+  for (int line = 1; line <= 20000; ++line) stream += "LINE " + std::to_string(line) + "\r\n";
+  folder_.Write("long.prn", stream);
+  const auto temporaries = [&] {
+    std::set<std::string> names;
+    for (const std::string& name : folder_.Names()) {
+      if (name.starts_with(".kestovar-")) names.insert(name);
+    }
+    return names;
+  };
+  const std::vector<std::string> argv = {std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render",
+                                         "long.prn", "out.png"};
+  const auto page2 = [](const std::string& name) {
+    return name.starts_with(".kestovar-") && name.ends_with("-2.png");
+  };
+  {
+    BackgroundCommand killed(argv, folder_.Path());
+    ASSERT_TRUE(killed.WaitForName(page2));
+    killed.EndWith(SIGKILL);
+  }
+  const std::set<std::string> left = temporaries();
+  ASSERT_GE(left.size(), 2u) << "page 1 and page 2 at least";
+  BackgroundCommand drawing(argv, folder_.Path());
+  ASSERT_TRUE(drawing.WaitForName(
+      [&](const std::string& name) { return page2(name) && !left.contains(name); }));
+  for (const std::string& name : left) EXPECT_FALSE(temporaries().contains(name)) << name;
+  // The one still drawing keeps its own.
+  const CommandResult another = RunRender(In("job.prn") + " " + In("other.png"));
+  EXPECT_EQ(another.status, 0) << another.output;
+  EXPECT_FALSE(temporaries().empty());
+  const int status = drawing.EndWith(SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "it was still drawing";
+  EXPECT_TRUE(temporaries().empty());
+}
+
 // The printer type gives the unit of ESC 3: 24/144 inch (12 points) on type 2, 24/216 inch
 // (8 points) on type 1.
 TEST_F(RenderCommand, ThePrinterTypeSetsTheLineSpacing) {
