@@ -344,15 +344,18 @@ void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t>
   CheckWritable(shortName);
   // The FAT must agree with every chain, in every directory, before a free cluster can be
   // trusted to be free.
-  std::vector<bool> marks(geometry_.LastCluster() + 1);
-  const std::optional<DirectoryEntry> old = FindFile(shortName);
-  const std::vector<std::uint32_t> oldChain =
-      old ? Chain(*old, marks) : std::vector<std::uint32_t>();
   ClustersInUse();
+  const std::optional<DirectoryEntry> old = FindFile(shortName);
+  std::vector<bool> walked(geometry_.LastCluster() + 1);
+  const std::vector<std::uint32_t> oldChain =
+      old ? Chain(*old, walked) : std::vector<std::uint32_t>();
   const std::uint32_t slot = old ? old->slot : FreeSlot();
 
   const std::uint32_t clusterBytes = geometry_.ClusterBytes();
-  if (content.size() > static_cast<std::uint64_t>(geometry_.clusterCount) * clusterBytes) {
+  // A directory entry holds a size of 32 bits.
+  constexpr std::uint64_t kLargestFile = 0xFFFFFFFF;
+  if (content.size() >
+      std::min(kLargestFile, static_cast<std::uint64_t>(geometry_.clusterCount) * clusterBytes)) {
     throw Error(Fault::kFull, "no room on the volume");
   }
   const auto count = static_cast<std::uint32_t>((content.size() + clusterBytes - 1) / clusterBytes);
