@@ -130,8 +130,8 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 
 std::string BatchHelpText() {
   return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
-         "Prints the directory label of each diskette image, folder or floppy device, in the\n"
-         "order given, as KESTOVAR prints it at its diskette prompt.\n"
+         "Prints the directory label of each diskette image, folder or floppy device, in\n"
+         "the order given, as KESTOVAR prints it at its diskette prompt.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
          "                       sheets; any other name: the printer's byte stream\n"
@@ -148,8 +148,8 @@ std::string BatchHelpText() {
          "  --jobs N             label N images at a time (default: one per core)\n"
          "  --help, --version\n"
          "\n"
-         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for bad\n"
-         "arguments (nothing is written then).\n";
+         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for\n"
+         "bad arguments (nothing is written then).\n";
 }
 
 }  // namespace kestovar
