@@ -137,8 +137,11 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
   for (int k = 0; k < 43; ++k) edge += "═";
   EXPECT_EQ(last.Cells(13, 18, 45), " " + edge + "╗") << last.Text();
   EXPECT_EQ(last.Cells(21, 18, 45), "╚" + edge + "╝") << last.Text();
-  for (int row = 22; row <= ScreenText::kRows; ++row) EXPECT_EQ(last.Row(row), "") << last.Text();
-  EXPECT_EQ(program.Cursor(), (TmuxServer::CursorCell{2, 1}));
+  // Under it, where the label went, and the cursor on the line after, for the shell.
+  EXPECT_EQ(last.Row(22), "kestovar: 1 label to LPT1 (" + (printer / "lpt1.prn").string() + ")")
+      << last.Text();
+  for (int row = 23; row <= ScreenText::kRows; ++row) EXPECT_EQ(last.Row(row), "") << last.Text();
+  EXPECT_EQ(program.Cursor(), (TmuxServer::CursorCell{23, 1}));
 }
 
 }  // namespace

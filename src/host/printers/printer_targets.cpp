@@ -7,6 +7,25 @@
 #include "platform/failure.h"
 
 namespace kestovar {
+namespace {
+
+// A printer channel that counts its label once it has closed without a failure.
+class CountingSink : public ByteSink {
+ public:
+  CountingSink(std::unique_ptr<ByteSink> inner, int& labels)
+      : inner_(std::move(inner)), labels_(labels) {}
+  void Write(std::span<const std::uint8_t> bytes) override { inner_->Write(bytes); }
+  void Close() override {
+    inner_->Close();
+    ++labels_;
+  }
+
+ private:
+  std::unique_ptr<ByteSink> inner_;
+  int& labels_;
+};
+
+}  // namespace
 
 PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit,
                                drawing::DrawingOptions drawing)
@@ -15,6 +34,10 @@ PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::
 PrinterTargets::~PrinterTargets() = default;
 
 std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
+  return std::make_unique<CountingSink>(OpenTarget(port), labelsPrinted_[port]);
+}
+
+std::unique_ptr<ByteSink> PrinterTargets::OpenTarget(int port) {
   const auto target = targets_.find(port);
   // A port without a target is a printer that is not connected.
   if (target == targets_.end()) throw HostFailure{kDiskNotReady};
