@@ -39,6 +39,7 @@ class ProgramSession {
   // The characters themselves.
   void Type(const std::string& characters);
   TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
+  std::string CaptureWithAttributes() { return tmux_.CaptureWithAttributes(); }
   void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 

@@ -9,20 +9,21 @@
 namespace kestovar {
 namespace {
 
-// A printer channel that counts its label once it has closed without a failure.
+// A printer channel that counts its label once it has closed without a failure. The count
+// is shared: a channel may outlive the targets that opened it.
 class CountingSink : public ByteSink {
  public:
-  CountingSink(std::unique_ptr<ByteSink> inner, int& labels)
-      : inner_(std::move(inner)), labels_(labels) {}
+  CountingSink(std::unique_ptr<ByteSink> inner, std::shared_ptr<int> labels)
+      : inner_(std::move(inner)), labels_(std::move(labels)) {}
   void Write(std::span<const std::uint8_t> bytes) override { inner_->Write(bytes); }
   void Close() override {
     inner_->Close();
-    ++labels_;
+    ++*labels_;
   }
 
  private:
   std::unique_ptr<ByteSink> inner_;
-  int& labels_;
+  std::shared_ptr<int> labels_;
 };
 
 }  // namespace
@@ -34,7 +35,16 @@ PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::
 PrinterTargets::~PrinterTargets() = default;
 
 std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
-  return std::make_unique<CountingSink>(OpenTarget(port), labelsPrinted_[port]);
+  std::unique_ptr<ByteSink> target = OpenTarget(port);
+  std::shared_ptr<int>& labels = labelsPrinted_[port];
+  if (!labels) labels = std::make_shared<int>(0);
+  return std::make_unique<CountingSink>(std::move(target), labels);
+}
+
+std::map<int, int> PrinterTargets::LabelsPrinted() const {
+  std::map<int, int> printed;
+  for (const auto& [port, labels] : labelsPrinted_) printed[port] = *labels;
+  return printed;
 }
 
 std::unique_ptr<ByteSink> PrinterTargets::OpenTarget(int port) {

@@ -39,7 +39,7 @@ class PrinterTargets : public PrinterService {
 
   // The targets, and how many labels each port has printed: channels closed without a failure.
   const std::map<int, std::string>& Targets() const { return targets_; }
-  const std::map<int, int>& LabelsPrinted() const { return labelsPrinted_; }
+  std::map<int, int> LabelsPrinted() const;
 
  private:
   std::unique_ptr<ByteSink> OpenTarget(int port);
@@ -50,7 +50,7 @@ class PrinterTargets : public PrinterService {
   PrinterTypeSource printerType_;
   std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
   std::map<int, std::weak_ptr<const UniqueFd>> open_;        // the descriptors of open printers
-  std::map<int, int> labelsPrinted_;
+  std::map<int, std::shared_ptr<int>> labelsPrinted_;
 };
 
 }  // namespace kestovar

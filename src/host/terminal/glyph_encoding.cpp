@@ -42,6 +42,10 @@ void GlyphEncoding::Put(char32_t glyph, std::string& out) {
       bytes = "?";
     }
   }
+  if (lineDrawing && !enabled_) {
+    out += lineDrawing_.enable;
+    enabled_ = true;
+  }
   if (inLineDrawing_ != lineDrawing) {
     out += lineDrawing ? lineDrawing_.enter : lineDrawing_.exit;
     inLineDrawing_ = lineDrawing;

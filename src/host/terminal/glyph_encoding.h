@@ -9,6 +9,9 @@ namespace kestovar {
 // The terminal's own line-drawing set, as terminfo gives it.
 struct LineDrawingSet {
   std::string enter;  // smacs
+  // enacs: what some terminals need before the set can be entered; sent once, before the
+  // first entry
+  std::string enable;
   std::string exit;   // rmacs
   std::string pairs;  // acsc: for each glyph it has, the VT100 line-drawing key, then its byte
 };
@@ -38,6 +41,7 @@ class GlyphEncoding {
   LineDrawingSet lineDrawing_;
   std::map<char, char> terminalBytes_;  // VT100 key -> the terminal's byte for it
   std::optional<bool> inLineDrawing_ = false;
+  bool enabled_ = false;
 };
 
 }  // namespace kestovar

@@ -115,8 +115,10 @@ TerminalConsole::TerminalConsole(const TerminalChoices& choices)
     strings.blockCursor = tiparm(style, kSteadyBlock);
     cursorStyleReset_ = Capability("Se");
   }
-  lineDrawing_ = {
-      .enter = Capability("smacs"), .exit = Capability("rmacs"), .pairs = Capability("acsc")};
+  lineDrawing_ = {.enter = Capability("smacs"),
+                  .enable = Capability("enacs"),
+                  .exit = Capability("rmacs"),
+                  .pairs = Capability("acsc")};
   writer_ = std::make_unique<TerminalWriter>(std::move(strings),
                                              GlyphEncoding(InLocaleEncoding, lineDrawing_));
   // curses clears the screen once; from then on it writes nothing unless the size changes.

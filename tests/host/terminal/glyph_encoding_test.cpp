@@ -16,7 +16,7 @@ std::string Utf8Box(char32_t glyph) { return glyph == U'═' ? "\xe2\x95\x90" : 
 
 // xterm's line-drawing set.
 LineDrawingSet Xterm() {
-  return {"\x1b(0", "\x1b(B", "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~"};
+  return {"\x1b(0", "", "\x1b(B", "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~"};
 }
 
 std::string Encoded(GlyphEncoding& glyphs, const std::u32string& text) {
@@ -38,8 +38,13 @@ TEST(GlyphEncoding, TheLocaleFirstThenTheTerminalsLineDrawingThenAQuestionMark) 
       {"double lines as single ones", Latin1, Xterm(), U"╔═╗║╚╝", "\x1b(0lqkxmj"},
       {"tees and crosses, mixed ones too", Latin1, Xterm(), U"╞╪╡┬┴", "\x1b(0tnuwv"},
       {"out of the set for a letter", Latin1, Xterm(), U"╡ A ╞", "\x1b(0u\x1b(B A \x1b(0t"},
-      {"the terminal's own bytes", Latin1, {"\x0e", "\x0f", "qRlS"}, U"╔═", "\x0eSR"},
-      {"a key the terminal lacks", Latin1, {"\x0e", "\x0f", "qR"}, U"═╗", "\x0eR\x0f?"},
+      {"the terminal's own bytes", Latin1, {"\x0e", "", "\x0f", "qRlS"}, U"╔═", "\x0eSR"},
+      {"a set enabled once, before its first use",
+       Latin1,
+       {"\x0e", "\x1b)0", "\x0f", "qq"},
+       U"A══A═",
+       "A\x1b)0\x0eqq\x0f" "A\x0eq"},
+      {"a key the terminal lacks", Latin1, {"\x0e", "", "\x0f", "qR"}, U"═╗", "\x0eR\x0f?"},
       {"no line-drawing set", Latin1, {}, U"╔═A", "??A"},
       {"a glyph neither has", Latin1, Xterm(), U"☺", "?"},
       {"a locale glyph needs no set", Latin1, Xterm(), U"½°", "\xbd\xb0"},

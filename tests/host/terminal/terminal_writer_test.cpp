@@ -117,7 +117,7 @@ TEST(TerminalWriter, FramesInTheLineDrawingSetAcrossStyleChanges) {
     return glyph < 256 ? std::string(1, static_cast<char>(glyph)) : std::string();
   };
   TerminalWriter writer(XtermStrings(),
-                        GlyphEncoding(latin1, {"\x1b(0", "\x1b(B", "jjkkllmmqqxx"}));
+                        GlyphEncoding(latin1, {"\x1b(0", "", "\x1b(B", "jjkkllmmqqxx"}));
   const CellStyle bright{2, 0, true, false};
   const CellStyle plain{2, 0, false, false};
   const std::vector<CellUpdate> cells = {
