@@ -63,8 +63,7 @@ std::string InLocaleEncoding(char32_t glyph) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(const TerminalChoices& choices)
-    : choices_(choices), started_(Clock::now()) {
+TerminalConsole::TerminalConsole(const TerminalChoices& choices) : choices_(choices) {
   ChooseLocale();
   termios savedModes{};
   tcgetattr(STDIN_FILENO, &savedModes);
@@ -125,6 +124,7 @@ TerminalConsole::TerminalConsole(const TerminalChoices& choices)
   wrefresh(stdscr);
   InstallTerminalRestore(savedModes, Capability("sgr0") + Capability("cnorm") + cursorStyleReset_ +
                                          Capability("rmkx") + Capability("rmcup"));
+  started_ = Clock::now();
 }
 
 TerminalConsole::~TerminalConsole() {

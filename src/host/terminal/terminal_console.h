@@ -85,7 +85,7 @@ class TerminalConsole : public Console {
   Cursor shownCursor_;
   bool drawnValid_ = false;  // the terminal shows the grid, not a message or a cleared screen
   bool tooSmallShown_ = false;
-  Clock::time_point started_;
+  Clock::time_point started_;      // when the terminal was taken over
   Clock::time_point lastFrame_{};  // the epoch until the first frame
   bool stillSinceLastPoll_ = false;
   int escapeDelay_ = 0;
