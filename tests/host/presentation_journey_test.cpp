@@ -104,15 +104,6 @@ ScreenText OpenHelp(ProgramSession& program) {
   return program.Await("KESTOVAR  HELP  INDEX");
 }
 
-void Leave(ProgramSession& program) {
-  program.Await("'C`ontinue");
-  program.Type("x");
-  program.Await("Press Same Key Again");
-  program.Type("x");
-  program.Await("Now Press ENTER");
-  program.Press("Enter");
-}
-
 // The credits stay on the terminal; under them a line says where the labels went, and the
 // shell's prompt comes on the line after, not over the credits.
 TEST_F(PresentationJourney, TheEndSaysWhereTheLabelsWentAndLeavesTheShellALineBelow) {
@@ -136,7 +127,7 @@ TEST_F(PresentationJourney, TheEndSaysWhereTheLabelsWentAndLeavesTheShellALineBe
       program.Await("Press any key");
       program.Type("z");
     }
-    Leave(program);
+    program.Leave();
     EXPECT_EQ(program.AwaitExit(), 0);
     const ScreenText last = program.Await("Your Complimentary Copy of");
     EXPECT_EQ(last.Cells(21, 18, 1), "╚") << last.Text();

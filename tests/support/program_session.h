@@ -48,6 +48,8 @@ class ProgramSession {
   // From the opening credits through one label job with the date and the name unchanged, to
   // the closing prompt, whose screen it returns.
   ScreenText RunLabelJob();
+  // From the main menu through the exit confirmation: X, X and Enter.
+  void Leave();
 
  private:
   TmuxServer tmux_;
