@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,8 +64,6 @@ void FillMemoryFile(const Fd& file, std::span<const std::uint8_t> bytes) {
   }
   ::fcntl(file.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
 }
-
-// --- The parent's side. ---
 
 // The descriptor moved above those the decoding process is given, so that putting one in its
 // place never overwrites another.
@@ -171,9 +170,16 @@ bool AwaitDecoding(pid_t child, const Fd& ended) {
                        : "the image file is damaged");
 }
 
-SectorImage TakeResult(const Fd& result, const ResultHeader& header) {
+// The decoded sectors; nullopt when the result file does not hold what its header says.
+std::optional<SectorImage> TakeResult(const Fd& result, const ResultHeader& header) {
   const std::uint64_t listBytes = header.sectors * sizeof(std::uint32_t);
   const std::uint64_t total = sizeof(ResultHeader) + listBytes + header.sectors * header.sectorSize;
+  struct stat status {};
+  if (header.sectors * header.sectorSize > kLargestImage ||
+      header.unreadableCount > header.sectors || ::fstat(result.Get(), &status) != 0 ||
+      static_cast<std::uint64_t>(status.st_size) < total) {
+    return std::nullopt;
+  }
   void* mapped = ::mmap(nullptr, total, PROT_READ, MAP_SHARED, result.Get(), 0);
   if (mapped == MAP_FAILED) SystemFailure();
   const auto* base = static_cast<const std::uint8_t*>(mapped);
@@ -226,7 +232,9 @@ std::optional<SectorImage> DecodeDiskImageFile(std::span<const std::uint8_t> byt
     case kNoneOfThese:
       return std::nullopt;
     case kDecoded:
-      if (header.driver < kDriverCount) return TakeResult(result, header);
+      if (header.driver < kDriverCount) {
+        if (std::optional<SectorImage> image = TakeResult(result, header)) return image;
+      }
       break;
     case kNoDosGeometry:
       throw fat::Error(fat::Fault::kNotFat, "the image holds no diskette of a PC");
