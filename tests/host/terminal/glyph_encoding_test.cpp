@@ -43,7 +43,8 @@ TEST(GlyphEncoding, TheLocaleFirstThenTheTerminalsLineDrawingThenAQuestionMark) 
        Latin1,
        {"\x0e", "\x1b)0", "\x0f", "qq"},
        U"A══A═",
-       "A\x1b)0\x0eqq\x0f" "A\x0eq"},
+       "A\x1b)0\x0eqq\x0f"
+       "A\x0eq"},
       {"a key the terminal lacks", Latin1, {"\x0e", "", "\x0f", "qR"}, U"═╗", "\x0eR\x0f?"},
       {"no line-drawing set", Latin1, {}, U"╔═A", "??A"},
       {"a glyph neither has", Latin1, Xterm(), U"☺", "?"},
