@@ -27,6 +27,9 @@ namespace {
 
 std::atomic<int> serverCount{0};
 
+// The pane's title once the shell has seen its command end.
+constexpr const char* kExitedTitle = "kestovar-test-exited";
+
 }  // namespace
 
 std::string ShellQuoted(const std::string& text) {
@@ -70,9 +73,10 @@ std::string TmuxServer::Tmux(const std::string& arguments) {
 void TmuxServer::Start(const std::string& command) {
   // tmux 3.3 now and then marks a pane dead without ever learning its exit status, so the
   // shell around the command keeps the status as well, and exits with it, so that the two
-  // agree.
-  const std::string line =
-      "(" + command + "); s=$?; echo $s > " + ShellQuoted(statusFile_.string()) + "; exit $s";
+  // agree. tmux also marks the pane dead before it has read all the program wrote: the
+  // shell then sets the pane's title, which tmux takes only after every byte before it.
+  const std::string line = "(" + command + "); s=$?; printf '\\033]2;%s\\033\\\\' " + kExitedTitle +
+                           "; echo $s > " + ShellQuoted(statusFile_.string()) + "; exit $s";
   const std::string output = Tmux("new-session -d -x 80 -y 25 -s test " + ShellQuoted(line));
   if (!output.empty()) throw std::runtime_error("tmux new-session: " + output);
 }
@@ -96,9 +100,11 @@ void TmuxServer::SendKeys(const std::string& keys, bool literal) {
 }
 
 std::optional<int> TmuxServer::DeadStatus() {
-  const std::string output = Tmux("display-message -p -t test '#{pane_dead} #{pane_dead_status}'");
-  if (!output.starts_with("1 ")) return std::nullopt;
-  const std::string paneStatus = output.substr(2, output.find('\n') - 2);
+  const std::string output =
+      Tmux("display-message -p -t test '#{pane_dead} #{pane_title} #{pane_dead_status}'");
+  const std::string dead = std::string("1 ") + kExitedTitle + " ";
+  if (!output.starts_with(dead)) return std::nullopt;
+  const std::string paneStatus = output.substr(dead.size(), output.find('\n') - dead.size());
   std::string kept;
   std::ifstream(statusFile_) >> kept;
   if (kept.empty()) return std::nullopt;
