@@ -7,6 +7,7 @@
 #include "drawing/label_document.h"
 #include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
+#include "host/io/replacement_refusal.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -43,6 +44,10 @@ RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat
     : target_(std::move(target)), format_(format), options_(std::move(options)) {}
 
 std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType) {
+  // Renaming passes over a picture the user may not write: refuse it as opening it would be.
+  if (const ReplacementRefusal refusal = RefusalToReplace(target_); refusal.error != 0) {
+    throw HostFailure{PrinterOpenFailure(refusal.error)};
+  }
   return std::make_unique<Channel>(*this, printerType);
 }
 

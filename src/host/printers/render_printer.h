@@ -30,7 +30,8 @@ class RenderPrinter {
   RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
                 drawing::DrawingOptions options);
 
-  // A channel: its bytes join the picture when it is closed. Throws HostFailure there.
+  // A channel: its bytes join the picture when it is closed. Throws HostFailure there, and
+  // here for a picture the user may not write.
   std::unique_ptr<ByteSink> Open(int printerType);
 
  private:

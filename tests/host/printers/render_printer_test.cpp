@@ -7,6 +7,7 @@
 #include "host/printers/printer_targets.h"
 #include "printing/printer_codes.h"
 #include "support/failures.h"
+#include "support/ordinary_user.h"
 #include "support/pdf_text.h"
 #include "support/program_labels.h"
 #include "support/scripted_host.h"
@@ -150,6 +151,35 @@ TEST(RenderPrinter, APictureThatCannotBeWrittenFailsTheClose) {
   channel->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   EXPECT_THROW(channel->Close(), HostFailure);
   EXPECT_TRUE(folder.Names().empty());
+}
+
+// A picture the user may not write stays as it is, for root too, although the rename that
+// replaces it would pass: the printer fails as it does on a stream file the user may not write.
+TEST(RenderPrinter, APictureTheUserMayNotWriteStaysAndIsAPrinterFailure) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kReadOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const std::string picture : {"labels.pdf", "labels.png", "labels.svg"}) {
+    SCOPED_TRACE(picture);
+    TempFolder folder;
+    folder.Write(picture, "the user's own picture");
+    folder.Write("labels.prn", "the user's own stream");
+    for (const std::string& file : {picture, std::string("labels.prn")}) {
+      fs::permissions(folder / file, kReadOnly);
+    }
+    const auto jobFailure = [&](const std::string& target) {
+      PrinterTargets printers({{1, (folder / target).string()}});
+      return FailureOf([&] { printers.OpenPrinter(1)->Close(); });
+    };
+    EXPECT_EQ(jobFailure(picture), kDiskMediaError);
+    const int asOrdinaryUser = AsOrdinaryUser(folder.Path(), [&] {
+      const int stream = jobFailure("labels.prn");
+      return jobFailure(picture) == stream ? stream : 0;
+    });
+    EXPECT_EQ(asOrdinaryUser, kDiskMediaError) << "not the failure of a stream file";
+    EXPECT_EQ(folder.Read(picture), "the user's own picture");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{picture, "labels.prn"}));
+  }
 }
 
 TEST(RenderPrinter, TypeNumbers) {

@@ -1,0 +1,20 @@
+#include "host/io/replacement_refusal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kestovar {
+
+ReplacementRefusal RefusalToReplace(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  if ((status.st_mode & kAnyWrite) == 0) return {.error = EACCES, .readOnlyMode = true};
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return {.error = errno};
+  return {};
+}
+
+}  // namespace kestovar
