@@ -71,12 +71,13 @@ std::string TmuxServer::Tmux(const std::string& arguments) {
 }
 
 void TmuxServer::Start(const std::string& command) {
-  // tmux 3.3 now and then marks a pane dead without ever learning its exit status, so the
-  // shell around the command keeps the status as well, and exits with it, so that the two
-  // agree. tmux also marks the pane dead before it has read all the program wrote: the
-  // shell then sets the pane's title, which tmux takes only after every byte before it.
-  const std::string line = "(" + command + "); s=$?; printf '\\033]2;%s\\033\\\\' " + kExitedTitle +
-                           "; echo $s > " + ShellQuoted(statusFile_.string()) + "; exit $s";
+  // tmux drops what it has not yet read of the pane's output when the pane's process ends,
+  // and now and then it never learns the exit status. So the shell around the command keeps
+  // the status in a file, then sets the pane's title, which tmux takes only after every byte
+  // the command wrote, and stays until the server is killed.
+  const std::string line = "(" + command + "); s=$?; echo $s > " +
+                           ShellQuoted(statusFile_.string()) + "; printf '\\033]2;%s\\033\\\\' " +
+                           kExitedTitle + "; exec sleep 3600";
   const std::string output = Tmux("new-session -d -x 80 -y 25 -s test " + ShellQuoted(line));
   if (!output.empty()) throw std::runtime_error("tmux new-session: " + output);
 }
@@ -100,16 +101,12 @@ void TmuxServer::SendKeys(const std::string& keys, bool literal) {
 }
 
 std::optional<int> TmuxServer::DeadStatus() {
-  const std::string output =
-      Tmux("display-message -p -t test '#{pane_dead} #{pane_title} #{pane_dead_status}'");
-  const std::string dead = std::string("1 ") + kExitedTitle + " ";
-  if (!output.starts_with(dead)) return std::nullopt;
-  const std::string paneStatus = output.substr(dead.size(), output.find('\n') - dead.size());
+  if (!Tmux("display-message -p -t test '#{pane_title}'").starts_with(kExitedTitle)) {
+    return std::nullopt;
+  }
   std::string kept;
   std::ifstream(statusFile_) >> kept;
   if (kept.empty()) return std::nullopt;
-  // Both say the same when tmux knows the status.
-  if (!paneStatus.empty() && paneStatus != kept) return std::nullopt;
   return std::stoi(kept);
 }
 

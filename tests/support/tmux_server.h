@@ -37,7 +37,7 @@ class TmuxServer {
   // tmux key names (F1, C-Left, BSpace, ...) or, with literal, the characters themselves.
   void SendKeys(const std::string& keys, bool literal = false);
   // The exit status once the pane's program has ended and the pane shows all it wrote
-  // (128 + n for a death by signal n).
+  // (128 + n for a death by signal n); the pane itself stays.
   std::optional<int> DeadStatus();
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5));
   // Where the terminal's cursor stands, counted from 1 as the program counts rows and columns;
