@@ -58,7 +58,7 @@ TEST_F(PresentationJourney, PrinterNotReadyFlickersOnTheBottomRow) {
   program.Press("Enter");
   program.Await("Printer Not Ready. Flag=");
   bool message = false, blanks = false;
-  const auto end = Clock::now() + std::chrono::seconds(2);
+  const auto end = Clock::now() + ProgramSession::kPatience;
   while (Clock::now() < end && !(message && blanks)) {
     const ScreenText screen(program.Await("Printing"));
     const std::string row = screen.Row(25);

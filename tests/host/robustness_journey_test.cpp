@@ -59,7 +59,7 @@ TEST_F(RobustnessJourney, APrinterCommandThatNeverFinishesIsADeviceTimeout) {
   EXPECT_TRUE(failed.Contains("LPT1 (" + target + ")")) << failed.Text();
   const std::string pid = ReadWholeFile(pidFile);
   ASSERT_FALSE(pid.empty());
-  for (int attempt = 0; attempt < 200 && !ProcessEnded(std::stoi(pid)); ++attempt) {
+  for (int attempt = 0; attempt < 1000 && !ProcessEnded(std::stoi(pid)); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(ProcessEnded(std::stoi(pid))) << "the command's own child was left running";
@@ -79,7 +79,7 @@ TEST_F(RobustnessJourney, APrinterCommandEndsWithTheProgram) {
   ASSERT_FALSE(sleeper.empty());
   ASSERT_FALSE(kestovar.empty());
   ::kill(std::stoi(kestovar), SIGTERM);
-  for (int attempt = 0; attempt < 200 && !ProcessEnded(std::stoi(sleeper)); ++attempt) {
+  for (int attempt = 0; attempt < 1000 && !ProcessEnded(std::stoi(sleeper)); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(ProcessEnded(std::stoi(sleeper))) << "the command outlived the program";

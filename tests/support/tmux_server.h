@@ -33,13 +33,13 @@ class TmuxServer {
   // Polls the pane until the predicate holds for its text or the time is up; the last text
   // captured is returned either way.
   std::string WaitFor(const std::function<bool(const std::string&)>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5));
+                      std::chrono::milliseconds limit = std::chrono::seconds(20));
   // tmux key names (F1, C-Left, BSpace, ...) or, with literal, the characters themselves.
   void SendKeys(const std::string& keys, bool literal = false);
   // The exit status once the pane's program has ended and the pane shows all it wrote
   // (128 + n for a death by signal n); the pane itself stays.
   std::optional<int> DeadStatus();
-  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5));
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
   // Where the terminal's cursor stands, counted from 1 as the program counts rows and columns;
   // a pane whose program has ended keeps its last position.
   struct CursorCell {

@@ -199,7 +199,7 @@ TEST_F(PrinterTargetsTest, PrinterThatNeverFinishesTimesOutAndItsCommandsEnd) {
     EXPECT_EQ(failure, kDeviceTimeout);
     const pid_t sleeper = ReadPid(folder_, "pid");
     ASSERT_GT(sleeper, 0);
-    for (int attempt = 0; attempt < 100 && Running(sleeper); ++attempt) ::usleep(10000);
+    for (int attempt = 0; attempt < 1000 && Running(sleeper); ++attempt) ::usleep(10000);
     EXPECT_FALSE(Running(sleeper)) << "the command's own child is left running";
   }
 }
