@@ -70,8 +70,6 @@ std::uint64_t ShapeKey(const Glyph& glyph) {
          std::uint64_t(glyph.style.italic) << 18;
 }
 
-constexpr double kShapeScale = 720;
-
 bool SameRun(const Glyph& a, const Glyph& b) {
   return a.line == b.line && a.width == b.width && a.style == b.style && a.pins == b.pins;
 }
@@ -140,50 +138,21 @@ void GlyphPainter::PaintRuns(cairo_t* context, const Rect& printArea, std::int64
         glyph.y += down;
       }
       const int count = static_cast<int>(pass.size());
-      if (ink == Ink::kText && right == 0 && down == 0) {
+      if (ink == Ink::kPicture) {
+        cairo_show_glyphs(context, pass.data(), count);
+      } else if (ink == Ink::kText && right == 0 && down == 0) {
         cairo_show_text_glyphs(context, utf8.data(), static_cast<int>(utf8.size()), pass.data(),
                                count, clusters.data(), count, cairo_text_cluster_flags_t{});
-      } else if (ink != Ink::kPicture) {
-        for (std::size_t i = 0; i < pass.size(); ++i) {
-          PaintShape(context, glyphs[start + i], matrix, pass[i].x, pass[i].y);
-        }
       } else {
-        cairo_show_glyphs(context, pass.data(), count);
+        // Glyphs that stand for no text: a reader finds the characters once, where they are
+        // the label's own.
+        const cairo_text_cluster_t nothing{0, count};
+        cairo_show_text_glyphs(context, "", 0, pass.data(), count, &nothing, 1,
+                               cairo_text_cluster_flags_t{});
       }
     }
     start = end;
   }
-}
-
-// A glyph's outline, recorded once and painted wherever it is needed: a PDF holds it once, as
-// a form, where outlines drawn in place would make every copy a path of its own.
-void GlyphPainter::PaintShape(cairo_t* context, const Glyph& glyph, const cairo_matrix_t& matrix,
-                              double x, double y) {
-  const std::uint64_t key = ShapeKey(glyph);
-  auto shape = shapeCache_.find(key);
-  if (shape == shapeCache_.end()) {
-    // Recorded large, so that the recording's fixed-point coordinates lose no detail.
-    const double reach = 2 * std::max(WidthOf(glyph), matrix.yy) * kShapeScale;
-    const cairo_rectangle_t extents{-reach, -reach, 2 * reach, 2 * reach};
-    cairo_surface_t* recording =
-        cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* pen = cairo_create(recording);
-    cairo_scale(pen, kShapeScale, kShapeScale);
-    cairo_set_source_rgb(pen, kInk[0], kInk[1], kInk[2]);
-    cairo_set_font_face(pen, font_.Face());
-    cairo_set_font_matrix(pen, &matrix);
-    const cairo_glyph_t outline{font_.GlyphOf(glyph.code), 0, 0};
-    cairo_glyph_path(pen, &outline, 1);
-    cairo_fill(pen);
-    cairo_destroy(pen);
-    shape = shapeCache_.emplace(key, Surface(recording)).first;
-  }
-  cairo_save(context);
-  cairo_translate(context, x, y);
-  cairo_scale(context, 1 / kShapeScale, 1 / kShapeScale);
-  cairo_set_source_surface(context, shape->second.get(), 0, 0);
-  cairo_paint(context);
-  cairo_restore(context);
 }
 
 void GlyphPainter::PaintDots(cairo_t* context, const Rect& printArea, std::int64_t labelLine,

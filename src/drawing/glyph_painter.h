@@ -24,8 +24,8 @@ class GlyphPainter {
   GlyphPainter(const MonospaceFont& font, Look look);
 
   // kText: glyphs that a PDF keeps as text, selectable and found by a search (the passes of
-  // bold print beyond the first are shapes, so the text is there once). kShapes: glyphs drawn
-  // as shapes only. kPicture: glyphs on a surface that has no text (PNG, SVG).
+  // bold print beyond the first stand for no text, so the text is there once). kShapes: glyphs
+  // that stand for no text. kPicture: glyphs on a surface that has no text (PNG, SVG).
   enum class Ink { kText, kShapes, kPicture };
 
   void Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
@@ -40,19 +40,11 @@ class GlyphPainter {
                  std::span<const escp::Glyph> glyphs);
   void PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                        std::span<const escp::Glyph> glyphs);
-  void PaintShape(cairo_t* context, const escp::Glyph& glyph, const cairo_matrix_t& matrix,
-                  double x, double y);
   const Dots& DotsOf(const escp::Glyph& glyph);
-
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-  };
-  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
   const MonospaceFont& font_;
   Look look_;
   std::map<std::uint64_t, Dots> dotCache_;
-  std::map<std::uint64_t, Surface> shapeCache_;
 };
 
 }  // namespace kestovar::drawing

@@ -7,6 +7,7 @@
 #include "drawing/label_document.h"
 #include "support/pdf_text.h"
 #include "support/program_labels.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
@@ -130,6 +131,31 @@ TEST(ProgramJobs, AJobPrintedAgainFollowsOnTheSheet) {
         label == 4 ? NamesOfLabel(5, 0) : NamesOfLabel(40, label % 2);
     EXPECT_EQ(NamesIn(text), expected) << "label " << label + 1;
   }
+}
+
+// Twenty labels with bold headings: a few kilobytes that a strict reader checks clean, with
+// each heading found once.
+TEST(ProgramJobs, AFullSheetIsASmallCleanPdf) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.Path() / "sheet.pdf";
+  LabelDocument document(pdf, DrawingOptions{.sheet = *drawing::FindSheetLayout("letter-2x10")});
+  for (int job = 0; job < 10; ++job) {
+    document.AddStream(BytesOf(PrintedStream({.names = 72, .type = 1})), 1);
+  }
+  document.Close();
+  ASSERT_EQ(PdfPageCount(pdf), 1);
+  EXPECT_LT(std::filesystem::file_size(pdf), 40000u);
+  const CommandResult check = RunShellCommand("qpdf --check '" + pdf.string() + "' 2>&1");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+  const std::string text = PdfText(pdf, 1);
+  int headings = 0;
+  for (auto at = text.find("Diskette Directory"); at != std::string::npos;
+       at = text.find("Diskette Directory", at + 1)) {
+    ++headings;
+  }
+  EXPECT_EQ(headings, 20);
+  EXPECT_EQ(NamesIn(text).size(), 720u);
 }
 
 }  // namespace
