@@ -30,10 +30,12 @@ Reach ReachOf(const escp::Glyph& glyph) {
           (glyph.line + escp::BaselineDepth(glyph.style)) / kLabelPitch};
 }
 
-[[noreturn]] void ThrowTooLong() {
-  throw DrawingError("the printer's stream runs past " +
-                     std::to_string(LabelDocument::kMostLabels) + " labels");
-}
+// The labels a stream's ink reaches, found without drawing anything.
+class ReachSink : public escp::GlyphSink {
+ public:
+  void Place(const escp::Glyph& glyph) override { last = std::max(last, ReachOf(glyph).last); }
+  std::int64_t last = -1;
+};
 
 // The label's print area, widened to the label on a sheet: what the paper can carry.
 Rect ClipOf(const SheetLayout& sheet, int place) {
@@ -61,6 +63,7 @@ void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerTy
   if (closed_) throw DrawingError("the document is closed");
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
+  RefuseALongStream(bytes);
   interpreter_.Feed(bytes);
   interpreter_.EndOfStream();
   DrawLabelsBefore(interpreter_.PaperPosition() / kLabelPitch);
@@ -75,6 +78,20 @@ void LabelDocument::Close() {
   surface_->Finish();
 }
 
+// Read ahead by a printer in the same state, so that a stream that is no label job is refused
+// before any of it is drawn.
+void LabelDocument::RefuseALongStream(std::span<const std::uint8_t> bytes) const {
+  ReachSink reach;
+  escp::Interpreter scout(interpreter_, reach);
+  scout.Feed(bytes);
+  scout.EndOfStream();
+  const std::int64_t end = std::max(reach.last + 1, scout.PaperPosition() / kLabelPitch);
+  if (end - NextLabel() > kMostLabels) {
+    throw DrawingError("the printer's stream runs past " + std::to_string(kMostLabels) +
+                       " labels: nothing of it was drawn");
+  }
+}
+
 int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
 
 // A character that runs across a label's edge is drawn on both labels, as the paper carries
@@ -82,7 +99,6 @@ int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
 // reached can take no more characters.
 void LabelDocument::Place(const escp::Glyph& glyph) {
   const Reach reach = ReachOf(glyph);
-  if (reach.last >= kMostLabels) ThrowTooLong();
   for (std::int64_t label = reach.first; label <= reach.last; ++label) {
     LabelInk& ink = pending_[label];
     (label == reach.text ? ink.text : ink.overflow).push_back(glyph);
@@ -98,7 +114,6 @@ std::int64_t LabelDocument::NextLabel() const {
 }
 
 void LabelDocument::DrawLabelsBefore(std::int64_t label) {
-  if (label > kMostLabels) ThrowTooLong();
   for (; drawnLabels_ < label; ++drawnLabels_) {
     const auto ink = pending_.find(drawnLabels_);
     if (ink == pending_.end()) {

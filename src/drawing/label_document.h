@@ -37,7 +37,8 @@ class LabelDocument {
   LabelDocument& operator=(const LabelDocument&) = delete;
 
   // One job's bytes, printed by a printer of the given type (1 to 4), from the top of the first
-  // label after the ones before. Throws DrawingError.
+  // label after the ones before. Throws DrawingError, and for a stream that runs past
+  // kMostLabels labels before anything of it is drawn.
   void AddStream(std::span<const std::uint8_t> bytes, int printerType);
   // Draws what is left and completes the files; a document without labels gets one empty
   // label. Throws DrawingError.
@@ -48,8 +49,8 @@ class LabelDocument {
   // The files written, page 1 first (one for a PDF, one a page for PNG and SVG).
   const std::vector<std::filesystem::path>& Files() const { return surface_->Files(); }
 
-  // More labels than any batch makes: a stream that feeds this much paper is not a label job,
-  // and it would flood the disk with pages.
+  // More labels than any label job prints: a stream that feeds this much paper is not one, and
+  // it would flood the disk with pages. AddStream refuses it before drawing any of it.
   static constexpr int kMostLabels = 10000;
 
  private:
@@ -63,6 +64,7 @@ class LabelDocument {
   };
 
   void Place(const escp::Glyph& glyph);
+  void RefuseALongStream(std::span<const std::uint8_t> bytes) const;
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
   struct LabelInk {

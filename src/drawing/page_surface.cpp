@@ -159,7 +159,7 @@ class PagePerFile : public PageSurface {
     Check(cairo_status(context_.get()), file);
     context_.reset();
     if (format_ == OutputFormat::kPng) {
-      WriteGreyPng(surface_.get(), file);
+      WriteGreyPng(surface_.get(), file, kPngPixelsPerInch);
     } else {
       cairo_surface_finish(surface_.get());
       Check(cairo_surface_status(surface_.get()), file);

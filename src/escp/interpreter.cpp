@@ -44,7 +44,11 @@ class CollectingSink : public GlyphSink {
 }  // namespace
 
 Interpreter::Interpreter(GlyphSink& sink, int printerType)
-    : sink_(sink), model_(ModelOfType(printerType)) {}
+    : sink_(&sink), model_(ModelOfType(printerType)) {}
+
+Interpreter::Interpreter(const Interpreter& other, GlyphSink& sink) : Interpreter(other) {
+  sink_ = &sink;
+}
 
 void Interpreter::SetPrinterType(int printerType) { model_ = ModelOfType(printerType); }
 
@@ -211,7 +215,7 @@ void Interpreter::Print(std::uint8_t code) {
   }
   // A blank leaves no mark unless it is underlined.
   if (code != ' ' || underline_)
-    sink_.Place({code, column_, line_, width, model_.pins, PrintedStyle()});
+    sink_->Place({code, column_, line_, width, model_.pins, PrintedStyle()});
   column_ += width;
 }
 

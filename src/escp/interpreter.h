@@ -28,6 +28,9 @@ class GlyphSink {
 class Interpreter {
  public:
   explicit Interpreter(GlyphSink& sink, int printerType = 1);
+  // A printer in the same state as `other` whose characters go to `sink`: it can read a stream
+  // ahead of the one that draws it.
+  Interpreter(const Interpreter& other, GlyphSink& sink);
 
   // Takes effect for the bytes that follow: the pitch of the head and the units of ESC 3.
   void SetPrinterType(int printerType);
@@ -54,7 +57,7 @@ class Interpreter {
   int CharacterWidth() const;
   Style PrintedStyle() const;
 
-  GlyphSink& sink_;
+  GlyphSink* sink_;
   PrinterModel model_;
 
   // Modes as the commands set them; PrintedStyle resolves how they combine.

@@ -94,14 +94,16 @@ TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
   ASSERT_EQ(RunBatch("-o first.prn disk1", folder), 0);
   const struct {
     std::vector<std::string> pages;
-    std::string failed;  // the page that does not fit in 16 KB; the PNG's first one does
-  } cases[] = {{{"labels.pdf"}, "labels.pdf"}, {{"labels.png", "labels-2.png"}, "labels-2.png"}};
-  for (const auto& [pages, failed] : cases) {
+    std::string failed;  // the page that does not fit in the limit; the PNG's first one does
+    int limit;
+  } cases[] = {{{"labels.pdf"}, "labels.pdf", 4096},
+               {{"labels.png", "labels-2.png"}, "labels-2.png", 16384}};
+  for (const auto& [pages, failed, limit] : cases) {
     SCOPED_TRACE(pages[0]);
     for (const std::string& page : pages) folder.Write(page, "earlier " + page);
     const std::set<std::string> before = folder.Names();
 
-    EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, 16384), 1);
+    EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, limit), 1);
     const std::string errors = Content(folder.Path() / "errors");
     EXPECT_TRUE(errors.starts_with("kestovar-batch: " + pages[0] + ": cannot write " + failed))
         << errors;

@@ -8,6 +8,7 @@
 #include "drawing/drawing_error.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
@@ -147,6 +148,13 @@ TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
     EXPECT_EQ(picture.height, 300) << file;
     EXPECT_GT(picture.inked, 100) << file;
   }
+  // Printed at its own size, a label is as large as the printer's.
+  Render(folder.Path() / "dots.png", "DOTS\r\n", {.look = drawing::Look::kDots});
+  for (const auto& file : {"labels.png", "labels-3.png", "dots.png"}) {
+    const CommandResult resolution = RunShellCommand(
+        "identify -units PixelsPerInch -format '%x %y' '" + (folder.Path() / file).string() + "'");
+    EXPECT_EQ(resolution.output, "300 300") << file;
+  }
 
   const auto svg = folder.Path() / "sheet.SVG";
   Render(svg, "ONE LABEL\r\n", {.sheet = *drawing::FindSheetLayout("a4-2x8"), .outline = true});
@@ -204,6 +212,17 @@ TEST(LabelDocument, FilesItCannotWriteAreErrors) {
   // A small stream that feeds ten thousand inches of paper is no label job.
   const std::string feed = E + "3\xff" + std::string(9000, '\n') + "A";
   EXPECT_TRUE(Contains(thrown([&] { Render(folder.Path() / "long.pdf", feed); }), "10000"));
+}
+
+// A page is written as soon as it is complete, so the refusal must come before the first.
+TEST(LabelDocument, AStreamPastTheMostLabelsIsRefusedBeforeAnyPageIsDrawn) {
+  TempFolder folder;
+  std::string lines = E + "3\xff";
+  for (int line = 0; line < 9000; ++line) lines += "A\r\n";
+  LabelDocument document(folder.Path() / "long.svg", {});
+  EXPECT_THROW(document.AddStream(BytesOf(lines), 1), drawing::DrawingError);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "long.svg"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "long-2.svg"));
 }
 
 }  // namespace
