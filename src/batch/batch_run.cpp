@@ -140,8 +140,9 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
-  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
-                                        parameters.parameters.PrinterTypeParam[0] - '0');
+  // The pages are drawn on as many threads as the label jobs run on.
+  OpenedOutput opened = OpenLabelOutput(
+      options.output, options.sheet, parameters.parameters.PrinterTypeParam[0] - '0', options.jobs);
   if (!opened.output) throw BadArguments{opened.error};
 
   const int images = static_cast<int>(options.images.size());

@@ -34,8 +34,9 @@ struct OpenedOutput {
 // The kind of output the name asks for, opened before any label is made, so that an output
 // that cannot be written is found while nothing has been written. printerType (1 to 4) says
 // how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
-// output with one is refused.
+// output with one is refused. A drawing draws its pages on `threads` threads (0: one a core).
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
-                             const std::optional<drawing::SheetLayout>& sheet, int printerType);
+                             const std::optional<drawing::SheetLayout>& sheet, int printerType,
+                             int threads = 0);
 
 }  // namespace kestovar

@@ -98,7 +98,8 @@ GlyphPainter::GlyphPainter(const MonospaceFont& font, Look look) : font_(font), 
 void GlyphPainter::Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                          std::span<const Glyph> glyphs, Ink ink) {
   if (glyphs.empty()) return;
-  cairo_save(context);
+  // No save and restore: the font and its matrix stay set from one label to the next, and
+  // cairo looks up its scaled font only when they change.
   cairo_set_source_rgb(context, kInk[0], kInk[1], kInk[2]);
   if (look_ == Look::kDots && ink == Ink::kPicture) {
     PaintDots(context, printArea, labelLine, glyphs);
@@ -106,7 +107,6 @@ void GlyphPainter::Paint(cairo_t* context, const Rect& printArea, std::int64_t l
     PaintRuns(context, printArea, labelLine, glyphs, ink);
   }
   PaintUnderlines(context, printArea, labelLine, glyphs);
-  cairo_restore(context);
 }
 
 // Each run of characters on one line in one style is shown at once.

@@ -8,8 +8,6 @@ namespace kestovar::drawing {
 namespace {
 
 constexpr std::int64_t kLabelPitch = escp::kPaperUnitsPerInch;  // 1 inch of paper a label
-constexpr double kOutlineGrey = 0.6;
-constexpr double kOutlineWeight = 0.01;
 
 OutputFormat FormatOrThrow(const std::filesystem::path& path) {
   const std::optional<OutputFormat> format = FormatOfPath(path);
@@ -37,23 +35,16 @@ class ReachSink : public escp::GlyphSink {
   std::int64_t last = -1;
 };
 
-// The label's print area, widened to the label on a sheet: what the paper can carry.
-Rect ClipOf(const SheetLayout& sheet, int place) {
-  const Rect edge = sheet.LabelEdge(place);
-  const Rect area = sheet.PrintArea(place);
-  return {std::min(edge.x, area.x), area.y, std::max(edge.width, area.width), area.height};
-}
-
 }  // namespace
 
 LabelDocument::LabelDocument(const std::filesystem::path& path, const DrawingOptions& options)
     : LabelDocument(path, FormatOrThrow(path), options) {}
 
 LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                             const DrawingOptions& options)
+                             const DrawingOptions& options, KeptPages kept)
     : options_(options),
-      painter_(font_, options.look),
-      surface_(MakePageSurface(path, format, options.sheet.pageWidth, options.sheet.pageHeight)),
+      drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads,
+                                           std::move(kept))),
       placer_(*this),
       interpreter_(placer_) {}
 
@@ -73,14 +64,23 @@ void LabelDocument::Close() {
   if (closed_) return;
   closed_ = true;
   DrawLabelsBefore(std::max<std::int64_t>(NextLabel(), 1));
-  if (page_ != nullptr) surface_->EndPage();
-  page_ = nullptr;
-  surface_->Finish();
+  if (!page_.places.empty()) drawer_->Add(std::move(page_));
+  drawer_->Finish();
+}
+
+int LabelDocument::FinalPages() const {
+  return static_cast<int>(NextLabel() / options_.sheet.LabelsPerPage());
 }
 
 // Read ahead by a printer in the same state, so that a stream that is no label job is refused
 // before any of it is drawn.
 void LabelDocument::RefuseALongStream(std::span<const std::uint8_t> bytes) const {
+  // A byte moves the paper one line at most, of at most 255 units of the coarsest line
+  // spacing, and ink reaches a line below: a stream too short to pass the limit is not read
+  // twice.
+  constexpr std::int64_t kLongestLine = 255 * escp::kPaperUnitsPerInch / 144;
+  const auto bytesFeed = static_cast<std::int64_t>(bytes.size()) * kLongestLine;
+  if (bytesFeed / kLabelPitch + 2 < kMostLabels) return;
   ReachSink reach;
   escp::Interpreter scout(interpreter_, reach);
   scout.Feed(bytes);
@@ -100,8 +100,12 @@ int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
 void LabelDocument::Place(const escp::Glyph& glyph) {
   const Reach reach = ReachOf(glyph);
   for (std::int64_t label = reach.first; label <= reach.last; ++label) {
-    LabelInk& ink = pending_[label];
-    (label == reach.text ? ink.text : ink.overflow).push_back(glyph);
+    // Most characters go on the label of the one before.
+    if (label != placingLabel_ || placing_ == nullptr) {
+      placing_ = &pending_[label];
+      placingLabel_ = label;
+    }
+    (label == reach.text ? placing_->text : placing_->overflow).push_back(glyph);
   }
   lastInkedLabel_ = std::max(lastInkedLabel_, reach.last);
   DrawLabelsBefore(reach.first);
@@ -117,50 +121,28 @@ void LabelDocument::DrawLabelsBefore(std::int64_t label) {
   for (; drawnLabels_ < label; ++drawnLabels_) {
     const auto ink = pending_.find(drawnLabels_);
     if (ink == pending_.end()) {
-      DrawLabel(drawnLabels_, {});
+      PutOnPage(drawnLabels_, {});
     } else {
-      DrawLabel(drawnLabels_, ink->second);
+      PutOnPage(drawnLabels_, std::move(ink->second));
       pending_.erase(ink);
+      if (placingLabel_ == drawnLabels_) placing_ = nullptr;
     }
   }
 }
 
-void LabelDocument::DrawLabel(std::int64_t label, const LabelInk& ink) {
-  const SheetLayout& sheet = options_.sheet;
-  const int place = static_cast<int>(label % sheet.LabelsPerPage());
-  if (page_ == nullptr) BeginPage();
-  const Rect clip = ClipOf(sheet, place);
-  cairo_save(page_);
-  cairo_rectangle(page_, clip.x, clip.y, clip.width, clip.height);
-  cairo_clip(page_);
-  const Rect area = sheet.PrintArea(place);
-  const std::int64_t top = label * kLabelPitch;
-  painter_.Paint(page_, area, top, ink.text,
-                 surface_->DrawsText() ? GlyphPainter::Ink::kText : GlyphPainter::Ink::kPicture);
-  painter_.Paint(page_, area, top, ink.overflow,
-                 surface_->DrawsText() ? GlyphPainter::Ink::kShapes : GlyphPainter::Ink::kPicture);
-  cairo_restore(page_);
-  // The page is complete with its last place: out it goes.
-  if (place == sheet.LabelsPerPage() - 1) {
-    surface_->EndPage();
-    page_ = nullptr;
+// The page goes to be drawn with its last place.
+void LabelDocument::PutOnPage(std::int64_t label, LabelInk ink) {
+  const int perPage = options_.sheet.LabelsPerPage();
+  const int place = static_cast<int>(label % perPage);
+  if (page_.places.empty()) {
+    page_.number = static_cast<int>(label / perPage) + 1;
+    page_.places.resize(perPage);
   }
-}
-
-void LabelDocument::BeginPage() {
-  page_ = surface_->BeginPage();
-  if (!options_.outline) return;
-  cairo_save(page_);
-  cairo_set_source_rgb(page_, kOutlineGrey, kOutlineGrey, kOutlineGrey);
-  cairo_set_line_width(page_, kOutlineWeight);
-  for (int place = 0; place < options_.sheet.LabelsPerPage(); ++place) {
-    const Rect edge = options_.sheet.LabelEdge(place);
-    const double inset = kOutlineWeight / 2;
-    cairo_rectangle(page_, edge.x + inset, edge.y + inset, edge.width - 2 * inset,
-                    edge.height - 2 * inset);
+  page_.places[place] = std::move(ink);
+  if (place == perPage - 1) {
+    drawer_->Add(std::move(page_));
+    page_ = {};
   }
-  cairo_stroke(page_);
-  cairo_restore(page_);
 }
 
 }  // namespace kestovar::drawing

@@ -5,20 +5,22 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drawing/drawing_options.h"
-#include "drawing/glyph_painter.h"
 #include "drawing/monospace_font.h"
 #include "drawing/output_format.h"
-#include "drawing/page_surface.h"
+#include "drawing/page_drawer.h"
+#include "drawing/page_ink.h"
 #include "escp/interpreter.h"
 
 namespace kestovar::drawing {
 
 // A picture of printed labels, written as it is made: the printer's streams go in one after
-// another, and each page is drawn and written out as soon as its last label is complete, so
-// that a batch of any size needs the memory of one page.
+// another, and each page is drawn and written out as soon as its last label is complete, on
+// as many threads as the machine has cores (or `threads`), so that a batch of any size needs
+// the memory of a few pages.
 //
 // The paper is the printer's: one stream follows the other on it, and the printer keeps its
 // modes from one stream to the next. A character is drawn on the label its line lies on (label
@@ -30,8 +32,10 @@ class LabelDocument {
  public:
   // The format from the path's extension; throws DrawingError for any other extension.
   LabelDocument(const std::filesystem::path& path, const DrawingOptions& options);
+  // kept: the first pages as an earlier drawing of the same streams made them, not drawn
+  // again (see FinalPages).
   LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                const DrawingOptions& options);
+                const DrawingOptions& options, KeptPages kept = {});
   ~LabelDocument();
   LabelDocument(const LabelDocument&) = delete;
   LabelDocument& operator=(const LabelDocument&) = delete;
@@ -46,8 +50,12 @@ class LabelDocument {
 
   int LabelCount() const;
   int SkippedCommands() const { return interpreter_.SkippedCommands(); }
-  // The files written, page 1 first (one for a PDF, one a page for PNG and SVG).
-  const std::vector<std::filesystem::path>& Files() const { return surface_->Files(); }
+  // The files written (one for a PDF, one a page drawn for PNG and SVG), first page first.
+  const std::vector<std::filesystem::path>& Files() const { return drawer_->Files(); }
+  // The pages that no stream added after these can change: all their places are taken.
+  int FinalPages() const;
+  // The PDF as written when it was drawn in parts or joined to kept pages; empty otherwise.
+  const std::string& JoinedPdf() const { return drawer_->JoinedPdf(); }
 
   // More labels than any label job prints: a stream that feeds this much paper is not one, and
   // it would flood the disk with pages. AddStream refuses it before drawing any of it.
@@ -67,23 +75,19 @@ class LabelDocument {
   void RefuseALongStream(std::span<const std::uint8_t> bytes) const;
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
-  struct LabelInk {
-    std::vector<escp::Glyph> text;      // the characters whose baseline is on the label
-    std::vector<escp::Glyph> overflow;  // the ink of others that reaches onto it
-  };
-  void DrawLabel(std::int64_t label, const LabelInk& ink);
-  void BeginPage();
+  void PutOnPage(std::int64_t label, LabelInk ink);
 
   DrawingOptions options_;
   MonospaceFont font_;
-  GlyphPainter painter_;
-  std::unique_ptr<PageSurface> surface_;
+  std::unique_ptr<PageDrawer> drawer_;
   Placer placer_;
   escp::Interpreter interpreter_;
   std::map<std::int64_t, LabelInk> pending_;
+  LabelInk* placing_ = nullptr;  // pending_[placingLabel_], while it is there
+  std::int64_t placingLabel_ = -1;
   std::int64_t lastInkedLabel_ = -1;
   std::int64_t drawnLabels_ = 0;
-  cairo_t* page_ = nullptr;
+  PageInk page_;  // the page being filled; no places yet when none is
   bool closed_ = false;
 };
 

@@ -40,14 +40,15 @@ std::uint8_t GreyOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixe
 
 }  // namespace
 
-void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path, double pixelsPerInch) {
+void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path, double pixelsPerInch,
+                  FileOpening opening) {
   cairo_surface_flush(image);
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
 
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenForWriting(path, opening));
   if (!file) throw DrawingError("cannot write " + path.string() + ": " + std::strerror(errno));
   // On the heap: what changes after setjmp must not be the function's own variable.
   const auto problem = std::make_unique<PngProblem>();

@@ -72,6 +72,10 @@ class Interpreter {
   Script script_ = Script::kNone;
   std::optional<int> lineSpacing_;  // the value of ESC 3; none: 1/6 inch, as after power-on
 
+  bool modesChanged_ = true;
+  Style printed_;  // PrintedStyle() since the modes last changed
+  int width_ = 0;  // CharacterWidth() since then
+
   std::int64_t column_ = 0;
   std::int64_t line_ = 0;
   int skipped_ = 0;

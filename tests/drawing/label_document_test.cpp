@@ -3,7 +3,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "drawing/drawing_error.h"
 #include "support/pdf_text.h"
@@ -136,7 +138,13 @@ TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
   {
     LabelDocument document(png, {});
     document.AddStream(BytesOf(E + "3\x12" + Lines(24, "LINE") + "LAST\r\n"), 1);
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "labels-2.png")) << "before Close";
+    // Drawn, on another thread, once its labels are complete: before Close.
+    bool drawn = false;
+    for (int attempt = 0; attempt < 1000 && !drawn; ++attempt) {
+      drawn = ReadPng(folder.Path() / "labels-2.png").inked > 100;
+      if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(drawn) << "before Close";
     document.Close();
     EXPECT_EQ(document.Files(),
               (std::vector<std::filesystem::path>{png, folder.Path() / "labels-2.png",
