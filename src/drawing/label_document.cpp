@@ -43,8 +43,7 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, const DrawingOpt
 LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat format,
                              const DrawingOptions& options, KeptPages kept)
     : options_(options),
-      drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads,
-                                           std::move(kept))),
+      drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads, kept)),
       placer_(*this),
       interpreter_(placer_) {}
 

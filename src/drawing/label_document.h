@@ -32,8 +32,8 @@ class LabelDocument {
  public:
   // The format from the path's extension; throws DrawingError for any other extension.
   LabelDocument(const std::filesystem::path& path, const DrawingOptions& options);
-  // kept: the first pages as an earlier drawing of the same streams made them, not drawn
-  // again (see FinalPages).
+  // kept: the first pages as an earlier drawing of the same streams made them; they are not
+  // drawn again, and the files hold the pages after them (see FinalPages).
   LabelDocument(const std::filesystem::path& path, OutputFormat format,
                 const DrawingOptions& options, KeptPages kept = {});
   ~LabelDocument();
@@ -54,8 +54,9 @@ class LabelDocument {
   const std::vector<std::filesystem::path>& Files() const { return drawer_->Files(); }
   // The pages that no stream added after these can change: all their places are taken.
   int FinalPages() const;
-  // The PDF as written when it was drawn in parts or joined to kept pages; empty otherwise.
+  // The PDF as written when it was drawn in parts; empty otherwise.
   const std::string& JoinedPdf() const { return drawer_->JoinedPdf(); }
+  int DrawnPages() const { return drawer_->DrawnPages(); }
 
   // More labels than any label job prints: a stream that feeds this much paper is not one, and
   // it would flood the disk with pages. AddStream refuses it before drawing any of it.

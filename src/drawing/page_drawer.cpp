@@ -46,13 +46,13 @@ PageDrawer::PageDrawer(const std::filesystem::path& path, OutputFormat format,
       format_(format),
       options_(options),
       font_(font),
-      kept_(std::move(kept)),
+      kept_(kept),
       lastPage_(kept_.pages),
       threads_(ThreadsFor(threads)) {
   const double width = options.sheet.pageWidth;
   const double height = options.sheet.pageHeight;
   const bool pdf = format == OutputFormat::kPdf;
-  if (threads_ == 1 && !(pdf && kept_.pages > 0)) {
+  if (threads_ == 1) {
     painter_ = std::make_unique<PagePainter>(font, options);
     if (pdf) pdf_ = std::make_unique<PdfPages>(path, width, height);
     if (pdf) files_.push_back(path);
@@ -205,11 +205,10 @@ void PageDrawer::Finish() {
   workers_.clear();
   RethrowFailure();
   if (format_ != OutputFormat::kPdf) return;
-  if (kept_.pages == 0 && partPdfs_.size() == 1) {
+  if (partPdfs_.size() == 1) {
     joined_ = std::move(partPdfs_.front());
   } else {
     std::vector<PdfPart> parts;
-    if (kept_.pages > 0) parts.push_back({&kept_.pdf, kept_.pages});
     for (const std::string& part : partPdfs_) parts.push_back({&part, -1});
     joined_ = JoinPdfParts(parts);
   }

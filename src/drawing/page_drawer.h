@@ -18,11 +18,10 @@
 
 namespace kestovar::drawing {
 
-// The first pages of a picture that an earlier drawing of it made and that are not drawn
-// again: a PNG's or SVG's files stay as they are, a PDF's pages are taken from `pdf`.
+// The first pages of a picture that an earlier drawing of it made: they are not drawn again,
+// and the files hold the pages after them (a PDF, those pages alone).
 struct KeptPages {
   int pages = 0;
-  std::string pdf;  // a PDF of those pages, for a PDF
 };
 
 // Draws the pages of one picture as they are complete, on up to `threads` threads, so that the
@@ -48,6 +47,7 @@ class PageDrawer {
   const std::vector<std::filesystem::path>& Files() const { return files_; }
   // The PDF as written, when it was drawn in parts; empty otherwise.
   const std::string& JoinedPdf() const { return joined_; }
+  int DrawnPages() const { return lastPage_ - kept_.pages; }
 
   // Pages a part of a PDF drawn on several threads: each part holds its own fonts.
   static constexpr int kPagesAPart = 8;

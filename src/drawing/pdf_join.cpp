@@ -14,6 +14,37 @@
 
 namespace kestovar::drawing {
 
+namespace {
+
+void SetCreator(QPDF& pdf) {
+  QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("KESTOVAR"));
+  pdf.getTrailer().replaceKey("/Info", info);
+}
+
+std::string Written(QPDF& pdf) {
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  // The parts' streams are cairo's, compressed already: copied as they are.
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.write();
+  const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+std::unique_ptr<QPDF> Read(const std::string& bytes) {
+  auto source = std::make_unique<QPDF>();
+  source->setSuppressWarnings(true);
+  source->processMemoryFile("part", bytes.data(), bytes.size());
+  return source;
+}
+
+[[noreturn]] void ThrowJoinFailure(const std::exception& failure) {
+  throw DrawingError(std::string("cannot join the pages: ") + failure.what());
+}
+
+}  // namespace
+
 std::string JoinPdfParts(const std::vector<PdfPart>& parts) {
   try {
     QPDF joined;
@@ -22,25 +53,52 @@ std::string JoinPdfParts(const std::vector<PdfPart>& parts) {
     // The parts are read as their pages are copied: they stay open until the join is written.
     std::vector<std::unique_ptr<QPDF>> sources;
     for (const PdfPart& part : parts) {
-      auto& source = sources.emplace_back(std::make_unique<QPDF>());
-      source->setSuppressWarnings(true);
-      source->processMemoryFile("part", part.bytes->data(), part.bytes->size());
+      sources.push_back(Read(*part.bytes));
       int taken = 0;
-      for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
+      for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*sources.back()).getAllPages()) {
         if (part.pages >= 0 && taken++ == part.pages) break;
         pages.addPage(page, false);
       }
     }
-    QPDFObjectHandle info = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("KESTOVAR"));
-    joined.getTrailer().replaceKey("/Info", info);
-    QPDFWriter writer(joined);
-    writer.setOutputMemory();
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+    SetCreator(joined);
+    return Written(joined);
   } catch (const std::exception& failure) {
-    throw DrawingError(std::string("cannot join the pages: ") + failure.what());
+    ThrowJoinFailure(failure);
+  }
+}
+
+// The sources stay: the final pages' streams are read from them at every write.
+struct GrowingPdf::Parts {
+  QPDF whole;
+  std::vector<std::unique_ptr<std::string>> bytes;
+  std::vector<std::unique_ptr<QPDF>> sources;
+};
+
+GrowingPdf::GrowingPdf() : parts_(std::make_unique<Parts>()) {
+  parts_->whole.emptyPDF();
+  SetCreator(parts_->whole);
+}
+
+GrowingPdf::~GrowingPdf() = default;
+
+std::string GrowingPdf::Extend(std::string pages, int becomeFinal) {
+  try {
+    auto bytes = std::make_unique<std::string>(std::move(pages));
+    std::unique_ptr<QPDF> source = Read(*bytes);
+    QPDFPageDocumentHelper whole(parts_->whole);
+    std::vector<QPDFPageObjectHelper> provisional;
+    int index = 0;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
+      whole.addPage(page, false);
+      if (index++ >= becomeFinal) provisional.push_back(whole.getAllPages().back());
+    }
+    std::string written = Written(parts_->whole);
+    for (QPDFPageObjectHelper& page : provisional) whole.removePage(page);
+    parts_->bytes.push_back(std::move(bytes));
+    parts_->sources.push_back(std::move(source));
+    return written;
+  } catch (const std::exception& failure) {
+    ThrowJoinFailure(failure);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,24 @@ struct PdfPart {
 
 // The parts' pages in order, as one PDF. Each part keeps its own fonts. Throws DrawingError.
 std::string JoinPdfParts(const std::vector<PdfPart>& parts);
+
+// A PDF that grows at its end, as the pages of a run of jobs are complete: the pages that no
+// later job changes are copied in once, and each version is written with the pages after
+// them. Each piece added keeps its own fonts.
+class GrowingPdf {
+ public:
+  GrowingPdf();
+  ~GrowingPdf();
+  GrowingPdf(const GrowingPdf&) = delete;
+  GrowingPdf& operator=(const GrowingPdf&) = delete;
+
+  // The whole PDF: the final pages so far and then every page of `pages`, whose first
+  // `becomeFinal` pages are final from now on. Throws DrawingError.
+  std::string Extend(std::string pages, int becomeFinal);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace kestovar::drawing

@@ -42,15 +42,20 @@ ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
 // The pages are written in order, so the first one missing ends them.
 ReplacingPicture::~ReplacingPicture() {
   if (committed_) return;
-  RemoveFile(temporary_);
-  for (int page = 2; fs::exists(PageFilePath(temporary_, page)); ++page) {
+  RemoveFile(PageFilePath(temporary_, firstPage_));
+  for (int page = firstPage_ + 1; fs::exists(PageFilePath(temporary_, page)); ++page) {
     RemoveFile(PageFilePath(temporary_, page));
   }
 }
 
+void ReplacingPicture::DrawFromPage(int page) {
+  firstPage_ = page;
+  known_.PutInPlaceBefore(page);
+}
+
 std::error_code ReplacingPicture::Commit(int pages) {
   committed_ = true;
-  for (int page = 1; page <= pages; ++page) {
+  for (int page = firstPage_; page <= pages; ++page) {
     std::error_code failure;
     fs::rename(PageFilePath(temporary_, page), PageFilePath(target_, page), failure);
     if (failure) {

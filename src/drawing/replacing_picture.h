@@ -29,9 +29,14 @@ class ReplacingPicture {
   // Where the document is to be drawn: page 1's temporary file.
   const std::filesystem::path& Temporary() const { return temporary_; }
 
-  // Renames the pages drawn (1 to pages) over the target's, then removes the target's pages
-  // after them that an earlier, longer picture left. A rename that fails leaves the pages
-  // before it in place and removes the temporary ones from it on; its error is returned.
+  // For a PNG or SVG whose pages before `page` are in place from an earlier drawing: only the
+  // pages from it on are drawn, and replace the target's.
+  void DrawFromPage(int page);
+
+  // Renames the pages drawn (1, or DrawFromPage's page, to pages) over the target's, then
+  // removes the target's pages after them that an earlier, longer picture left. A rename that
+  // fails leaves the pages before it in place and removes the temporary ones from it on; its
+  // error is returned.
   std::error_code Commit(int pages);
 
   // A drawing's message with the target's names for the temporary files: what the user asked
@@ -43,6 +48,7 @@ class ReplacingPicture {
   OutputFormat format_;
   std::filesystem::path temporary_;
   TemporaryPicture known_{temporary_};  // after temporary_, which it is made from
+  int firstPage_ = 1;
   bool committed_ = false;
 };
 

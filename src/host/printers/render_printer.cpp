@@ -1,10 +1,14 @@
 #include "host/printers/render_printer.h"
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
+#include "drawing/page_surface.h"
+#include "drawing/pdf_join.h"
 #include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
 #include "platform/failure.h"
@@ -17,6 +21,23 @@ int PrinterTypeNumber(const Text& printerTypeParam) {
   }
   return 1;
 }
+
+namespace {
+
+// The picture just drawn; empty when it cannot be read.
+std::string ReadPicture(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Throws DrawingError.
+void WritePicture(const std::filesystem::path& path, const std::string& bytes) {
+  drawing::CairoFile file(path);
+  file.Write(bytes);
+  file.Close();
+}
+
+}  // namespace
 
 class RenderPrinter::Channel : public ByteSink {
  public:
@@ -40,7 +61,10 @@ class RenderPrinter::Channel : public ByteSink {
 
 RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
                              drawing::DrawingOptions options)
-    : target_(std::move(target)), format_(format), options_(std::move(options)) {}
+    : target_(std::move(target)),
+      format_(format),
+      options_(std::move(options)),
+      growing_(std::make_unique<drawing::GrowingPdf>()) {}
 
 std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType) {
   return std::make_unique<Channel>(*this, printerType);
@@ -51,17 +75,37 @@ void RenderPrinter::Add(Stream stream) {
   Rewrite();
 }
 
+// Only the pages that this job may have changed are drawn: the ones before are final, and
+// a run of many jobs costs the same at every job.
 void RenderPrinter::Rewrite() {
+  const bool pdf = format_ == drawing::OutputFormat::kPdf;
   drawing::ReplacingPicture picture(target_, format_);
-  int pages = 0;
+  if (!pdf && kept_.pages > 0) picture.DrawFromPage(kept_.pages + 1);
+  int pages = 1;
+  int finalPages = 0;
   try {
-    drawing::LabelDocument document(picture.Temporary(), format_, options_);
+    drawing::LabelDocument document(picture.Temporary(), format_, options_, kept_);
     for (const Stream& stream : received_) document.AddStream(stream.bytes, stream.printerType);
     document.Close();
-    pages = static_cast<int>(document.Files().size());
+    // A job that adds no label leaves the picture as it is.
+    if (document.DrawnPages() == 0) return;
+    finalPages = document.FinalPages();
+    if (pdf) {
+      std::string drawn =
+          document.JoinedPdf().empty() ? ReadPicture(picture.Temporary()) : document.JoinedPdf();
+      WritePicture(picture.Temporary(),
+                   growing_->Extend(std::move(drawn), finalPages - kept_.pages));
+    } else {
+      pages = kept_.pages + static_cast<int>(document.Files().size());
+    }
   } catch (const drawing::DrawingError&) {
-    throw HostFailure{PrinterOpenFailure(errno)};
+    const int error = errno;
+    // What the pages in hand are is no longer sure: the next job draws them all.
+    kept_ = {};
+    growing_ = std::make_unique<drawing::GrowingPdf>();
+    throw HostFailure{PrinterOpenFailure(error)};
   }
+  kept_.pages = finalPages;
   if (const std::error_code failure = picture.Commit(pages)) {
     throw HostFailure{PrinterFailure(failure.value())};
   }

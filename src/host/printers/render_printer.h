@@ -8,6 +8,8 @@
 
 #include "drawing/drawing_options.h"
 #include "drawing/output_format.h"
+#include "drawing/page_drawer.h"
+#include "drawing/pdf_join.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
 
@@ -22,9 +24,11 @@ int PrinterTypeNumber(const Text& printerTypeParam);
 
 // A printer that draws: what the port receives becomes a picture of the printed labels in a
 // PDF, PNG or SVG file. Every close of the channel adds what it received (with the printer type
-// of its opening) and writes the whole picture of the run anew, into temporary files beside
-// the target that are then renamed over it, so that the target is always a complete picture.
-// The first close of a run replaces what an earlier run left there.
+// of its opening) and writes the picture of the run anew, into temporary files beside the
+// target that are then renamed over it, so that the target is always a complete picture. The
+// pages that no later job can change (all their labels are there) are drawn once: a later
+// close draws only the pages from the last one on. The first close of a run replaces what an
+// earlier run left there.
 class RenderPrinter {
  public:
   RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
@@ -47,6 +51,8 @@ class RenderPrinter {
   drawing::OutputFormat format_;
   drawing::DrawingOptions options_;
   std::vector<Stream> received_;
+  drawing::KeptPages kept_;                       // the final pages, in place in the target
+  std::unique_ptr<drawing::GrowingPdf> growing_;  // a PDF's final pages
 };
 
 }  // namespace kestovar
