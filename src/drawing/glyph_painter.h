@@ -40,11 +40,31 @@ class GlyphPainter {
                  std::span<const escp::Glyph> glyphs);
   void PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                        std::span<const escp::Glyph> glyphs);
+  void AppendDots(cairo_t* pen, const escp::Glyph& glyph, double x, double y);
+  void PaintDotMask(cairo_t* context, const escp::Glyph& glyph, double left, double top);
+  void PaintDotShape(cairo_t* context, const escp::Glyph& glyph, double left, double top);
   const Dots& DotsOf(const escp::Glyph& glyph);
+
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  };
+  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
   const MonospaceFont& font_;
   Look look_;
   std::map<std::uint64_t, Dots> dotCache_;
+  std::map<std::uint64_t, Surface> maskCache_;  // a character's dots at a place in a pixel
+  struct FaceDeleter {
+    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+  };
+  struct DotFont {
+    GlyphPainter* painter = nullptr;
+    escp::Glyph model;  // the style; its code is the glyph's
+    std::unique_ptr<cairo_font_face_t, FaceDeleter> face;
+  };
+  static cairo_status_t RenderDotGlyph(cairo_scaled_font_t* font, unsigned long index, cairo_t* pen,
+                                       cairo_text_extents_t* extents);
+  std::map<std::uint64_t, std::unique_ptr<DotFont>> dotFonts_;  // by the style of the dots
 };
 
 }  // namespace kestovar::drawing

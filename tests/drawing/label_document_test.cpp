@@ -233,5 +233,31 @@ TEST(LabelDocument, AStreamPastTheMostLabelsIsRefusedBeforeAnyPageIsDrawn) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "long-2.svg"));
 }
 
+// A letter sheet of dots is one use of a character's dots at each place: a file that the
+// strict readers open.
+TEST(LabelDocument, ASheetOfDotsIsASvgThatReadersOpen) {
+  TempFolder folder;
+  const auto svg = folder.Path() / "dots.svg";
+  std::string names;
+  for (int name = 1; name <= 9; ++name) names += "NAME" + std::to_string(name) + ".TXT\r\n";
+  LabelDocument document(
+      svg, {.sheet = *drawing::FindSheetLayout("letter-2x10"), .look = drawing::Look::kDots});
+  for (int label = 0; label < 20; ++label) {
+    document.AddStream(
+        BytesOf(E + "3\x12" + E + "E" + E + "GDISKETTE DIRECTORY" + E + "F" + E + "H\r\n" + names),
+        1);
+  }
+  document.Close();
+  ASSERT_EQ(document.Files().size(), 1u);
+  EXPECT_LT(std::filesystem::file_size(svg), 2000000u);
+  for (const std::string& reader :
+       {std::string("xmllint --noout"),
+        "rsvg-convert -o '" + (folder.Path() / "dots.png").string() + "'"}) {
+    const CommandResult read = RunShellCommand(reader + " '" + svg.string() + "' 2>&1");
+    EXPECT_EQ(read.status, 0) << reader << ": " << read.output;
+  }
+  EXPECT_GT(ReadPng(folder.Path() / "dots.png").inked, 20000) << "rsvg-convert drew the dots";
+}
+
 }  // namespace
 }  // namespace kestovar::testing

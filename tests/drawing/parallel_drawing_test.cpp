@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <tuple>
 
 #include "drawing/label_document.h"
@@ -43,13 +42,6 @@ std::vector<std::filesystem::path> Draw(const std::filesystem::path& path, Drawi
   return document.Files();
 }
 
-// The SVG, less the number cairo gives each surface it makes in the process.
-std::string Svg(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string svg{std::istreambuf_iterator<char>(in), {}};
-  return std::regex_replace(svg, std::regex("id=\"surface[0-9]+\""), "id=\"surface\"");
-}
-
 // The pixels, row by row, without the padding at each row's end.
 std::string Pixels(const std::filesystem::path& png) {
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
@@ -64,6 +56,14 @@ std::string Pixels(const std::filesystem::path& png) {
   }
   cairo_surface_destroy(image);
   return pixels;
+}
+
+// The SVG drawn by librsvg at 300 pixels an inch.
+std::string SvgPixels(const std::filesystem::path& svg) {
+  const std::filesystem::path png = svg.string() + ".png";
+  const CommandResult drawn = RunShellCommand("rsvg-convert -d 300 -p 300 -o '" + png.string() +
+                                              "' '" + svg.string() + "' 2>&1");
+  return drawn.status == 0 ? Pixels(png) : "";
 }
 
 TEST(ParallelDrawing, APdfHasEveryWordWhereOneThreadPutsIt) {
@@ -109,9 +109,11 @@ TEST(ParallelDrawing, PngAndSvgPagesAreThoseOfOneThread) {
           ASSERT_FALSE(pixels.empty());
           EXPECT_TRUE(Pixels(many[page]) == pixels) << "page " << page + 1;
         } else {
-          const std::string svg = Svg(one[page]);
-          EXPECT_GT(svg.size(), 5000u) << "ink on page " << page + 1;
-          EXPECT_TRUE(Svg(many[page]) == svg) << "page " << page + 1;
+          // As a reader draws them: cairo may define a page's shapes differently when the
+          // same thread drew other pages before it.
+          const std::string pixels = SvgPixels(one[page]);
+          ASSERT_FALSE(pixels.empty());
+          EXPECT_TRUE(SvgPixels(many[page]) == pixels) << "page " << page + 1;
         }
       }
     }

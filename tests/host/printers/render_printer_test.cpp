@@ -165,7 +165,7 @@ TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
     std::ifstream in(path, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     // cairo numbers the surfaces of the process; an SVG names its own by that number.
-    return std::regex_replace(text, std::regex("id=\"surface[0-9]+\""), "id=\"surface\"");
+    return std::regex_replace(text, std::regex("surface[0-9]+"), "surface");
   };
   std::vector<std::string> jobs;
   for (int job = 0; job < 24; ++job) jobs.push_back(PrintedStream({.names = 1 + job * 29 % 80}));
