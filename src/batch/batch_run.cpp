@@ -24,6 +24,7 @@
 #include "host/drives/host_drives.h"
 #include "host/machine/host_machine.h"
 #include "platform/failure.h"
+#include "ui/numeric_value.h"
 
 namespace kestovar {
 namespace {
@@ -147,9 +148,11 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
-  // The pages are drawn on as many threads as the label jobs run on.
-  OpenedOutput opened = OpenLabelOutput(
-      options.output, options.sheet, parameters.parameters.PrinterTypeParam[0] - '0', options.jobs);
+  // The labels stand where the tab puts the print; the pages are drawn on as many threads as
+  // the label jobs run on.
+  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
+                                        parameters.parameters.PrinterTypeParam[0] - '0',
+                                        NumericValue(parameters.parameters.TabParam), options.jobs);
   if (!opened.output) throw BadArguments{opened.error};
 
   const int images = static_cast<int>(options.images.size());
@@ -181,8 +184,16 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
       outputFailure = failure.message;
     }
   }
+  const int outside = opened.output->CharactersOutside();
   opened.output.reset();
   report.Summarise(summary);
+  if (outside > 0) {
+    Complain(environment.errors, kCommand,
+             "warning: " + std::to_string(outside) +
+                 (outside == 1 ? " character reaches past the edge of its label and is"
+                               : " characters reach past the edge of their label and are") +
+                 " cut there");
+  }
   if (!outputFailure.empty()) {
     Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
     return kSomeRefused;

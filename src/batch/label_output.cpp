@@ -53,15 +53,15 @@ class DrawnOutput : public LabelOutput {
  public:
   // Throws OutputFailure.
   DrawnOutput(const fs::path& path, drawing::OutputFormat format,
-              const drawing::DrawingOptions& options, int printerType)
-      : picture_(path, format), printerType_(printerType) {
+              const drawing::DrawingOptions& options, int printerType, int tab)
+      : picture_(path, format), printerType_(printerType), tab_(tab) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
     });
   }
 
   void Add(const Bytes& stream) override {
-    Guarded([&] { document_->AddStream(stream, printerType_); });
+    Guarded([&] { document_->AddStream(stream, printerType_, tab_); });
   }
   void Finish() override {
     Guarded([&] { document_->Close(); });
@@ -70,6 +70,7 @@ class DrawnOutput : public LabelOutput {
       throw OutputFailure{failure.message()};
     }
   }
+  int CharactersOutside() const override { return document_->CharactersOutside(); }
 
  private:
   template <typename F>
@@ -85,6 +86,7 @@ class DrawnOutput : public LabelOutput {
   // Dropped before the picture, which removes what it wrote unless the batch was complete.
   std::unique_ptr<drawing::LabelDocument> document_;
   int printerType_;
+  int tab_;
 };
 
 std::string Problem(const fs::path& path, const std::string& what) {
@@ -123,13 +125,14 @@ OpenedOutput OpenStreamOutput(const fs::path& path, bool exists, const struct st
 }
 
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
-                             const drawing::SheetLayout& sheet, int printerType, int threads) {
+                             const drawing::SheetLayout& sheet, int printerType, int tab,
+                             int threads) {
   if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
   try {
     drawing::DrawingOptions options;
     options.sheet = sheet;
     options.threads = threads;
-    return {std::make_unique<DrawnOutput>(path, format, options, printerType), ""};
+    return {std::make_unique<DrawnOutput>(path, format, options, printerType, tab), ""};
   } catch (const OutputFailure& failure) {
     return {nullptr, Problem(path, failure.message)};
   }
@@ -138,12 +141,12 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
 }  // namespace
 
 OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<drawing::SheetLayout>& sheet,
-                             int printerType, int threads) {
+                             int printerType, int tab, int threads) {
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
   if (const std::optional<drawing::OutputFormat> format = drawing::FormatOfPath(path)) {
-    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType,
+    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType, tab,
                            threads);
   }
   if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};

@@ -24,6 +24,8 @@ class LabelOutput {
   // Makes the output whole; throws OutputFailure. An output dropped without Finish, or whose
   // Finish failed, leaves no file of its own behind, and an earlier file of its name as it was.
   virtual void Finish() = 0;
+  // The characters of a drawing that reach past the edge of their label, cut there.
+  virtual int CharactersOutside() const { return 0; }
 };
 
 struct OpenedOutput {
@@ -33,10 +35,11 @@ struct OpenedOutput {
 
 // The kind of output the name asks for, opened before any label is made, so that an output
 // that cannot be written is found while nothing has been written. printerType (1 to 4) says
-// how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
-// output with one is refused. A drawing draws its pages on `threads` threads (0: one a core).
+// how a drawing reads the streams, and tab (the horizontal tab) where its labels stand; a
+// drawing without a sheet is on the strip, and a stream output with one is refused. A drawing
+// draws its pages on `threads` threads (0: one a core).
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
                              const std::optional<drawing::SheetLayout>& sheet, int printerType,
-                             int threads = 0);
+                             int tab = 0, int threads = 0);
 
 }  // namespace kestovar

@@ -8,6 +8,8 @@ namespace kestovar::drawing {
 namespace {
 
 constexpr std::int64_t kLabelPitch = escp::kPaperUnitsPerInch;  // 1 inch of paper a label
+// A tab step moves the print one pica column: the first heading line's blanks are pica.
+constexpr std::int64_t kTabStep = escp::kColumnUnitsPerInch / 10;
 
 OutputFormat FormatOrThrow(const std::filesystem::path& path) {
   const std::optional<OutputFormat> format = FormatOfPath(path);
@@ -49,8 +51,9 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat for
 
 LabelDocument::~LabelDocument() = default;
 
-void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerType) {
+void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab) {
   if (closed_) throw DrawingError("the document is closed");
+  tabColumns_ = static_cast<std::int64_t>(tab) * kTabStep;
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
   RefuseALongStream(bytes);
@@ -96,7 +99,11 @@ int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
 // A character that runs across a label's edge is drawn on both labels, as the paper carries
 // it, and is the text of the one its baseline is on. Labels before the one the paper has
 // reached can take no more characters.
-void LabelDocument::Place(const escp::Glyph& glyph) {
+void LabelDocument::Place(const escp::Glyph& printed) {
+  // The label stands where the tab puts the print.
+  escp::Glyph glyph = printed;
+  glyph.column -= tabColumns_;
+  if (OutsideLabel(options_.sheet, glyph)) ++charactersOutside_;
   const Reach reach = ReachOf(glyph);
   for (std::int64_t label = reach.first; label <= reach.last; ++label) {
     // Most characters go on the label of the one before.

@@ -41,15 +41,19 @@ class LabelDocument {
   LabelDocument& operator=(const LabelDocument&) = delete;
 
   // One job's bytes, printed by a printer of the given type (1 to 4), from the top of the first
-  // label after the ones before. Throws DrawingError, and for a stream that runs past
-  // kMostLabels labels before anything of it is drawn.
-  void AddStream(std::span<const std::uint8_t> bytes, int printerType);
+  // label after the ones before. The print is `tab` pica columns right of the head's home (the
+  // program's horizontal tab), where the labels stand. Throws DrawingError, and for a stream
+  // that runs past kMostLabels labels before anything of it is drawn.
+  void AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab = 0);
   // Draws what is left and completes the files; a document without labels gets one empty
   // label. Throws DrawingError.
   void Close();
 
   int LabelCount() const;
   int SkippedCommands() const { return interpreter_.SkippedCommands(); }
+  // The characters that reach past the left or right edge of their label: cut there, and no
+  // part of a PDF's text.
+  int CharactersOutside() const { return charactersOutside_; }
   // The files written (one for a PDF, one a page drawn for PNG and SVG), first page first.
   const std::vector<std::filesystem::path>& Files() const { return drawer_->Files(); }
   // The pages that no stream added after these can change: all their places are taken.
@@ -72,7 +76,7 @@ class LabelDocument {
     LabelDocument& document_;
   };
 
-  void Place(const escp::Glyph& glyph);
+  void Place(const escp::Glyph& printed);
   void RefuseALongStream(std::span<const std::uint8_t> bytes) const;
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
@@ -88,7 +92,9 @@ class LabelDocument {
   std::int64_t placingLabel_ = -1;
   std::int64_t lastInkedLabel_ = -1;
   std::int64_t drawnLabels_ = 0;
-  PageInk page_;  // the page being filled; no places yet when none is
+  PageInk page_;                 // the page being filled; no places yet when none is
+  std::int64_t tabColumns_ = 0;  // of the stream being read
+  int charactersOutside_ = 0;
   bool closed_ = false;
 };
 

@@ -17,6 +17,17 @@ Rect ClipOf(const SheetLayout& sheet, int place) {
 
 }  // namespace
 
+bool OutsideLabel(const SheetLayout& sheet, const escp::Glyph& glyph) {
+  const Rect clip = ClipOf(sheet, 0);
+  const Rect area = sheet.PrintArea(0);
+  const double left =
+      area.x + kHeadHomeMargin + static_cast<double>(glyph.column) / escp::kColumnUnitsPerInch;
+  const double right = left + static_cast<double>(glyph.width) / escp::kColumnUnitsPerInch;
+  // A hair of tolerance: the last column of a full line ends on the edge.
+  constexpr double kTolerance = 1e-9;
+  return left < clip.x - kTolerance || right > clip.x + clip.width + kTolerance;
+}
+
 PagePainter::PagePainter(const MonospaceFont& font, const DrawingOptions& options)
     : options_(options), glyphs_(font, options.look) {}
 
@@ -53,10 +64,23 @@ void PagePainter::PaintLabel(cairo_t* context, int page, int place, const LabelI
   const Rect area = sheet.PrintArea(place);
   const std::int64_t label = static_cast<std::int64_t>(page - 1) * sheet.LabelsPerPage() + place;
   const std::int64_t top = label * escp::kPaperUnitsPerInch;
-  glyphs_.Paint(context, area, top, ink.text,
-                drawsText ? GlyphPainter::Ink::kText : GlyphPainter::Ink::kPicture);
-  glyphs_.Paint(context, area, top, ink.overflow,
-                drawsText ? GlyphPainter::Ink::kShapes : GlyphPainter::Ink::kPicture);
+  if (!drawsText) {
+    glyphs_.Paint(context, area, top, ink.text, GlyphPainter::Ink::kPicture);
+    glyphs_.Paint(context, area, top, ink.overflow, GlyphPainter::Ink::kPicture);
+    return;
+  }
+  // What is cut at the label's edge is ink, not text: its text would lie over the next label.
+  const auto isCut = [&](const escp::Glyph& glyph) { return OutsideLabel(sheet, glyph); };
+  if (std::none_of(ink.text.begin(), ink.text.end(), isCut)) {
+    glyphs_.Paint(context, area, top, ink.text, GlyphPainter::Ink::kText);
+  } else {
+    std::vector<escp::Glyph> inside;
+    std::vector<escp::Glyph> cut;
+    for (const escp::Glyph& glyph : ink.text) (isCut(glyph) ? cut : inside).push_back(glyph);
+    glyphs_.Paint(context, area, top, inside, GlyphPainter::Ink::kText);
+    glyphs_.Paint(context, area, top, cut, GlyphPainter::Ink::kShapes);
+  }
+  glyphs_.Paint(context, area, top, ink.overflow, GlyphPainter::Ink::kShapes);
 }
 
 }  // namespace kestovar::drawing

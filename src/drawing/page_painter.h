@@ -9,6 +9,9 @@
 
 namespace kestovar::drawing {
 
+// Whether the character reaches past the left or right edge of the paper its label covers.
+bool OutsideLabel(const SheetLayout& sheet, const escp::Glyph& glyph);
+
 // Paints whole pages of labels on a context in inches from the page's top-left corner. Each
 // thread that draws has its own: the glyph caches are not shared.
 class PagePainter {

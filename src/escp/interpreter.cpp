@@ -175,6 +175,7 @@ bool Interpreter::Execute(std::uint8_t command, std::uint8_t parameter) {
       return true;
     case '3':
       lineSpacing_ = parameter;
+      spacingsUsed_.set(parameter);
       return true;
     case 'E':
       emphasized_ = true;

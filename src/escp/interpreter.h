@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +43,8 @@ class Interpreter {
 
   std::int64_t PaperPosition() const { return line_; }
   int SkippedCommands() const { return skipped_; }
+  // The values of ESC 3 received: each printer type sets line spacings of its own.
+  const std::bitset<256>& LineSpacingsUsed() const { return spacingsUsed_; }
 
  private:
   enum class Phase { kText, kCommand, kParameters, kData, kList };
@@ -79,6 +82,7 @@ class Interpreter {
   std::int64_t column_ = 0;
   std::int64_t line_ = 0;
   int skipped_ = 0;
+  std::bitset<256> spacingsUsed_;
 
   Phase phase_ = Phase::kText;
   std::uint8_t command_ = 0;

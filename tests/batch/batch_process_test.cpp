@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "support/background_command.h"
+#include "support/pdf_text.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 
@@ -158,6 +159,27 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
     EXPECT_EQ(folder.Names(), before);
     EXPECT_EQ(folder.Read(output), "earlier");
+  }
+}
+
+// The labels stand where the parameter file's tab puts the print: every name is on the picture
+// at any tab, as it is on paper.
+TEST(BatchProcess, TheDrawingKnowsTheTab) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "disk");
+  for (int name = 1; name <= 40; ++name) {
+    folder.Write("disk/NAME" + std::to_string(name) + ".TXT", "x");
+  }
+  for (const int tab : {0, 5, 10}) {
+    SCOPED_TRACE(tab);
+    folder.Write("PARAMS", std::to_string(tab) + "\r\n1\r\n0\r\nLPT1\r\nC\r\n");
+    ASSERT_EQ(RunBatch("--params PARAMS -o labels.pdf disk", folder), 0);
+    EXPECT_EQ(Content(folder.Path() / "errors"), "");
+    std::set<std::string> found;
+    for (const PdfWord& word : PdfWords(folder.Path() / "labels.pdf")) found.insert(word.text);
+    for (int name = 1; name <= 40; ++name) {
+      EXPECT_TRUE(found.contains("NAME" + std::to_string(name) + ".TXT")) << name;
+    }
   }
 }
 

@@ -158,5 +158,41 @@ TEST(ProgramJobs, AFullSheetIsASmallCleanPdf) {
   EXPECT_EQ(NamesIn(text).size(), 720u);
 }
 
+// The tab moves the print right of the head's home, and the label stands there: every name
+// of the job is on its label at any tab, and what a large tab still pushes past the label's
+// edge is counted and is no text over the next label.
+TEST(ProgramJobs, TheLabelStandsWhereTheTabPutsThePrint) {
+  for (const char* sheetName : {"strip", "letter-2x10"}) {
+    for (const int tab : {0, 2, 5, 10, 40}) {
+      SCOPED_TRACE(::testing::Message() << sheetName << ", tab " << tab);
+      const SheetLayout sheet = *drawing::FindSheetLayout(sheetName);
+      TempFolder folder;
+      const std::filesystem::path pdf = folder.Path() / "tab.pdf";
+      LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
+      document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 1, .tab = tab})), 1, tab);
+      document.Close();
+      ASSERT_EQ(document.LabelCount(), 2);
+      for (int label = 0; label < 2; ++label) {
+        const int page = label / sheet.LabelsPerPage() + 1;
+        const std::string text = PdfText(pdf, page, AreaOfLabel(sheet, label));
+        if (tab < 40) {
+          EXPECT_EQ(NamesIn(text), NamesOfLabel(40, label)) << "label " << label + 1;
+        }
+        EXPECT_NE(text.find(kJobDate), std::string::npos) << "label " << label + 1;
+      }
+      EXPECT_EQ(document.CharactersOutside() > 0, tab == 40);
+      for (const PdfWord& word : PdfWords(pdf)) {
+        bool inside = false;
+        for (int place = 0; place < sheet.LabelsPerPage(); ++place) {
+          const PdfArea area = AreaOfLabel(sheet, place);
+          inside =
+              inside || (word.xMin >= area.x - 0.01 && word.xMax <= area.x + area.width + 0.01);
+        }
+        EXPECT_TRUE(inside) << word.text << " from " << word.xMin << " to " << word.xMax;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestovar::testing

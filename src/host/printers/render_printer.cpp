@@ -41,7 +41,8 @@ void WritePicture(const std::filesystem::path& path, const std::string& bytes) {
 
 class RenderPrinter::Channel : public ByteSink {
  public:
-  Channel(RenderPrinter& printer, int printerType) : printer_(printer), stream_{printerType, {}} {}
+  Channel(RenderPrinter& printer, int printerType, int tab)
+      : printer_(printer), stream_{printerType, tab, {}} {}
 
   void Write(std::span<const std::uint8_t> bytes) override {
     stream_.bytes.insert(stream_.bytes.end(), bytes.begin(), bytes.end());
@@ -66,8 +67,8 @@ RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat
       options_(std::move(options)),
       growing_(std::make_unique<drawing::GrowingPdf>()) {}
 
-std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType) {
-  return std::make_unique<Channel>(*this, printerType);
+std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType, int tab) {
+  return std::make_unique<Channel>(*this, printerType, tab);
 }
 
 void RenderPrinter::Add(Stream stream) {
@@ -85,7 +86,8 @@ void RenderPrinter::Rewrite() {
   int finalPages = 0;
   try {
     drawing::LabelDocument document(picture.Temporary(), format_, options_, kept_);
-    for (const Stream& stream : received_) document.AddStream(stream.bytes, stream.printerType);
+    for (const Stream& stream : received_)
+      document.AddStream(stream.bytes, stream.printerType, stream.tab);
     document.Close();
     // A job that adds no label leaves the picture as it is.
     if (document.DrawnPages() == 0) return;

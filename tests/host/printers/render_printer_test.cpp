@@ -214,6 +214,17 @@ TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
   }
 }
 
+// The program's tab moves the print right; the drawing puts its labels there.
+TEST(RenderPrinter, TheLabelsStandWhereTheTabPutsThePrint) {
+  TempFolder folder;
+  DrawingMachine machine((folder / "tab.pdf").string());
+  machine.printers.SetTabSource([] { return 10; });
+  machine.Print({.names = 40, .type = 1, .tab = 10});
+  std::set<std::string> found;
+  for (const PdfWord& word : PdfWords(folder / "tab.pdf")) found.insert(word.text);
+  for (const std::string& name : JobNames(40)) EXPECT_TRUE(found.contains(name)) << name;
+}
+
 TEST(RenderPrinter, TypeNumbers) {
   EXPECT_EQ(PrinterTypeNumber("1"), 1);
   EXPECT_EQ(PrinterTypeNumber("4"), 4);
