@@ -90,32 +90,36 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) 
 
 std::string RenderHelpText() {
   return R"(Usage: kestovar-render [OPTION]... IN.PRN OUT.pdf|OUT.png|OUT.svg
-Draws the labels that an ESC/P printer would print from the bytes it was sent (such as a file
-that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels or on a sheet of labels.
+Draws the labels that an ESC/P printer would print from the bytes it was sent
+(such as a file that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels
+or on a sheet of labels.
 
-  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters; it gives the
-                  unit of the line spacing: 1/216 inch for types 1 and 3, 1/144 for
-                  type 2, 1/180 for type 4 (default: the type whose line spacings the
-                  stream uses; 1, with a warning, when they fit none or several)
-  --tab N         the horizontal tab of KESTOVAR's parameters, 0 to 40: the labels stand
-                  N pica columns to the right of the print head's home (default: the
-                  blanks before the stream's first heading, less one)
+  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters; it
+                  gives the unit of the line spacing: 1/216 inch for types 1
+                  and 3, 1/144 for type 2, 1/180 for type 4 (default: the type
+                  whose line spacings the stream uses; 1, with a warning, when
+                  they fit none or several)
+  --tab N         the horizontal tab of KESTOVAR's parameters, 0 to 40: the
+                  labels stand N pica columns right of the print head's home
+                  (default: the blanks before the stream's first heading, less
+                  one)
   --sheet NAME    strip (default): one page a label, 3 1/2 x 1 inch;
                   letter-2x10: US letter sheets of 20 labels 4 x 1 inch;
                   a4-2x8: A4 sheets of 16 labels 99.1 x 33.9 mm
   --outline       draw each label's edge, to test the alignment on plain paper
-  --look LOOK     font (default): the characters in a monospace font; dots: the print
-                  head's dots (PNG and SVG; a PDF keeps its characters as text)
+  --look LOOK     font (default): the characters in a monospace font; dots: the
+                  print head's dots (PNG and SVG; a PDF keeps its characters as
+                  text)
   -h, --help      show this help and exit
   -V, --version   show the version and exit
 
-A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png, page 2
-OUT-2.png, and so on. A stream that runs past 10000 labels is refused before anything is
-drawn. Characters that still reach past the edge of their label are cut there, and
-counted in a warning.
+A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png,
+page 2 OUT-2.png, and so on. A stream that runs past 10000 labels is refused
+before anything is drawn. Characters that still reach past the edge of their
+label are cut there, and counted in a warning.
 
-Exit status: 0 when the picture is written, 1 when the stream cannot be read or the picture
-cannot be written, 2 for bad arguments.
+Exit status: 0 when the picture is written, 1 when the stream cannot be read or
+the picture cannot be written, 2 for bad arguments.
 )";
 }
 
