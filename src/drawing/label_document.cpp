@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::int64_t kLabelPitch = escp::kPaperUnitsPerInch;  // 1 inch of paper a label
 // A tab step moves the print one pica column: the first heading line's blanks are pica.
+constexpr std::size_t kGlyphsOfAFullLabel = 512;
 constexpr std::int64_t kTabStep = escp::kColumnUnitsPerInch / 10;
 
 OutputFormat FormatOrThrow(const std::filesystem::path& path) {
@@ -45,6 +46,7 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, const DrawingOpt
 LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat format,
                              const DrawingOptions& options, KeptPages kept)
     : options_(options),
+      columns_(options.sheet),
       drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads, kept)),
       placer_(*this),
       interpreter_(placer_) {}
@@ -103,13 +105,15 @@ void LabelDocument::Place(const escp::Glyph& printed) {
   // The label stands where the tab puts the print.
   escp::Glyph glyph = printed;
   glyph.column -= tabColumns_;
-  if (OutsideLabel(options_.sheet, glyph)) ++charactersOutside_;
+  if (columns_.Outside(glyph)) ++charactersOutside_;
   const Reach reach = ReachOf(glyph);
   for (std::int64_t label = reach.first; label <= reach.last; ++label) {
     // Most characters go on the label of the one before.
     if (label != placingLabel_ || placing_ == nullptr) {
       placing_ = &pending_[label];
       placingLabel_ = label;
+      // Room for a full label of names at once, rather than growing a character at a time.
+      if (placing_->text.capacity() == 0) placing_->text.reserve(kGlyphsOfAFullLabel);
     }
     (label == reach.text ? placing_->text : placing_->overflow).push_back(glyph);
   }

@@ -13,6 +13,7 @@
 #include "drawing/output_format.h"
 #include "drawing/page_drawer.h"
 #include "drawing/page_ink.h"
+#include "drawing/page_painter.h"
 #include "escp/interpreter.h"
 
 namespace kestovar::drawing {
@@ -83,6 +84,7 @@ class LabelDocument {
   void PutOnPage(std::int64_t label, LabelInk ink);
 
   DrawingOptions options_;
+  LabelColumns columns_;
   MonospaceFont font_;
   std::unique_ptr<PageDrawer> drawer_;
   Placer placer_;

@@ -17,19 +17,17 @@ Rect ClipOf(const SheetLayout& sheet, int place) {
 
 }  // namespace
 
-bool OutsideLabel(const SheetLayout& sheet, const escp::Glyph& glyph) {
+LabelColumns::LabelColumns(const SheetLayout& sheet) {
   const Rect clip = ClipOf(sheet, 0);
-  const Rect area = sheet.PrintArea(0);
-  const double left =
-      area.x + kHeadHomeMargin + static_cast<double>(glyph.column) / escp::kColumnUnitsPerInch;
-  const double right = left + static_cast<double>(glyph.width) / escp::kColumnUnitsPerInch;
-  // A hair of tolerance: the last column of a full line ends on the edge.
-  constexpr double kTolerance = 1e-9;
-  return left < clip.x - kTolerance || right > clip.x + clip.width + kTolerance;
+  const double home = sheet.PrintArea(0).x + kHeadHomeMargin;
+  // A hair of room: the last column of a full line ends on the edge.
+  constexpr double kRoom = 1e-6;
+  first_ = (clip.x - home) * escp::kColumnUnitsPerInch - kRoom;
+  last_ = (clip.x + clip.width - home) * escp::kColumnUnitsPerInch + kRoom;
 }
 
 PagePainter::PagePainter(const MonospaceFont& font, const DrawingOptions& options)
-    : options_(options), glyphs_(font, options.look) {}
+    : options_(options), columns_(options.sheet), glyphs_(font, options.look) {}
 
 void PagePainter::Paint(cairo_t* context, const PageInk& page, bool drawsText) {
   if (options_.outline) PaintOutlines(context);
@@ -70,7 +68,7 @@ void PagePainter::PaintLabel(cairo_t* context, int page, int place, const LabelI
     return;
   }
   // What is cut at the label's edge is ink, not text: its text would lie over the next label.
-  const auto isCut = [&](const escp::Glyph& glyph) { return OutsideLabel(sheet, glyph); };
+  const auto isCut = [&](const escp::Glyph& glyph) { return columns_.Outside(glyph); };
   if (std::none_of(ink.text.begin(), ink.text.end(), isCut)) {
     glyphs_.Paint(context, area, top, ink.text, GlyphPainter::Ink::kText);
   } else {

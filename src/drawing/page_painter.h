@@ -9,8 +9,20 @@
 
 namespace kestovar::drawing {
 
-// Whether the character reaches past the left or right edge of the paper its label covers.
-bool OutsideLabel(const SheetLayout& sheet, const escp::Glyph& glyph);
+// The columns the paper of a label covers, from the print head's home: a character that
+// reaches past them is cut at the label's edge.
+class LabelColumns {
+ public:
+  explicit LabelColumns(const SheetLayout& sheet);
+  bool Outside(const escp::Glyph& glyph) const {
+    return static_cast<double>(glyph.column) < first_ ||
+           static_cast<double>(glyph.column + glyph.width) > last_;
+  }
+
+ private:
+  double first_;
+  double last_;
+};
 
 // Paints whole pages of labels on a context in inches from the page's top-left corner. Each
 // thread that draws has its own: the glyph caches are not shared.
@@ -26,6 +38,7 @@ class PagePainter {
   void PaintLabel(cairo_t* context, int page, int place, const LabelInk& ink, bool drawsText);
 
   DrawingOptions options_;
+  LabelColumns columns_;
   GlyphPainter glyphs_;
 };
 
