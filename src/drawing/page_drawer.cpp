@@ -119,6 +119,27 @@ void PageDrawer::Submit() {
   if (format_ == OutputFormat::kPdf) partPdfs_.resize(parts_);
   lock.unlock();
   work_.notify_one();
+  JoinDrawnParts();
+}
+
+// The parts drawn so far join the PDF in order while the others are drawn, so that little of
+// the join is left for the end.
+void PageDrawer::JoinDrawnParts() {
+  if (format_ != OutputFormat::kPdf) return;
+  for (;;) {
+    std::string part;
+    {
+      std::lock_guard lock(mutex_);
+      if (joinedParts_ >= static_cast<int>(partPdfs_.size()) || partPdfs_[joinedParts_].empty()) {
+        return;
+      }
+      part = std::move(partPdfs_[joinedParts_]);
+      partPdfs_[joinedParts_].clear();
+    }
+    if (joinedParts_ == 0) firstPart_ = part;
+    ++joinedParts_;
+    joining_.Append(std::move(part));
+  }
 }
 
 void PageDrawer::Work() {
@@ -205,13 +226,9 @@ void PageDrawer::Finish() {
   workers_.clear();
   RethrowFailure();
   if (format_ != OutputFormat::kPdf) return;
-  if (partPdfs_.size() == 1) {
-    joined_ = std::move(partPdfs_.front());
-  } else {
-    std::vector<PdfPart> parts;
-    for (const std::string& part : partPdfs_) parts.push_back({&part, -1});
-    joined_ = JoinPdfParts(parts);
-  }
+  JoinDrawnParts();
+  // A single part is the PDF as cairo wrote it.
+  joined_ = parts_ == 1 ? std::move(firstPart_) : joining_.Write();
   partPdfs_.clear();
   joinedFile_->Write(joined_);
   joinedFile_->Close();

@@ -15,6 +15,7 @@
 #include "drawing/output_format.h"
 #include "drawing/page_ink.h"
 #include "drawing/page_surface.h"
+#include "drawing/pdf_join.h"
 
 namespace kestovar::drawing {
 
@@ -62,6 +63,7 @@ class PageDrawer {
   void Submit();
   void Work();
   void Draw(const struct Work& work, PagePainter& painter, Surface& canvas);
+  void JoinDrawnParts();
   void Fail();
   void RethrowFailure();
 
@@ -87,7 +89,10 @@ class PageDrawer {
   std::condition_variable work_;  // a part waits, or the drawing ends
   std::condition_variable room_;  // a part was taken, or one failed
   std::deque<struct Work> waiting_;
-  std::vector<std::string> partPdfs_;
+  std::vector<std::string> partPdfs_;  // drawn and not yet joined
+  GrowingPdf joining_;
+  int joinedParts_ = 0;
+  std::string firstPart_;
   std::exception_ptr failure_;
   int failureErrno_ = 0;
   bool ending_ = false;

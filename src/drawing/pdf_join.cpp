@@ -81,6 +81,29 @@ GrowingPdf::GrowingPdf() : parts_(std::make_unique<Parts>()) {
 
 GrowingPdf::~GrowingPdf() = default;
 
+void GrowingPdf::Append(std::string pages) {
+  try {
+    auto bytes = std::make_unique<std::string>(std::move(pages));
+    std::unique_ptr<QPDF> source = Read(*bytes);
+    QPDFPageDocumentHelper whole(parts_->whole);
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
+      whole.addPage(page, false);
+    }
+    parts_->bytes.push_back(std::move(bytes));
+    parts_->sources.push_back(std::move(source));
+  } catch (const std::exception& failure) {
+    ThrowJoinFailure(failure);
+  }
+}
+
+std::string GrowingPdf::Write() {
+  try {
+    return Written(parts_->whole);
+  } catch (const std::exception& failure) {
+    ThrowJoinFailure(failure);
+  }
+}
+
 std::string GrowingPdf::Extend(std::string pages, int becomeFinal) {
   try {
     auto bytes = std::make_unique<std::string>(std::move(pages));

@@ -28,6 +28,10 @@ class GrowingPdf {
   // The whole PDF: the final pages so far and then every page of `pages`, whose first
   // `becomeFinal` pages are final from now on. Throws DrawingError.
   std::string Extend(std::string pages, int becomeFinal);
+  // Adds every page of `pages` as final, without writing. Throws DrawingError.
+  void Append(std::string pages);
+  // The whole PDF. Throws DrawingError.
+  std::string Write();
 
  private:
   struct Parts;
