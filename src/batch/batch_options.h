@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/label_output.h"
+#include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
@@ -17,13 +19,23 @@ enum class NameSource { kOption, kVolumeLabel, kFileName };
 struct BatchOptions {
   std::vector<std::filesystem::path> images;  // images, folders or devices, in label order
   std::filesystem::path output;
+  std::optional<OutputKind> format;  // --format; without it, the output's name tells
+  // --files-from: a file of further names, one a line ("-": standard input), or each ended by
+  // NUL with --null.
+  std::optional<std::filesystem::path> filesFrom;
+  bool nullSeparated = false;
   std::optional<std::filesystem::path> params;
   std::optional<MachineService::Date> date;
   bool includeDate = true;
   std::optional<std::string> name;  // as typed into the label name field
   NameSource nameSource = NameSource::kOption;
   std::optional<drawing::SheetLayout> sheet;  // of a drawn output; without it the strip
-  int jobs = 0;                               // 0: one for each core
+  bool outline = false;
+  std::optional<drawing::Look> look;
+  int firstPlace = 1;  // of the first sheet, 1 to its labels, counted row by row
+  int copies = 1;      // of each image's labels, one set after the other
+  std::optional<std::filesystem::path> report;  // the catalogue of the images, .csv or .json
+  int jobs = 0;                                 // 0: one for each core
   bool help = false;
   bool version = false;
 };

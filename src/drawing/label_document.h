@@ -46,6 +46,9 @@ class LabelDocument {
   // program's horizontal tab), where the labels stand. Throws DrawingError, and for a stream
   // that runs past kMostLabels labels before anything of it is drawn.
   void AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab = 0);
+  // Leaves the next labels blank: the places of a sheet that were used before it was fed.
+  // Throws DrawingError.
+  void SkipLabels(int count);
   // Draws what is left and completes the files; a document without labels gets one empty
   // label. Throws DrawingError.
   void Close();

@@ -15,10 +15,12 @@ namespace {
 
 constexpr double kPointsPerInch = 72;
 
-void Check(cairo_status_t status, const std::filesystem::path& path) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw DrawingError("cannot write " + path.string() + ": " + cairo_status_to_string(status));
-  }
+// writeError: the errno of a failed write into the file, which says more than cairo's status.
+void Check(cairo_status_t status, const std::filesystem::path& path, int writeError = 0) {
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  const bool written = status == CAIRO_STATUS_WRITE_ERROR && writeError != 0;
+  throw DrawingError("cannot write " + path.string() + ": " +
+                     (written ? std::strerror(writeError) : cairo_status_to_string(status)));
 }
 
 struct ContextDeleter {
@@ -48,9 +50,10 @@ CairoFile::~CairoFile() {
 }
 
 cairo_status_t CairoFile::Write(void* closure, const unsigned char* data, unsigned int length) {
-  std::FILE* file = static_cast<CairoFile*>(closure)->file_;
-  return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
-                                                      : CAIRO_STATUS_WRITE_ERROR;
+  auto* self = static_cast<CairoFile*>(closure);
+  if (std::fwrite(data, 1, length, self->file_) == length) return CAIRO_STATUS_SUCCESS;
+  if (self->writeError_ == 0) self->writeError_ = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_WRITE_ERROR;
 }
 
 void CairoFile::Write(const std::string& bytes) {
@@ -105,12 +108,12 @@ void PdfPages::Draw(const PageInk& page, PagePainter& painter) {
   const Context context = InchContext(surface_.get(), kPointsPerInch, width_, height_);
   painter.Paint(context.get(), page, true);
   cairo_show_page(context.get());
-  Check(cairo_status(context.get()), name_);
+  Check(cairo_status(context.get()), name_, file_ ? file_->WriteError() : 0);
 }
 
 void PdfPages::Finish() {
   cairo_surface_finish(surface_.get());
-  Check(cairo_surface_status(surface_.get()), name_);
+  Check(cairo_surface_status(surface_.get()), name_, file_ ? file_->WriteError() : 0);
   if (file_) file_->Close();
 }
 
@@ -142,7 +145,7 @@ void DrawPictureFile(const std::filesystem::path& path, FileOpening opening, boo
     Check(cairo_status(context.get()), path);
   }
   cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()), path);
+  Check(cairo_surface_status(surface.get()), path, file.WriteError());
   file.Close();
 }
 

@@ -24,6 +24,8 @@ class CairoFile {
   CairoFile& operator=(const CairoFile&) = delete;
 
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
+  // The errno of the first write that failed; 0 while none has.
+  int WriteError() const { return writeError_; }
   void Write(const std::string& bytes);  // throws DrawingError
   // Once everything is written. Throws DrawingError.
   void Close();
@@ -33,6 +35,7 @@ class CairoFile {
 
   std::filesystem::path path_;
   std::FILE* file_;
+  int writeError_ = 0;
 };
 
 struct SurfaceDeleter {

@@ -51,6 +51,9 @@ class Platform {
   void PrintBlanks(int count);
   int ReadCell(int row, int column, CellPart what);
 
+  // The display must show no colour, whatever the monitor type: its user asked for none.
+  bool MonochromeDisplay() const { return host_.console.Monochrome(); }
+
   // Keyboard and sound.
   Text PollKey();
   void Beep();
@@ -63,7 +66,7 @@ class Platform {
   // Files, directory, screen image, ports, clock.
   void ListDirectory();
   void OpenFile(char mode, int channel, const Text& name);
-  Text ReadField(int channel);
+  Text ReadField(int channel, LineEnds ends = LineEnds::kCarriageReturn);
   void WriteText(int channel, std::string_view text, bool lineEnd = false);
   void CloseFile(int channel);
   void CloseAllFiles();
