@@ -65,7 +65,10 @@ RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat
     : target_(std::move(target)),
       format_(format),
       options_(std::move(options)),
-      growing_(std::make_unique<drawing::GrowingPdf>()) {}
+      growing_(std::make_unique<drawing::GrowingPdf>()) {
+  // A job draws a page or two: threads would cost more to start than they save.
+  options_.threads = 1;
+}
 
 std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType, int tab) {
   return std::make_unique<Channel>(*this, printerType, tab);
