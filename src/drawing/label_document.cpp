@@ -31,6 +31,18 @@ Reach ReachOf(const escp::Glyph& glyph) {
           (glyph.line + escp::BaselineDepth(glyph.style)) / kLabelPitch};
 }
 
+// The sink of the printer kept at a stream's start, which only keeps its state: it is never
+// fed.
+class NoInk : public escp::GlyphSink {
+ public:
+  void Place(const escp::Glyph&) override {}
+};
+
+escp::GlyphSink& NoInkSink() {
+  static NoInk sink;
+  return sink;
+}
+
 // The labels a stream's ink reaches, found without drawing anything.
 class ReachSink : public escp::GlyphSink {
  public:
@@ -44,12 +56,19 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, const DrawingOpt
     : LabelDocument(path, FormatOrThrow(path), options) {}
 
 LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                             const DrawingOptions& options, KeptPages kept)
+                             const DrawingOptions& options, KeptPages kept,
+                             const StreamStart* resume)
     : options_(options),
       columns_(options.sheet),
       drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads, kept)),
       placer_(*this),
-      interpreter_(placer_) {}
+      interpreter_(resume != nullptr ? escp::Interpreter(resume->printer, placer_)
+                                     : escp::Interpreter(placer_)) {
+  if (resume != nullptr) {
+    drawnLabels_ = resume->label;
+    lastInkedLabel_ = resume->label - 1;
+  }
+}
 
 LabelDocument::~LabelDocument() = default;
 
@@ -58,6 +77,7 @@ void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerTy
   tabColumns_ = static_cast<std::int64_t>(tab) * kTabStep;
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
+  starts_.push_back({escp::Interpreter(interpreter_, NoInkSink()), NextLabel()});
   RefuseALongStream(bytes);
   interpreter_.Feed(bytes);
   interpreter_.EndOfStream();

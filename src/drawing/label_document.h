@@ -29,14 +29,24 @@ namespace kestovar::drawing {
 // top-left corner of the label's print area. A line that runs across the label's bottom edge
 // is drawn on both labels, as the paper carries it, and its text is the next label's when its
 // baseline is past the edge: a line is never lost at an edge.
+// Where a stream began: the printer as it stood, and the stream's first label. A document can
+// read on from there without the streams before (see LabelDocument's resume).
+struct StreamStart {
+  escp::Interpreter printer;
+  std::int64_t label = 0;
+};
+
 class LabelDocument {
  public:
   // The format from the path's extension; throws DrawingError for any other extension.
   LabelDocument(const std::filesystem::path& path, const DrawingOptions& options);
   // kept: the first pages as an earlier drawing of the same streams made them; they are not
-  // drawn again, and the files hold the pages after them (see FinalPages).
+  // drawn again, and the files hold the pages after them (see FinalPages). resume: the start
+  // of the first stream to be added, as an earlier document of the same streams read it; it
+  // must begin on a kept page or on the first page after them.
   LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                const DrawingOptions& options, KeptPages kept = {});
+                const DrawingOptions& options, KeptPages kept = {},
+                const StreamStart* resume = nullptr);
   ~LabelDocument();
   LabelDocument(const LabelDocument&) = delete;
   LabelDocument& operator=(const LabelDocument&) = delete;
@@ -65,6 +75,8 @@ class LabelDocument {
   // The PDF as written when it was drawn in parts; empty otherwise.
   const std::string& JoinedPdf() const { return drawer_->JoinedPdf(); }
   int DrawnPages() const { return drawer_->DrawnPages(); }
+  // Where each stream added began, the first first.
+  const std::vector<StreamStart>& StreamStarts() const { return starts_; }
 
   // More labels than any label job prints: a stream that feeds this much paper is not one, and
   // it would flood the disk with pages. AddStream refuses it before drawing any of it.
@@ -99,6 +111,7 @@ class LabelDocument {
   std::int64_t drawnLabels_ = 0;
   PageInk page_;                 // the page being filled; no places yet when none is
   std::int64_t tabColumns_ = 0;  // of the stream being read
+  std::vector<StreamStart> starts_;
   int charactersOutside_ = 0;
   bool closed_ = false;
 };

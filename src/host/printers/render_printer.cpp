@@ -88,10 +88,22 @@ void RenderPrinter::Rewrite() {
   int pages = 1;
   int finalPages = 0;
   try {
-    drawing::LabelDocument document(picture.Temporary(), format_, options_, kept_);
-    for (const Stream& stream : received_)
-      document.AddStream(stream.bytes, stream.printerType, stream.tab);
+    // Read on from the last stream that began on a kept page or on the first after them: the
+    // streams before it changed no page that is drawn.
+    const std::int64_t firstDrawn =
+        static_cast<std::int64_t>(kept_.pages) * options_.sheet.LabelsPerPage();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+      if (starts_[i].label <= firstDrawn) from = i;
+    }
+    drawing::LabelDocument document(picture.Temporary(), format_, options_, kept_,
+                                    from > 0 ? &starts_[from] : nullptr);
+    for (std::size_t i = from; i < received_.size(); ++i) {
+      document.AddStream(received_[i].bytes, received_[i].printerType, received_[i].tab);
+    }
     document.Close();
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(from), starts_.end());
+    starts_.insert(starts_.end(), document.StreamStarts().begin(), document.StreamStarts().end());
     // A job that adds no label leaves the picture as it is.
     if (document.DrawnPages() == 0) return;
     finalPages = document.FinalPages();

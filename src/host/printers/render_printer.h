@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "drawing/label_document.h"
 #include "drawing/output_format.h"
 #include "drawing/page_drawer.h"
 #include "drawing/pdf_join.h"
@@ -54,6 +55,7 @@ class RenderPrinter {
   drawing::OutputFormat format_;
   drawing::DrawingOptions options_;
   std::vector<Stream> received_;
+  std::vector<drawing::StreamStart> starts_;      // of the streams received, as they were read
   drawing::KeptPages kept_;                       // the final pages, in place in the target
   std::unique_ptr<drawing::GrowingPdf> growing_;  // a PDF's final pages
 };
