@@ -53,7 +53,7 @@ PageDrawer::PageDrawer(const std::filesystem::path& path, OutputFormat format,
   const double height = options.sheet.pageHeight;
   const bool pdf = format == OutputFormat::kPdf;
   if (threads_ == 1) {
-    painter_ = std::make_unique<PagePainter>(font, options);
+    painter_ = std::make_unique<PagePainter>(font_, options);
     if (pdf) pdf_ = std::make_unique<PdfPages>(path, width, height);
     if (pdf) files_.push_back(path);
     return;

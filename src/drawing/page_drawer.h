@@ -70,7 +70,7 @@ class PageDrawer {
   std::filesystem::path path_;
   OutputFormat format_;
   DrawingOptions options_;
-  const MonospaceFont& font_;
+  const MonospaceFont& font_;  // of the thread that hands out the pages
   KeptPages kept_;
   int lastPage_ = 0;
   std::vector<std::filesystem::path> files_;
