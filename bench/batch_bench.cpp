@@ -194,7 +194,8 @@ void Arguments(benchmark::internal::Benchmark* benchmark) {
     for (const int count : {100, 250, kMostImages, 5000}) benchmark->Args({count, jobs});
   }
 }
-// The drawing is made in order on one thread, while the label jobs run ahead of it.
+// The streams are read in order on one thread and their pages drawn on as many threads as
+// there are jobs, while the label jobs run ahead.
 void LabelImagesOntoLetterSheets(benchmark::State& state) {
   LabelImages(state, {"--sheet", "letter-2x10", "-o", "labels.pdf"});
 }
