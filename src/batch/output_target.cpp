@@ -46,11 +46,25 @@ std::optional<int> DescriptorOfName(const fs::path& path) {
   return std::nullopt;
 }
 
-bool HasImageExtension(const fs::path& path) {
+// The extensions of the archives and compressed files that hold them.
+constexpr std::array<std::string_view, 9> kArchiveExtensions = {
+    ".zip", ".7z", ".tar", ".tgz", ".gz", ".xz", ".txz", ".bz2", ".tbz2"};
+
+template <std::size_t N>
+bool HasExtension(const fs::path& path, const std::array<std::string_view, N>& extensions) {
   std::string extension = path.extension().string();
   std::ranges::transform(extension, extension.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return std::ranges::find(kImageExtensions, extension) != kImageExtensions.end();
+  return std::ranges::find(extensions, extension) != extensions.end();
+}
+
+// What the name, or the file a link leads to, says the file holds: "" for anything else.
+std::string_view DisketteNameKind(const fs::path& path) {
+  for (const fs::path& name : {path, drawing::LinkedFile(path)}) {
+    if (HasExtension(name, kImageExtensions)) return "a diskette image's name";
+    if (HasExtension(name, kArchiveExtensions)) return "an archive's name";
+  }
+  return "";
 }
 
 // Whether the file begins with a boot sector of a FAT12 or FAT16 volume.
@@ -102,8 +116,8 @@ std::string OutputRefusal(const fs::path& path) {
     const int flags = ::fcntl(*descriptor, F_GETFL);
     if (flags < 0) return name + ": " + std::strerror(errno);
     if ((flags & O_ACCMODE) == O_RDONLY) return name + ": not open for writing";
-  } else if (HasImageExtension(path) || HasImageExtension(drawing::LinkedFile(path))) {
-    return name + ": a diskette image's name; the labels go to a .prn, .pdf, .png or .svg file";
+  } else if (const std::string_view kind = DisketteNameKind(path); !kind.empty()) {
+    return name + ": " + std::string(kind) + "; the labels go to a .prn, .pdf, .png or .svg file";
   }
   const std::optional<struct stat> status = OutputStatus(path);
   if (!status) return "";

@@ -60,8 +60,8 @@ class BatchOutput : public BatchFixture, public ::testing::Test {
   std::string Stream() { return Interactive(disk, Params{}, LabelChoice{}); }
 };
 
-// An output name that is a diskette image, or could be one, is a slip (-o *.img): refused
-// before anything is written, and every file stays as it was.
+// An output name that is a diskette image or an archive of them, or could be one, is a slip
+// (-o *.img, -o *.zip): refused before anything is written, and every file stays as it was.
 TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
   const fs::path image = Image("-f 720", {"KEEP.TXT"});
   fs::copy_file(image, outputs / "image.img");
@@ -88,6 +88,13 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
        {".img", ".ima", ".vfd", ".dsk", ".flp", ".imd", ".td0", ".cqm", ".IMG", ".Dsk"}) {
     std::ofstream(outputs / ("damaged" + std::string(extension))) << "not a FAT volume any more";
     cases.push_back({"damaged" + std::string(extension), "a diskette image's name"});
+  }
+  // The archives that hold images (-o *.zip), whatever they hold.
+  RunTool("cd " + Quote(outputs.string()) + " && zip -q disks.zip image.img");
+  for (const char* archive : {"disks.zip", "disks.7z", "disks.tar", "disks.tar.gz", "disks.TGZ",
+                              "disk.img.gz", "disks.tar.xz", "disk.img.bz2"}) {
+    if (!fs::exists(outputs / archive)) std::ofstream(outputs / archive) << "archived images";
+    cases.push_back({archive, std::string(archive) + ": an archive's name"});
   }
   // A drive, when the test may make a node for one.
   if (::mknod((outputs / "drive").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) {
