@@ -106,6 +106,14 @@ std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironm
   if (list->bad()) {
     throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
   }
+  // No file name holds NUL: such a list came from find -print0, and each name would be cut
+  // at its first NUL, the images after it passed over unsaid.
+  if (!options.nullSeparated && std::ranges::any_of(listed, [](const fs::path& listedName) {
+        return listedName.native().find('\0') != std::string::npos;
+      })) {
+    throw BadArguments{"--files-from " + name.string() +
+                       ": the names end in NUL; give --null for such a list"};
+  }
   images.insert(images.end(), listed.begin(), listed.end());
   if (images.empty()) throw BadArguments{"--files-from " + name.string() + ": names no image"};
   return images;

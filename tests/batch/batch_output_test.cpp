@@ -255,8 +255,10 @@ TEST_F(BatchOutput, TheImagesOfAListAreLabelledInItsOrder) {
   EXPECT_EQ(Content(out), Interactive(spaced, Params{}, LabelChoice{}) + Stream());
 }
 
-TEST_F(BatchOutput, AListThatNamesNothingIsABadArgument) {
+TEST_F(BatchOutput, ABadListIsABadArgument) {
   std::ofstream(work.Path() / "empty") << "\n\n";
+  // As find -print0 writes it, given without --null: read by lines, it would be one name.
+  std::ofstream(work.Path() / "print0") << disk.string() << '\0' << disk.string() << '\0';
   const fs::path out = outputs / "labels.prn";
   const struct {
     std::vector<std::string> arguments;
@@ -265,6 +267,7 @@ TEST_F(BatchOutput, AListThatNamesNothingIsABadArgument) {
       {{"--files-from", (work.Path() / "missing").string()}, "missing: No such file or directory"},
       {{"--files-from", (work.Path() / "empty").string()}, "names no image"},
       {{"--null", disk.string()}, "--null: only with --files-from"},
+      {{"--files-from", (work.Path() / "print0").string()}, "give --null for such a list"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
