@@ -362,8 +362,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     if (!reportFile || !reportFailure.empty()) return;
     try {
       reportFile->Add(record);
-    } catch (const HostFailure& failure) {
-      reportFailure = FailureMessage(failure.number);
+    } catch (const HostFailure&) {
+      reportFailure = reportFile->Failure();
     }
   };
   const std::optional<OutputStopped> stopped = LabelAll(
@@ -380,8 +380,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   if (reportFile && !stopped && reportFailure.empty()) {
     try {
       reportFile->Finish();
-    } catch (const HostFailure& failure) {
-      reportFailure = FailureMessage(failure.number);
+    } catch (const HostFailure&) {
+      reportFailure = reportFile->Failure();
     }
   }
   reportFile.reset();

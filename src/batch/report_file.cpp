@@ -9,6 +9,7 @@
 
 #include "drawing/replacing_picture.h"
 #include "host/codepage/utf8.h"
+#include "host/command_line/replaced_output.h"
 #include "host/drives/replacing_file_sink.h"
 #include "host/io/unique_fd.h"
 #include "platform/failure.h"
@@ -143,21 +144,32 @@ std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::p
   const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folderFd.Valid()) return problem(std::strerror(errno));
+  if (const std::string refusal = ReplacedOutputRefusal(file); !refusal.empty()) {
+    return {nullptr, refusal};
+  }
+  std::unique_ptr<ReportFile> report;
   try {
     const std::optional<mode_t> mode =
         exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
-    std::unique_ptr<ByteSink> sink =
-        ReplacingFileSink::Create(std::move(folderFd), file.filename().string(), mode);
-    std::unique_ptr<ReportFile> report(new ReportFile(std::move(sink), *ReportFormatOf(path)));
+    report.reset(
+        new ReportFile(ReplacingFileSink::Open(std::move(folderFd), file.filename().string(), mode),
+                       *ReportFormatOf(path)));
     report->Write(ReportStart(report->format_));
     return {std::move(report), ""};
-  } catch (const HostFailure& failure) {
-    return problem("cannot be written (" + std::string(FailureMessage(failure.number)) + ")");
+  } catch (const std::system_error& failure) {
+    return problem(std::strerror(failure.code().value()));
+  } catch (const HostFailure&) {
+    return problem(report->Failure());
   }
 }
 
-ReportFile::ReportFile(std::unique_ptr<ByteSink> sink, ReportFormat format)
+ReportFile::ReportFile(std::unique_ptr<ReplacingFileSink> sink, ReportFormat format)
     : sink_(std::move(sink)), format_(format) {}
+
+std::string ReportFile::Failure() const {
+  const int error = sink_->HostError();
+  return error != 0 ? std::strerror(error) : "cannot be written";
+}
 
 void ReportFile::Write(std::string_view text) {
   sink_->Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

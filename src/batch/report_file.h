@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "batch/image_record.h"
+#include "host/drives/replacing_file_sink.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -26,15 +27,17 @@ class ReportFile {
   static std::pair<std::unique_ptr<ReportFile>, std::string> Open(
       const std::filesystem::path& path);
 
-  // Throw HostFailure. A report dropped without Finish leaves an earlier one as it was.
+  // Throw HostFailure; Failure() then says why in the system's words. A report dropped
+  // without Finish leaves an earlier one as it was.
   void Add(const ImageRecord& record);
   void Finish();
+  std::string Failure() const;
 
  private:
-  ReportFile(std::unique_ptr<ByteSink> sink, ReportFormat format);
+  ReportFile(std::unique_ptr<ReplacingFileSink> sink, ReportFormat format);
   void Write(std::string_view text);
 
-  std::unique_ptr<ByteSink> sink_;
+  std::unique_ptr<ReplacingFileSink> sink_;
   ReportFormat format_;
   bool empty_ = true;
 };

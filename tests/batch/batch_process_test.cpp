@@ -92,6 +92,33 @@ TEST(BatchProcess, WhenTheLabelsGoToStandardOutputTheSummaryGoesToErrors) {
   }
 }
 
+// A report the user may not write is refused before any label, root or not; one that can
+// grow no more part way is dropped, the earlier one kept, and both say why in the system's
+// words, as the labels' output does.
+TEST(BatchProcess, AReportThatCannotBeWrittenSaysWhy) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "disk");
+  folder.Write("disk/A.TXT", "x");
+  ASSERT_EQ(RunBatch("-o first.prn disk", folder), 0);  // the data folder first
+  std::string disks;
+  for (int copy = 0; copy < 400; ++copy) disks += " disk";  // a report of far more than 8 KB
+
+  folder.Write("kept.json", "earlier report");
+  fs::permissions(folder / "kept.json", fs::perms(0444));
+  EXPECT_EQ(RunBatch("--report kept.json -o labels.prn disk", folder), 2);
+  EXPECT_EQ(Content(folder / "errors"),
+            "kestovar-batch: kept.json: Permission denied (a read-only file is never replaced)\n");
+  EXPECT_EQ(Content(folder / "kept.json"), "earlier report");
+  EXPECT_FALSE(fs::exists(folder / "labels.prn"));
+
+  folder.Write("full.json", "earlier report");
+  EXPECT_EQ(RunBatch("--report full.json -o /dev/null" + disks, folder, 8192), 1);
+  EXPECT_EQ(Content(folder / "errors"), "kestovar-batch: full.json: File too large\n");
+  EXPECT_EQ(Content(folder / "full.json"), "earlier report");
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{".local", "disk", "errors", "first.prn",
+                                                   "full.json", "kept.json", "report"}));
+}
+
 // The output fails part way: a pipe whose reader has gone, a file that can grow no more. The
 // batch stops there, says what failed and how many labels the output holds, and the summary
 // counts those alone. A file it would have replaced stays as it was.
