@@ -11,13 +11,6 @@
 
 namespace kestovar {
 
-int PrinterTypeNumber(const Text& printerTypeParam) {
-  if (printerTypeParam.size() == 1 && printerTypeParam[0] >= '1' && printerTypeParam[0] <= '4') {
-    return printerTypeParam[0] - '0';
-  }
-  return 1;
-}
-
 class RenderPrinter::Channel : public ByteSink {
  public:
   Channel(RenderPrinter& printer, int printerType) : printer_(printer), stream_{printerType, {}} {}
