@@ -20,7 +20,7 @@ std::vector<fs::path> ModuleFolders() {
   }
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
-  return {program / "../lib/kestovar", program, program / ".."};
+  return {program / "../lib/kestovar/modules", program, program / ".."};
 }
 
 }  // namespace
