@@ -16,7 +16,7 @@ class PicturePrinter {
  public:
   virtual ~PicturePrinter() = default;
   // A channel: its bytes join the picture when it is closed. Throws HostFailure there.
-  virtual std::unique_ptr<ByteSink> Open(int printerType) = 0;
+  virtual std::unique_ptr<ByteSink> Open(int printerType, int tab) = 0;
 };
 
 // What the drawing module offers.

@@ -12,7 +12,9 @@ class DrawingPrinter final : public PicturePrinter {
                  drawing::DrawingOptions options)
       : printer_(std::move(target), format, std::move(options)) {}
 
-  std::unique_ptr<ByteSink> Open(int printerType) override { return printer_.Open(printerType); }
+  std::unique_ptr<ByteSink> Open(int printerType, int tab) override {
+    return printer_.Open(printerType, tab);
+  }
 
  private:
   RenderPrinter printer_;
