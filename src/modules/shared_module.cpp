@@ -41,7 +41,7 @@ void* ModuleEntry(const std::string& file, const char* symbol) {
     if (entry == nullptr) throw ModuleError(path.string() + " is not the program's module");
     return entry;
   }
-  throw ModuleError(file + " is not installed in " + folders.front().lexically_normal().string());
+  throw ModuleError(file + " is not in " + folders.front().lexically_normal().string());
 }
 
 }  // namespace kestovar::modules

@@ -121,8 +121,7 @@ TEST_F(ArchivedImages, WithoutTheArchiveModuleAnArchiveIsRefusedAsUnreadable) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.report, "3 images, 2 labels, 1 refused\nrefused " +
                             (work.Path() / "imd.zip").string() +
-                            ": cannot be read: no archive module: kestovar-archive.so is not "
-                            "installed in " +
+                            ": cannot be read: no archive module: kestovar-archive.so is not in " +
                             noModules.Path().string() + "\n");
 }
 

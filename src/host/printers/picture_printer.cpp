@@ -17,7 +17,7 @@ std::unique_ptr<PicturePrinter> NewPicturePrinter(const std::filesystem::path& t
     module = &modules::LoadModule<DrawingModule>(kDrawingModuleFile, kDrawingModuleEntry);
   } catch (const modules::ModuleError& error) {
     throw HostFailure{PrinterOpenFailure(ELIBACC),
-                      std::string("The labels cannot be drawn: ") + error.what()};
+                      std::string("No drawing module: ") + error.what()};
   }
   return module->NewPrinter(target, format, options);
 }

@@ -26,7 +26,7 @@ struct BrokenModule {
 
 TEST(PicturePrinter, AModuleThatCannotBeLoadedFailsTheOpenWithTheReason) {
   const BrokenModule cases[] = {
-      {"missing", [](const fs::path&) {}, "kestovar-drawing.so is not installed in"},
+      {"missing", [](const fs::path&) {}, "kestovar-drawing.so is not in "},
       {"not a shared object",
        [](const fs::path& folder) {
          std::ofstream(folder / "kestovar-drawing.so") << "not a module\n";
@@ -51,7 +51,7 @@ TEST(PicturePrinter, AModuleThatCannotBeLoadedFailsTheOpenWithTheReason) {
       ADD_FAILURE() << "the printer opened";
     } catch (const HostFailure& failure) {
       EXPECT_EQ(failure.number, kDiskMediaError);
-      EXPECT_TRUE(failure.note.starts_with("The labels cannot be drawn: ")) << failure.note;
+      EXPECT_TRUE(failure.note.starts_with("No drawing module: ")) << failure.note;
       EXPECT_NE(failure.note.find(broken.reason), std::string::npos) << failure.note;
       EXPECT_EQ(failure.note.find('\n'), std::string::npos) << failure.note;
     }
