@@ -149,7 +149,7 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     BackgroundCommand batch(argv, folder.Path(), BackgroundCommand::Errors::kStalledTerminal,
                             ignored);
     ASSERT_TRUE(batch.WaitForName(
-        [&](const std::string& name) { return IsTemporary(name, lastTemporary); }));
+        [&ending = lastTemporary](const std::string& name) { return IsTemporary(name, ending); }));
     // Were it taken, the lower signal would be the one that ends the batch.
     if (ignored != 0) batch.Send(ignored);
     const int status = batch.EndWith(signal);
