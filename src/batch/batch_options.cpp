@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "batch/label_name.h"
+#include "drawing/sheet_layout.h"
+#include "host/command_line/help_entry.h"
 #include "host/command_line/option_scan.h"
 #include "host/host_options.h"
 
@@ -129,14 +131,17 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 }
 
 std::string BatchHelpText() {
-  return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
+  return std::string() +
+         "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
          "Prints the directory label of each diskette image, folder or floppy device, in the\n"
          "order given, as KESTOVAR prints it at its diskette prompt.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
-         "                       sheets; any other name: the printer's byte stream\n"
-         "  --sheet NAME         the sheet layout of a drawn output (strip, letter-2x10,\n"
-         "                       a4-2x8; default strip)\n"
+         "                       sheets; any other name: the printer's byte stream\n" +
+         HelpEntry("--sheet NAME",
+                   "the sheet layout of a drawn output (" + drawing::SheetLayoutNames() +
+                       "; default " + std::string(drawing::StripLayout().name) + ")",
+                   23) +
          "  --params FILE        the parameter file (default: the program's own INITIAL2)\n"
          "  --date YYYY-MM-DD    the date the program sees (default: today)\n"
          "  --no-date            leave the date off the first label's heading\n"
