@@ -7,6 +7,7 @@
 #include "drawing/label_document.h"
 #include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
+#include "host/printers/printer_note.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -59,8 +60,10 @@ void RenderPrinter::Rewrite() {
     for (const Stream& stream : received_) document.AddStream(stream.bytes, stream.printerType);
     document.Close();
     pages = static_cast<int>(document.Files().size());
-  } catch (const drawing::DrawingError&) {
-    throw HostFailure{PrinterOpenFailure(errno)};
+  } catch (const drawing::DrawingError& problem) {
+    const int error = errno;
+    // The reason stands under the failure, in the words kestovar-render uses for it.
+    throw HostFailure{PrinterOpenFailure(error), PrinterNote(picture.Named(problem.what()))};
   }
   if (const std::error_code failure = picture.Commit(pages)) {
     throw HostFailure{PrinterFailure(failure.value())};
