@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
@@ -26,6 +27,13 @@ class LabelOutput {
   virtual void Finish() = 0;
 };
 
+// How a drawn output draws its labels, besides the sheet.
+struct LabelDrawing {
+  bool outline = false;
+  drawing::Look look = drawing::Look::kFont;
+  int firstPlace = 1;  // of the first sheet, from 1
+};
+
 struct OpenedOutput {
   std::unique_ptr<LabelOutput> output;
   std::string error;  // one line; empty when the output is open
@@ -36,6 +44,7 @@ struct OpenedOutput {
 // how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
 // output with one is refused.
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
-                             const std::optional<drawing::SheetLayout>& sheet, int printerType);
+                             const std::optional<drawing::SheetLayout>& sheet, int printerType,
+                             const LabelDrawing& drawing = {});
 
 }  // namespace kestovar
