@@ -208,8 +208,8 @@ TEST(FatVolume, DamageIsAnErrorAndNeverMore) {
        [](const DisketteImage& d) { d.Patch(kRootAt + 28, std::string("\x00\x40\x00\x00", 4)); },
        fat::Fault::kDamaged, false},
       {"two files sharing clusters",
-       [](const DisketteImage& d) { d.Patch(kRootAt + 32 + 26, "\x03\x00"); }, fat::Fault::kDamaged,
-       false},
+       [](const DisketteImage& d) { d.Patch(kRootAt + 32 + 26, std::string("\x03\x00", 2)); },
+       fat::Fault::kDamaged, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

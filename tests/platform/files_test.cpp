@@ -291,7 +291,7 @@ TEST_F(Files, ScreenImages) {
 
   drive.files["BAD"] = "\xfc" + Image(2, 2).substr(1);
   drive.files["TRUNC"] = Image(4000, 3999);
-  drive.files["TINY"] = "\xfd\x00";
+  drive.files["TINY"] = std::string("\xfd\x00", 2);
   drive.files["EMPTY"] = "";
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("BAD", 0xB800); }), kBadFileMode);
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("TRUNC", 0xB800); }), kInputPastEnd);

@@ -82,7 +82,7 @@ std::string LastErrorLine(std::string_view tail, bool cut) {
     while (partial && !line.empty() && (static_cast<unsigned char>(line[0]) & 0xC0) == 0x80) {
       line.remove_prefix(1);
     }
-    const std::string shown = PrinterNote(PlainLine(line), partial);
+    std::string shown = PrinterNote(PlainLine(line), partial);
     if (!shown.empty()) return shown;
     if (first) return {};
     tail = tail.substr(0, end);

@@ -194,7 +194,8 @@ int SequenceScan(char introducer, std::string_view parameters, char final) {
 int AltScan(std::uint8_t character) {
   static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
   static constexpr int kFirstScan[] = {scan::kAltQ, scan::kAltA, scan::kAltZ};
-  const char upper = character >= 'a' && character <= 'z' ? character - 32 : character;
+  const char upper =
+      static_cast<char>(character >= 'a' && character <= 'z' ? character - 32 : character);
   for (int row = 0; row < 3; ++row) {
     const std::size_t at = kRows[row].find(upper);
     if (at != std::string_view::npos) return kFirstScan[row] + static_cast<int>(at);
@@ -266,7 +267,7 @@ DecodedKey DecodeEscape(std::span<const std::uint8_t> bytes, bool moreMayCome) {
   }
   if (next >= 0x20 && next <= 0x7E) return {ExtendedKey(AltScan(next)), 2};
   // Alt with a control key or a character beyond ASCII: a key the PC has no code for.
-  const DecodedKey character = DecodeCharacter(bytes.subspan(1), moreMayCome);
+  DecodedKey character = DecodeCharacter(bytes.subspan(1), moreMayCome);
   if (character.length == 0) return character;
   return {ExtendedKey(kUnknownScanCode), 1 + character.length};
 }
