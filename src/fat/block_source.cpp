@@ -70,8 +70,10 @@ void DescriptorSource::WriteInside(std::uint64_t offset, std::span<const std::ui
 }
 
 void DescriptorSource::Flush() {
-  if (writable_ && ::fdatasync(fd_) != 0) {
-    throw Error(Fault::kUnwritable, std::strerror(errno), errno);
+  if (!writable_) return;
+  // Interrupted by a signal, the flush has not failed: it is made again.
+  while (::fdatasync(fd_) != 0) {
+    if (errno != EINTR) throw Error(Fault::kUnwritable, std::strerror(errno), errno);
   }
 }
 
@@ -92,6 +94,11 @@ std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path, A
     // A drive without a diskette can open and report nothing to read.
     if (size == 0) fail(ENOMEDIUM);
   } else if (S_ISREG(status.st_mode)) {
+    // A file without write permission is the user's write-protect tab, which binds root too.
+    if (writable && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      ::close(fd);
+      throw Error(Fault::kReadOnly, "the image file is write-protected");
+    }
     size = static_cast<std::uint64_t>(status.st_size);
   } else {
     fail(EINVAL);
