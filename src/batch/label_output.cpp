@@ -93,7 +93,7 @@ class DrawnOutput : public LabelOutput {
       : picture_(path, format),
         printerType_(printerType),
         descriptor_(descriptor),
-        name_(descriptor ? std::move(name) : path) {
+        name_(descriptor ? std::move(name) : fs::path(path)) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
       document_->SkipLabels(firstPlace - 1);
