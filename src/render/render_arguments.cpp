@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <span>
 
 #include "drawing/output_format.h"
@@ -11,8 +12,12 @@
 namespace kestovar::render {
 namespace {
 
+// The program's horizontal tab goes no further.
+constexpr int kMostTab = 40;
+
 enum OptionCode : int {
   kType = 1000,
+  kTab,
   kSheet,
   kOutline,
   kLook,
@@ -21,13 +26,10 @@ enum OptionCode : int {
 };
 
 constexpr option kLongOptions[] = {
-    {"type", required_argument, nullptr, kType},
-    {"sheet", required_argument, nullptr, kSheet},
-    {"outline", no_argument, nullptr, kOutline},
-    {"look", required_argument, nullptr, kLook},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+    {"type", required_argument, nullptr, kType},   {"tab", required_argument, nullptr, kTab},
+    {"sheet", required_argument, nullptr, kSheet}, {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},   {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
 };
 
 std::string ParseOption(int code, std::string_view value, RenderArguments& arguments) {
@@ -38,6 +40,16 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
       }
       arguments.printerType = value[0] - '0';
       return "";
+    case kTab: {
+      int tab = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tab);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() || tab < 0 ||
+          tab > kMostTab) {
+        return "--tab " + Quoted(value) + ": the tab must be a number from 0 to 40";
+      }
+      arguments.tab = tab;
+      return "";
+    }
     case kSheet:
       return TakeSheetOption(value, arguments.drawing);
     case kOutline:
@@ -96,9 +108,15 @@ Draws the labels that an ESC/P printer would print from the bytes it was sent
 (such as a file that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels
 or on a sheet of labels.
 
-  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters (default
-                  1); it gives the unit of the line spacing: 1/216 inch for
-                  types 1 and 3, 1/144 for type 2, 1/180 for type 4
+  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters; it
+                  gives the unit of the line spacing: 1/216 inch for types 1
+                  and 3, 1/144 for type 2, 1/180 for type 4 (default: the type
+                  whose line spacings the stream uses; 1, with a warning, when
+                  they fit none or several)
+  --tab N         the horizontal tab of KESTOVAR's parameters, 0 to 40: the
+                  labels stand N pica columns right of the print head's home
+                  (default: the blanks before the stream's first heading, less
+                  one)
 )") + SheetHelp() +
          R"(  --outline       draw each label's edge, to test the alignment on plain paper
   --look LOOK     font (default): the characters in a monospace font; dots: the
@@ -108,7 +126,9 @@ or on a sheet of labels.
   -V, --version   show the version and exit
 
 A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png,
-page 2 OUT-2.png, and so on.
+page 2 OUT-2.png, and so on. A stream that runs past 10000 labels is refused
+before anything is drawn. Characters that still reach past the edge of their
+label are cut there, and counted in a warning.
 
 Exit status: 0 when the picture is written, 1 when the stream cannot be read or
 the picture cannot be written, 2 for bad arguments.
