@@ -13,8 +13,8 @@ class ModuleError : public std::runtime_error {
 
 // The address of a module's entry: the module file (kestovar-drawing.so) is looked for among
 // the package's private libraries (../lib/kestovar/modules from the program), then beside the
-// program and one folder above it (the build tree's tests and benchmarks). A module once loaded stays for the whole run. Throws
-// ModuleError.
+// program and one folder above it (the build tree's tests and benchmarks). A module once loaded
+// stays for the whole run. Throws ModuleError.
 void* ModuleEntry(const std::string& file, const char* symbol);
 
 // The one interface a module's entry returns: the entry is a function without arguments that
