@@ -115,9 +115,7 @@ class CommandSink : public ByteSink {
         errors_(std::move(errors)),
         child_(child),
         exited_(OpenProcessFd(child)),
-        limit_(limit) {
-    RememberCommandGroup(child_);
-  }
+        limit_(limit) {}
   ~CommandSink() override { Finish(); }
   CommandSink(const CommandSink&) = delete;
   CommandSink& operator=(const CommandSink&) = delete;
@@ -210,9 +208,16 @@ std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine,
   std::string command = commandLine;
   char* arguments[] = {shell.data(), option.data(), command.data(), nullptr};
   pid_t child = -1;
-  if (::posix_spawn(&child, "/bin/sh", actions.Get(), attributes.Get(), arguments, environ) != 0) {
-    throw HostFailure{kDiskMediaError};
-  }
+  // A signal that ends the program before the command's group is recorded would leave the
+  // command running: the signals wait until it is (the command starts with none blocked).
+  sigset_t all, previous;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+  const int spawned =
+      ::posix_spawn(&child, "/bin/sh", actions.Get(), attributes.Get(), arguments, environ);
+  if (spawned == 0) RememberCommandGroup(child);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (spawned != 0) throw HostFailure{kDiskMediaError};
   // The command's input does not block: a command that takes no bytes is a timeout.
   const int flags = ::fcntl(writeEnd.Get(), F_GETFL);
   ::fcntl(writeEnd.Get(), F_SETFL, flags | O_NONBLOCK);
