@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "batch/label_name.h"
+#include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 #include "host/host_options.h"
 
@@ -17,6 +18,7 @@ enum OptionCode : int {
   kName,
   kNameFrom,
   kSheet,
+  kOffset,
   kJobs,
   kOutput = 'o',
   kHelp = 'h',
@@ -31,6 +33,7 @@ constexpr option kLongOptions[] = {
     {"name", required_argument, nullptr, kName},
     {"name-from", required_argument, nullptr, kNameFrom},
     {"sheet", required_argument, nullptr, kSheet},
+    {"offset", required_argument, nullptr, kOffset},
     {"jobs", required_argument, nullptr, kJobs},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -92,6 +95,8 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
       if (problem.empty()) options.sheet = drawing.sheet;
       return problem;
     }
+    case kOffset:
+      return TakeOffsetOption(value, options.offset);
     case kJobs:
       return ParseJobs(value, options);
     case kHelp:
@@ -137,6 +142,9 @@ std::string BatchHelpText() {
          "                       sheets; any other name: the printer's byte stream\n"
          "  --sheet NAME         the sheet layout of a drawn output (strip, letter-2x10,\n"
          "                       a4-2x8; default strip)\n"
+         "  --offset X,Y         move everything on the sheets X right and Y down, to make\n"
+         "                       up for a printer that feeds off place: millimetres, or\n"
+         "                       inches as 0.04in,0in\n"
          "  --params FILE        the parameter file (default: the program's own INITIAL2)\n"
          "  --date YYYY-MM-DD    the date the program sees (default: today)\n"
          "  --no-date            leave the date off the first label's heading\n"

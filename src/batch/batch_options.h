@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
@@ -18,6 +19,7 @@ struct BatchOptions {
   std::vector<std::filesystem::path> images;  // images, folders or devices, in label order
   std::filesystem::path output;
   std::optional<std::filesystem::path> params;
+  drawing::SheetOffset offset;  // of a drawn output
   std::optional<MachineService::Date> date;
   bool includeDate = true;
   std::optional<std::string> name;  // as typed into the label name field

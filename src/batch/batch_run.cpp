@@ -140,7 +140,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
-  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
+  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet, options.offset,
                                         parameters.parameters.PrinterTypeParam[0] - '0');
   if (!opened.output) throw BadArguments{opened.error};
 

@@ -123,11 +123,13 @@ OpenedOutput OpenStreamOutput(const fs::path& path, bool exists, const struct st
 }
 
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
-                             const drawing::SheetLayout& sheet, int printerType) {
+                             const drawing::SheetLayout& sheet, const drawing::SheetOffset& offset,
+                             int printerType) {
   if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
   try {
     drawing::DrawingOptions options;
     options.sheet = sheet;
+    options.offset = offset;
     return {std::make_unique<DrawnOutput>(path, format, options, printerType), ""};
   } catch (const OutputFailure& failure) {
     return {nullptr, Problem(path, failure.message)};
@@ -137,14 +139,18 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
 }  // namespace
 
 OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<drawing::SheetLayout>& sheet,
-                             int printerType) {
+                             const drawing::SheetOffset& offset, int printerType) {
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
   if (const std::optional<drawing::OutputFormat> format = drawing::FormatOfPath(path)) {
-    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType);
+    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), offset,
+                           printerType);
   }
   if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
+  if (offset != drawing::SheetOffset{}) {
+    return {nullptr, "--offset: moving the labels is for .pdf, .png and .svg outputs"};
+  }
   return OpenStreamOutput(path, exists, status);
 }
 

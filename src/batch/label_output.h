@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
@@ -34,8 +35,9 @@ struct OpenedOutput {
 // The kind of output the name asks for, opened before any label is made, so that an output
 // that cannot be written is found while nothing has been written. printerType (1 to 4) says
 // how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
-// output with one is refused.
+// output with a sheet or an offset is refused.
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
-                             const std::optional<drawing::SheetLayout>& sheet, int printerType);
+                             const std::optional<drawing::SheetLayout>& sheet,
+                             const drawing::SheetOffset& offset, int printerType);
 
 }  // namespace kestovar

@@ -134,6 +134,7 @@ void LabelDocument::DrawLabel(std::int64_t label, const LabelInk& ink) {
 
 void LabelDocument::BeginPage() {
   page_ = surface_->BeginPage();
+  cairo_translate(page_, options_.offset.x, options_.offset.y);
   if (!options_.outline) return;
   cairo_save(page_);
   cairo_set_source_rgb(page_, kOutlineGrey, kOutlineGrey, kOutlineGrey);

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include "drawing/output_format.h"
+#include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 
 namespace kestovar::render {
@@ -13,18 +14,16 @@ enum OptionCode : int {
   kSheet,
   kOutline,
   kLook,
+  kOffset,
   kHelp = 'h',
   kVersion = 'V',
 };
 
 constexpr option kLongOptions[] = {
-    {"type", required_argument, nullptr, kType},
-    {"sheet", required_argument, nullptr, kSheet},
-    {"outline", no_argument, nullptr, kOutline},
-    {"look", required_argument, nullptr, kLook},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+    {"type", required_argument, nullptr, kType},     {"sheet", required_argument, nullptr, kSheet},
+    {"outline", no_argument, nullptr, kOutline},     {"look", required_argument, nullptr, kLook},
+    {"offset", required_argument, nullptr, kOffset}, {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
 };
 
 std::string ParseOption(int code, std::string_view value, RenderArguments& arguments) {
@@ -42,6 +41,8 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
       return "";
     case kLook:
       return TakeLookOption(value, arguments.drawing);
+    case kOffset:
+      return TakeOffsetOption(value, arguments.drawing.offset);
     case kHelp:
       arguments.help = true;
       return "";
@@ -89,6 +90,8 @@ that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels or on a sheet o
   --outline       draw each label's edge, to test the alignment on plain paper
   --look LOOK     font (default): the characters in a monospace font; dots: the print
                   head's dots (PNG and SVG; a PDF keeps its characters as text)
+  --offset X,Y    move everything on the page X right and Y down (millimetres,
+                  or inches as 0.04in,0in): for a printer that feeds off place
   -h, --help      show this help and exit
   -V, --version   show the version and exit
 
