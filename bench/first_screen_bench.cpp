@@ -1,6 +1,6 @@
 // The time from start to the first screen on a pseudo-terminal: the program's version line and
-// its opening credits, against a bare curses program that shows one line. Each is started afresh many times; the
-// median is printed, as a figure, not a test.
+// its opening credits, against a bare curses program that shows one line. Each is started afresh
+// many times; the median is printed, as a figure, not a test.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>

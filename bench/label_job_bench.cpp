@@ -11,7 +11,7 @@
 
 #include "directory/drive_status.h"
 #include "host/drives/dos_names.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
 #include "support/diskette_image.h"
@@ -109,8 +109,8 @@ class FullDiskette {
   }
 
   std::unique_ptr<DriveService> DriveA() const {
-    return std::make_unique<FolderDrives>(
-        std::map<char, std::filesystem::path>{{'A', image_.Path()}}, 'A');
+    return std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', image_.Path()}},
+                                        'A');
   }
 
  private:
@@ -141,7 +141,7 @@ void LabelJobInAFolderOf50000LongNames(benchmark::State& state) {
   const TempFolder folder;
   for (int i = 0; i < 50000; ++i)
     folder.Write("Quarterly report " + std::to_string(i) + ".txt", "");
-  TimeLabelJobs(state, std::make_unique<FolderDrives>(
+  TimeLabelJobs(state, std::make_unique<HostDrives>(
                            std::map<char, std::filesystem::path>{{'A', folder.Path()}}, 'A'));
 }
 BENCHMARK(LabelJobInAFolderOf50000LongNames)->Unit(benchmark::kMillisecond);

@@ -11,15 +11,17 @@
 #include "batch/batch_options.h"
 #include "batch/batch_parameters.h"
 #include "batch/batch_report.h"
-#include "batch/image_drive.h"
+#include "batch/image_heading.h"
 #include "batch/image_job.h"
+#include "batch/image_refusal.h"
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
+#include "host/drives/drive_kinds.h"
 #include "host/drives/file_source.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "host/machine/host_machine.h"
 #include "platform/failure.h"
 
@@ -75,7 +77,7 @@ std::unique_ptr<ByteSource> OwnParameterFile(const BatchEnvironment& environment
   const fs::path& folder = *environment.dataFolder;
   try {
     if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
-    return FolderDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
+    return HostDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
   } catch (const fs::filesystem_error& problem) {
     throw BadArguments{folder.string() + ": " + problem.code().message()};
   } catch (const HostFailure& failure) {
@@ -95,10 +97,10 @@ BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& 
 }
 
 // The heading of one image's label; nullopt keeps the program's initial label name.
-std::optional<Text> Heading(const BatchOptions& options, const fs::path& image) {
+std::optional<Text> Heading(const BatchOptions& options, const fs::path& image, Drive& drive) {
   if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
   if (options.nameSource == NameSource::kVolumeLabel) {
-    if (std::optional<Text> label = VolumeHeading(image)) return label;
+    if (std::optional<Text> label = VolumeHeading(drive)) return label;
   }
   if (options.name) return TypedLabelName(*options.name);
   return std::nullopt;
@@ -106,12 +108,17 @@ std::optional<Text> Heading(const BatchOptions& options, const fs::path& image) 
 
 JobOutcome LabelImage(const BatchOptions& options, const JobSettings& settings,
                       const fs::path& image) {
-  if (std::string problem = ImageRefusal(image); !problem.empty()) {
+  // Drive A is taken for what its path is as the program takes its drives.
+  std::unique_ptr<Drive> drive = DriveAt(image);
+  if (const std::optional<fat::Error> fault = drive->StartFault()) {
     JobOutcome refused;
-    refused.refusal = std::move(problem);
+    refused.refusal = ImageRefusal(*fault);
     return refused;
   }
-  return RunImageJob(OpenImageDrive(image), settings, Heading(options, image));
+  const std::optional<Text> heading = Heading(options, image, *drive);
+  std::map<char, std::unique_ptr<Drive>> drives;
+  drives.emplace('A', std::move(drive));
+  return RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
 }
 
 int Workers(const BatchOptions& options, const BatchEnvironment& environment) {

@@ -168,6 +168,19 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
   }
 }
 
+// Why a drive's image file is refused, in one line that names it.
+std::string ImageProblem(const std::filesystem::path& path, const fat::Error& fault) {
+  const std::string name = "'" + path.string() + "'";
+  switch (fault.fault()) {
+    case fat::Fault::kNotFat:
+      return name + " is not a FAT12 or FAT16 diskette image: " + fault.what();
+    case fat::Fault::kDamaged:
+      return name + " is a damaged diskette image: " + fault.what();
+    default:
+      return name + " cannot be read: " + fault.what();
+  }
+}
+
 }  // namespace
 
 std::optional<MachineService::Date> CalendarDate(std::string_view text) {
@@ -217,8 +230,8 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
   }
   setup.drives.emplace('A', currentFolder);
   for (const auto& [letter, path] : setup.drives) {
-    if (const std::string problem = ImageProblem(path); !problem.empty()) {
-      setup.error = "--drive " + std::string(1, letter) + ": " + problem;
+    if (const std::optional<fat::Error> fault = ImageFault(path)) {
+      setup.error = "--drive " + std::string(1, letter) + ": " + ImageProblem(path, *fault);
       return setup;
     }
   }

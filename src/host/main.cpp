@@ -13,7 +13,7 @@
 #include "control/program_entry.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "host/host_options.h"
 #include "host/machine/host_machine.h"
 #include "host/printers/printer_targets.h"
@@ -34,7 +34,7 @@ constexpr std::string_view kCommand = "kestovar";
 
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
-  FolderDrives drives(setup.drives, setup.startDrive);
+  HostDrives drives(setup.drives, setup.startDrive);
   PrinterTargets printers(setup.printers, setup.printerTimeout, setup.drawing);
   HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
     const auto device = setup.devicePorts.find(address);

@@ -6,7 +6,7 @@
 
 #include "batch/batch_run.h"
 #include "control/program_entry.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "host/host_options.h"
 
 namespace kestovar::testing {
@@ -51,7 +51,7 @@ fs::path BatchFixture::WriteParams(const Params& given) {
 std::string BatchFixture::Interactive(const fs::path& driveA, const Params& given,
                                       const LabelChoice& choice) {
   const fs::path programFiles = WriteParams(given).parent_path();
-  TestProgram t(std::make_unique<FolderDrives>(
+  TestProgram t(std::make_unique<HostDrives>(
       std::map<char, fs::path>{{'A', driveA}, {'C', programFiles}}, 'C'));
   t.machine.date = choice.today;
   // The printer answers with the ready flag on LPT1's status port.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/image_drive.h"
+#include "batch/image_heading.h"
 #include "host/codepage/cp437.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "control/program_entry.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "support/screen_text.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
@@ -58,7 +58,7 @@ class WholeProgram : public ::testing::Test {
   std::string Printed() { return t->printers.received[1]; }
 
   TempFolder a, c;
-  std::unique_ptr<TestProgram> t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+  std::unique_ptr<TestProgram> t = std::make_unique<TestProgram>(std::make_unique<HostDrives>(
       std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
 };
 
@@ -80,7 +80,7 @@ TEST_F(WholeProgram, WithoutAParameterFileEscSkipsTheCreditsAndEveryPassWarns) {
   EXPECT_TRUE(t->state().parameters.ParamsNotLoaded);
 
   // Continue, leave the exit unconfirmed: the next pass warns again.
-  t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+  t = std::make_unique<TestProgram>(std::make_unique<HostDrives>(
       std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   Keys({"\x1b", "c", "x", "a"});
   Run();
@@ -209,7 +209,7 @@ TEST_F(WholeProgram, TheFirstWarningsExitAndHelpRecoveryScreensAreVisible) {
   ASSERT_TRUE(Shows("Press Same Key Again"));
   EXPECT_EQ(t->grid().At(16, 31).attribute, 0x70) << "black on white, not black on black";
 
-  t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+  t = std::make_unique<TestProgram>(std::make_unique<HostDrives>(
       std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   Keys({"\x1b", kF1});
   Run();
@@ -229,12 +229,12 @@ TEST_F(WholeProgram, TheExitEndsWithTheClosingCredits) {
 }
 
 // Folders whose listing takes long: the screen shown while it runs is what the user sees.
-class SlowListingDrives : public FolderDrives {
+class SlowListingDrives : public HostDrives {
  public:
-  using FolderDrives::FolderDrives;
+  using HostDrives::HostDrives;
   std::vector<DirectoryEntry> ListFiles() override {
     if (whileListing) whileListing();
-    return FolderDrives::ListFiles();
+    return HostDrives::ListFiles();
   }
   std::function<void()> whileListing;
 };
@@ -310,7 +310,7 @@ TEST_F(WholeProgram, DamagedParameterFilesTakeTheEditorsCorrections) {
     for (const bool labelJob : {false, true}) {
       for (const auto& entry : fs::directory_iterator(c.Path())) fs::remove(entry);
       c.Write("INITIAL2", k.file);
-      t = std::make_unique<TestProgram>(std::make_unique<FolderDrives>(
+      t = std::make_unique<TestProgram>(std::make_unique<HostDrives>(
           std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
       if (labelJob) {
         Keys({"z", "c", "y", "\r", "a"});

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -19,9 +19,9 @@ namespace kestovar::testing {
 class DirectoryProgram {
  public:
   explicit DirectoryProgram(const std::filesystem::path& driveA, const char* monitor = "C")
-      : DirectoryProgram(std::make_unique<FolderDrives>(
-                             std::map<char, std::filesystem::path>{{'A', driveA}}, 'A'),
-                         monitor) {}
+      : DirectoryProgram(
+            std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', driveA}}, 'A'),
+            monitor) {}
 
   explicit DirectoryProgram(std::unique_ptr<DriveService> drives, const char* monitor = "C")
       : t(std::move(drives)) {

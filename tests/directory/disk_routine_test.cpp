@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "directory/select_drive.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 
@@ -94,7 +94,7 @@ TEST(DiskRoutine, ADriveThatCannotBeReadIsAFailure) {
 
 TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
   TempFolder a, c;
-  TestProgram t(std::make_unique<FolderDrives>(
+  TestProgram t(std::make_unique<HostDrives>(
       std::map<char, std::filesystem::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
   ProgramState& s = t.state();
   SelectDriveA(t.platform, t.state().driveRoutine);
@@ -116,7 +116,7 @@ TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
 
   // A fresh run loads the same code.
   TestProgram fresh(
-      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', a.Path()}}, 'A'));
+      std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', a.Path()}}, 'A'));
   SelectDriveA(fresh.platform, fresh.state().driveRoutine);
   EXPECT_EQ(fresh.state().driveRoutine.DiskRoutineCode, loaded);
 }
@@ -124,7 +124,7 @@ TEST(SelectDriveA, MakesDriveACurrentAndLoadsTheRoutineOnce) {
 TEST(SelectDriveA, WithoutADriveAThePreviousDriveStaysCurrent) {
   TempFolder c;
   TestProgram t(
-      std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'C', c.Path()}}, 'C'));
+      std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'C', c.Path()}}, 'C'));
   SelectDriveA(t.platform, t.state().driveRoutine);
   EXPECT_EQ(t.drives->CurrentDrive(), 2);
   EXPECT_EQ(t.state().driveRoutine.DiskRoutineLoaded, 1);

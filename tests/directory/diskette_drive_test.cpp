@@ -11,10 +11,10 @@
 namespace kestovar::testing {
 namespace {
 
-std::unique_ptr<FolderDrives> DriveAOn(const DisketteImage& image,
-                                       FolderDrives::VolumeOpener open = fat::OpenPathSource) {
-  return std::make_unique<FolderDrives>(std::map<char, std::filesystem::path>{{'A', image.Path()}},
-                                        'A', std::move(open));
+std::unique_ptr<HostDrives> DriveAOn(const DisketteImage& image,
+                                     VolumeOpener open = fat::OpenPathSource) {
+  return std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', image.Path()}},
+                                      'A', std::move(open));
 }
 
 bool ShowsNotReady(const ScreenGrid& grid) {

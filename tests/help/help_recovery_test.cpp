@@ -7,7 +7,7 @@
 
 #include "help/help_screens.h"
 #include "help_test_support.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -39,7 +39,7 @@ class HelpRecoveryTest : public ::testing::Test {
 
   TempFolder a;
   TempFolder b;
-  TestProgram t{std::make_unique<RecordingDrives>(std::make_unique<FolderDrives>(
+  TestProgram t{std::make_unique<RecordingDrives>(std::make_unique<HostDrives>(
       std::map<char, fs::path>{{'A', a.Path()}, {'B', b.Path()}}, 'A'))};
 };
 

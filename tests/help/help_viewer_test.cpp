@@ -8,7 +8,7 @@
 
 #include "help/help_screens.h"
 #include "help_test_support.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -50,7 +50,7 @@ class HelpScreensTest : public ::testing::Test {
 
   TempFolder a;
   TempFolder b;
-  TestProgram t{std::make_unique<RecordingDrives>(std::make_unique<FolderDrives>(
+  TestProgram t{std::make_unique<RecordingDrives>(std::make_unique<HostDrives>(
       std::map<char, fs::path>{{'A', a.Path()}, {'B', b.Path()}}, 'A'))};
 };
 
@@ -136,7 +136,7 @@ TEST_F(HelpScreensTest, OtherKeysDoNothingAndTheViewerWaitsOn) {
     TempFolder folder;
     WriteScreens(folder);
     TestProgram run(std::make_unique<RecordingDrives>(
-        std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A')));
+        std::make_unique<HostDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A')));
     auto& reads = static_cast<RecordingDrives&>(*run.drives).reads;
     run.console.Add(FKey(3));
     run.console.Add(c.key);
@@ -203,7 +203,7 @@ TEST_F(HelpScreensTest, ALaterScreenThatCannotBeLoadedIsReportedOnRowTwentyFive)
     WriteScreens(folder);
     c.spoil(folder);
     TestProgram run(
-        std::make_unique<FolderDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A'));
+        std::make_unique<HostDrives>(std::map<char, fs::path>{{'A', folder.Path()}}, 'A'));
     run.state().parameters.settings.MonitorParam = "C";
     ChooseColorScheme(run.state().parameters.settings.MonitorParam, run.program.colours);
     run.console.Add(FKey(5));

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <functional>
 
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "host/host_options.h"
 #include "platform/failure.h"
 #include "support/diskette_image.h"
@@ -57,7 +57,7 @@ TEST(ImageDrives, ADamagedImageIsRefusedAtStartOrNotReady) {
       continue;
     }
     EXPECT_EQ(setup.error, "");
-    FolderDrives drives(setup.drives, 'A');
+    HostDrives drives(setup.drives, 'A');
     EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskMediaError);
   }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "support/temp_folder.h"
 #include "support/program_session.h"
+#include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "params/parameter_file.h"
 #include "params_fixture.h"
 #include "support/diskette_image.h"
@@ -21,7 +21,7 @@ struct ImageSave : ::testing::Test {
   }
 
   DisketteImage image{"-f 720"};
-  TestProgram t{std::make_unique<FolderDrives>(
+  TestProgram t{std::make_unique<HostDrives>(
       std::map<char, std::filesystem::path>{{'A', image.Path()}}, 'A')};
 };
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 #include "ui/color_scheme.h"
 #include "ui/frames.h"
 
@@ -19,7 +19,7 @@ void PrepareParameterState(TestProgram& t, const char* monitor) {
 }
 
 std::unique_ptr<DriveService> DrivesAB(const TempFolder& a, const TempFolder& b) {
-  return std::make_unique<FolderDrives>(
+  return std::make_unique<HostDrives>(
       std::map<char, std::filesystem::path>{{'A', a.Path()}, {'B', b.Path()}}, 'A');
 }
 

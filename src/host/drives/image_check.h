@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+#include <optional>
+
+#include "fat/fat_error.h"
 
 namespace kestovar {
 
-// Why the regular file at path cannot be a diskette drive, in one line; empty when it holds a
-// readable FAT12 or FAT16 volume. Anything but a regular file has no problem here: a folder is
-// a folder drive, and a device may get its diskette later.
-std::string ImageProblem(const std::filesystem::path& path);
+// Why the path given for a drive can never be one, as the volume's error says it: a file that
+// holds no readable FAT12 or FAT16 volume. nullopt for anything that can be a drive now or
+// later: a readable image, a folder, a device (it may get its diskette later), nothing yet.
+// Each command words the fault itself.
+std::optional<fat::Error> ImageFault(const std::filesystem::path& path);
 
 }  // namespace kestovar

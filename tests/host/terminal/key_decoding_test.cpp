@@ -119,7 +119,7 @@ TEST(KeyDecoding, TypedCharactersBecomeTheirCodePageCodes) {
 
 TEST(KeyDecoding, BytesWithoutMeaningGiveNoKey) {
   for (const std::string& bytes : {std::string(1, '\0'), std::string("\xe2\x82\xac"),
-                                  std::string("\xf0\x9f\x98\x80"), std::string("\xff")}) {
+                                   std::string("\xf0\x9f\x98\x80"), std::string("\xff")}) {
     const DecodedKey decoded = Whole(bytes);
     EXPECT_EQ(decoded.key, "") << Shown(bytes);
     EXPECT_GE(decoded.length, 1u) << Shown(bytes);

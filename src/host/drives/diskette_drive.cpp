@@ -1,4 +1,4 @@
-#include "host/drives/image_drive.h"
+#include "host/drives/diskette_drive.h"
 
 #include <cerrno>
 #include <ctime>
@@ -50,7 +50,7 @@ fat::DosTimestamp Now() {
 // The file's bytes are held until the close, which stores them in one go.
 class ImageFileSink : public ByteSink {
  public:
-  ImageFileSink(ImageDrive::Opener open, std::string shortName)
+  ImageFileSink(SectorOpener open, std::string shortName)
       : open_(std::move(open)), shortName_(std::move(shortName)) {}
 
   void Write(std::span<const std::uint8_t> bytes) override {
@@ -67,7 +67,7 @@ class ImageFileSink : public ByteSink {
   }
 
  private:
-  ImageDrive::Opener open_;
+  SectorOpener open_;
   std::string shortName_;
   Bytes content_;
   bool closed_ = false;
@@ -110,9 +110,36 @@ int DriveFailureOf(const fat::Error& error) {
   return kDiskMediaError;
 }
 
-ImageDrive::ImageDrive(Opener open) : open_(std::move(open)) {}
+// Sectors held by the drive and shared with every volume opened on them.
+class HeldSectors : public fat::BlockSource {
+ public:
+  explicit HeldSectors(std::shared_ptr<const std::vector<std::uint8_t>> sectors)
+      : sectors_(std::move(sectors)), view_(*sectors_) {}
+  std::uint64_t Size() const override { return view_.Size(); }
 
-std::unique_ptr<ByteSource> ImageDrive::OpenFile(const std::string& shortName) {
+ protected:
+  void ReadInside(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    view_.ReadAt(offset, into);
+  }
+
+ private:
+  std::shared_ptr<const std::vector<std::uint8_t>> sectors_;
+  fat::BufferSource view_;
+};
+
+SectorOpener MemorySectors(std::shared_ptr<const std::vector<std::uint8_t>> sectors) {
+  return [sectors = std::move(sectors)](fat::Access access) -> std::unique_ptr<fat::BlockSource> {
+    if (access == fat::Access::kReadWrite) {
+      throw fat::Error(fat::Fault::kReadOnly, "the diskette is held in memory");
+    }
+    return std::make_unique<HeldSectors>(sectors);
+  };
+}
+
+DisketteDrive::DisketteDrive(SectorOpener open, Medium medium)
+    : open_(std::move(open)), medium_(medium) {}
+
+std::unique_ptr<ByteSource> DisketteDrive::OpenFile(const std::string& shortName) {
   return MappingErrors([&]() -> std::unique_ptr<ByteSource> {
     auto volume = std::make_unique<fat::Volume>(open_(fat::Access::kRead));
     const std::optional<fat::DirectoryEntry> entry = volume->FindFile(shortName);
@@ -121,13 +148,13 @@ std::unique_ptr<ByteSource> ImageDrive::OpenFile(const std::string& shortName) {
   });
 }
 
-std::unique_ptr<ByteSink> ImageDrive::CreateFile(const std::string& shortName) {
+std::unique_ptr<ByteSink> DisketteDrive::CreateFile(const std::string& shortName) {
   // As on a folder, a diskette that cannot take the file fails at the open already.
   MappingErrors([&] { fat::Volume(open_(fat::Access::kReadWrite)).CheckWritable(shortName); });
   return std::make_unique<ImageFileSink>(open_, shortName);
 }
 
-std::vector<DirectoryEntry> ImageDrive::ListFiles() {
+std::vector<DirectoryEntry> DisketteDrive::ListFiles() {
   return MappingErrors([&] {
     fat::Volume volume(open_(fat::Access::kRead));
     std::vector<DirectoryEntry> entries;
@@ -138,7 +165,7 @@ std::vector<DirectoryEntry> ImageDrive::ListFiles() {
   });
 }
 
-std::optional<FreeSpace> ImageDrive::GetFreeSpace() {
+std::optional<FreeSpace> DisketteDrive::GetFreeSpace() {
   try {
     fat::Volume volume(open_(fat::Access::kRead));
     const fat::Geometry& g = volume.geometry();
@@ -149,6 +176,27 @@ std::optional<FreeSpace> ImageDrive::GetFreeSpace() {
   } catch (const fat::Error& error) {
     if (DriveFailureOf(error) == kDiskNotReady) return std::nullopt;
     throw HostFailure{kDiskMediaError};
+  }
+}
+
+std::optional<fat::Error> DisketteDrive::StartFault() {
+  if (medium_ == Medium::kRemovable) return std::nullopt;
+  try {
+    fat::Volume volume(open_(fat::Access::kRead));
+    return std::nullopt;
+  } catch (const fat::Error& error) {
+    return error;
+  }
+}
+
+std::optional<std::string> DisketteDrive::VolumeLabel() {
+  try {
+    std::string label = fat::Volume(open_(fat::Access::kRead)).Label();
+    if (label.empty()) return std::nullopt;
+    return label;
+  } catch (const fat::Error&) {
+    // The drive's first listing finds the fault and says so.
+    return std::nullopt;
   }
 }
 

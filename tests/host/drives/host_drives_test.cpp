@@ -1,4 +1,4 @@
-#include "host/drives/folder_drives.h"
+#include "host/drives/host_drives.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,14 +26,14 @@ void Send(ByteSink& sink, const std::string& text) {
   sink.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-class FolderDrivesTest : public ::testing::Test {
+class HostDrivesTest : public ::testing::Test {
  protected:
   TempFolder a_;
   TempFolder b_;
-  FolderDrives drives_{{{'A', a_.Path()}, {'B', b_.Path()}, {'D', a_ / "missing"}}, 'A'};
+  HostDrives drives_{{{'A', a_.Path()}, {'B', b_.Path()}, {'D', a_ / "missing"}}, 'A'};
 };
 
-TEST_F(FolderDrivesTest, ListsRegularFilesByShortNameInByteOrder) {
+TEST_F(HostDrivesTest, ListsRegularFilesByShortNameInByteOrder) {
   for (const char* name : {"readme.txt", "AUTOEXEC.BAT", "DATA", "A_B.C", "My Long Name.text",
                            "archive.tar.gz", "A-B.C", ".hidden"}) {
     a_.Write(name, "x");
@@ -53,9 +53,9 @@ TEST_F(FolderDrivesTest, ListsRegularFilesByShortNameInByteOrder) {
   EXPECT_EQ(listed, expected);
 }
 
-TEST_F(FolderDrivesTest, EmptyFolderListsNothing) { EXPECT_TRUE(drives_.ListFiles().empty()); }
+TEST_F(HostDrivesTest, EmptyFolderListsNothing) { EXPECT_TRUE(drives_.ListFiles().empty()); }
 
-TEST_F(FolderDrivesTest, OpensHostFilesThroughTheirShortNamesInAnyCase) {
+TEST_F(HostDrivesTest, OpensHostFilesThroughTheirShortNamesInAnyCase) {
   a_.Write("readme.txt", "read me");
   a_.Write("My Long Name.text", "long");
   b_.Write("INITIAL2", "on B");
@@ -67,12 +67,12 @@ TEST_F(FolderDrivesTest, OpensHostFilesThroughTheirShortNamesInAnyCase) {
   EXPECT_EQ(drives_.CurrentDrive(), 0);  // a drive prefix does not change the current drive
 }
 
-TEST_F(FolderDrivesTest, NamesNeverReachOutsideTheFolder) {
+TEST_F(HostDrivesTest, NamesNeverReachOutsideTheFolder) {
   fs::create_directory(a_ / "inner");
   TempFolder outside;
   outside.Write("SECRET", "secret");
   a_.Write("SECRET", "own");
-  FolderDrives inner({{'A', a_ / "inner"}}, 'A');
+  HostDrives inner({{'A', a_ / "inner"}}, 'A');
   const std::string up = "../" + a_.Path().filename().string();
   for (const std::string& name : {std::string("../SECRET"), std::string("..\\SECRET"),
                                   (outside / "SECRET").string(), up + "/SECRET"}) {
@@ -87,7 +87,7 @@ TEST_F(FolderDrivesTest, NamesNeverReachOutsideTheFolder) {
   EXPECT_EQ(outside.Read("SECRET"), "secret");
 }
 
-TEST_F(FolderDrivesTest, FailuresOfMissingDrivesFilesAndNames) {
+TEST_F(HostDrivesTest, FailuresOfMissingDrivesFilesAndNames) {
   fs::create_directory(a_ / "SUBDIR");
   fs::create_symlink(a_ / "nowhere", a_ / "BROKEN");
   struct Case {
@@ -112,22 +112,22 @@ TEST_F(FolderDrivesTest, FailuresOfMissingDrivesFilesAndNames) {
   }
 }
 
-TEST_F(FolderDrivesTest, ListingAMissingOrUnmappedCurrentDriveIsNotReady) {
-  FolderDrives unmapped({{'B', b_.Path()}}, 'A');
+TEST_F(HostDrivesTest, ListingAMissingOrUnmappedCurrentDriveIsNotReady) {
+  HostDrives unmapped({{'B', b_.Path()}}, 'A');
   EXPECT_EQ(FailureOf([&] { unmapped.ListFiles(); }), kDiskNotReady);
   drives_.SelectDrive(3);  // D, mapped to a folder that is not there
   EXPECT_EQ(drives_.CurrentDrive(), 3);
   EXPECT_EQ(FailureOf([&] { drives_.ListFiles(); }), kDiskNotReady);
 }
 
-TEST_F(FolderDrivesTest, UnreadableFolderIsAMediaError) {
+TEST_F(HostDrivesTest, UnreadableFolderIsAMediaError) {
   a_.Write("DATA", "x");
   fs::permissions(a_.Path(), fs::perms::owner_write | fs::perms::owner_exec);
   EXPECT_EQ(AsOrdinaryUser(a_.Path(), [&] { return FailureOf([&] { drives_.ListFiles(); }); }),
             kDiskMediaError);
 }
 
-TEST_F(FolderDrivesTest, ReadOnlyFolderOrFileIsWriteProtected) {
+TEST_F(HostDrivesTest, ReadOnlyFolderOrFileIsWriteProtected) {
   a_.Write("LOCKED", "old");
   fs::permissions(a_ / "LOCKED", fs::perms::owner_read);
   EXPECT_EQ(
@@ -142,7 +142,7 @@ TEST_F(FolderDrivesTest, ReadOnlyFolderOrFileIsWriteProtected) {
   EXPECT_FALSE(fs::exists(a_ / "NEW"));
 }
 
-TEST_F(FolderDrivesTest, NewFileTakesTheDosNameInUpperCase) {
+TEST_F(HostDrivesTest, NewFileTakesTheDosNameInUpperCase) {
   auto sink = drives_.CreateFile("b:new.txt");
   Send(*sink, "new");
   sink->Close();
@@ -150,7 +150,7 @@ TEST_F(FolderDrivesTest, NewFileTakesTheDosNameInUpperCase) {
   EXPECT_EQ(b_.Read("NEW.TXT"), "new");
 }
 
-TEST_F(FolderDrivesTest, ReplacingKeepsTheHostNameAndPermissions) {
+TEST_F(HostDrivesTest, ReplacingKeepsTheHostNameAndPermissions) {
   a_.Write("readme.txt", "old content that is longer");
   fs::permissions(a_ / "readme.txt",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -164,7 +164,7 @@ TEST_F(FolderDrivesTest, ReplacingKeepsTheHostNameAndPermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(FolderDrivesTest, SinkDroppedWithoutCloseLeavesTheOldFile) {
+TEST_F(HostDrivesTest, SinkDroppedWithoutCloseLeavesTheOldFile) {
   a_.Write("INITIAL2", "old");
   {
     auto sink = drives_.CreateFile("INITIAL2");
@@ -176,7 +176,7 @@ TEST_F(FolderDrivesTest, SinkDroppedWithoutCloseLeavesTheOldFile) {
 
 // A save killed midway leaves its temporary file; the next save removes it, but never the
 // file of a save that is still going on, nor a hidden file of another name.
-TEST_F(FolderDrivesTest, NextSaveRemovesWhatAKilledSaveLeft) {
+TEST_F(HostDrivesTest, NextSaveRemovesWhatAKilledSaveLeft) {
   a_.Write("INITIAL2", "old");
   a_.Write(".kestovar-notes", "mine");
   const pid_t child = ::fork();
@@ -224,7 +224,7 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-TEST_F(FolderDrivesTest, WriteFailingMidwayLeavesTheOldFileWhole) {
+TEST_F(HostDrivesTest, WriteFailingMidwayLeavesTheOldFileWhole) {
   a_.Write("INITIAL2", "old");
   auto sink = drives_.CreateFile("INITIAL2");
   {
@@ -237,7 +237,7 @@ TEST_F(FolderDrivesTest, WriteFailingMidwayLeavesTheOldFileWhole) {
   EXPECT_EQ(a_.Read("INITIAL2"), "old");
 }
 
-TEST_F(FolderDrivesTest, CloseFailingRemovesTheTemporaryFile) {
+TEST_F(HostDrivesTest, CloseFailingRemovesTheTemporaryFile) {
   auto sink = drives_.CreateFile("NEW");
   Send(*sink, "new");
   fs::create_directory(a_ / "NEW");  // a file cannot be renamed over a directory
@@ -246,7 +246,7 @@ TEST_F(FolderDrivesTest, CloseFailingRemovesTheTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(a_ / "NEW"));
 }
 
-TEST_F(FolderDrivesTest, SelectDriveChangesOnlyToMappedDrives) {
+TEST_F(HostDrivesTest, SelectDriveChangesOnlyToMappedDrives) {
   EXPECT_EQ(drives_.CurrentDrive(), 0);
   EXPECT_EQ(drives_.SelectDrive(1), 5);
   EXPECT_EQ(drives_.CurrentDrive(), 1);
@@ -260,12 +260,12 @@ TEST_F(FolderDrivesTest, SelectDriveChangesOnlyToMappedDrives) {
   EXPECT_EQ(drives_.ListFiles()[0].name, "ONB     ");
   EXPECT_EQ(WholeSource(drives_.OpenFile("ONB")), "b");
 
-  FolderDrives far({{'A', a_.Path()}, {'h', b_.Path()}}, 'a');
+  HostDrives far({{'A', a_.Path()}, {'h', b_.Path()}}, 'a');
   EXPECT_EQ(far.SelectDrive(7), 8);
   EXPECT_EQ(far.CurrentDrive(), 7);
 }
 
-TEST_F(FolderDrivesTest, FreeSpaceOfMappedFolders) {
+TEST_F(HostDrivesTest, FreeSpaceOfMappedFolders) {
   for (int drive : {0, 1, 2}) {
     SCOPED_TRACE(drive);
     const std::optional<FreeSpace> space = drives_.GetFreeSpace(drive);

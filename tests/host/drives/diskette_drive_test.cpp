@@ -1,4 +1,4 @@
-#include "host/drives/image_drive.h"
+#include "host/drives/diskette_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
-#include "fat/volume_label.h"
-#include "host/drives/folder_drives.h"
+#include "host/drives/drive_kinds.h"
+#include "host/drives/host_drives.h"
 #include "host/drives/image_check.h"
 #include "platform/failure.h"
 #include "support/diskette_image.h"
@@ -41,7 +41,7 @@ TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
   image.Mtool("mmd", "::SUB");
   TempFolder c;
   c.Write("F01.HLP", "help on drive C");
-  FolderDrives drives({{'A', image.Path()}, {'C', c.Path()}}, 'C');
+  HostDrives drives({{'A', image.Path()}, {'C', c.Path()}}, 'C');
 
   EXPECT_EQ(drives.SelectDrive(0), 5);
   EXPECT_EQ(drives.CurrentDrive(), 0);
@@ -60,14 +60,14 @@ TEST(ImageDrives, AnImageIsADriveBesideTheFolders) {
   EXPECT_EQ(space->sectorsPerCluster, 1);
   EXPECT_EQ(space->totalClusters, 2847);
   EXPECT_EQ(space->availableClusters, 2847 - 4);  // three files of one cluster and SUB
-  EXPECT_EQ(fat::VolumeLabelOf(image.Path()), "LABELS");
+  EXPECT_EQ(DriveAt(image.Path())->VolumeLabel(), "LABELS");
 }
 
 TEST(ImageDrives, AFileIsReadAlongItsChainAsTheReaderAsks) {
   DisketteImage image;
   const std::string content(1500, 'r');  // clusters 2, 3 and 4
   image.Add("LONG.TXT", content);
-  FolderDrives drives({{'A', image.Path()}}, 'A');
+  HostDrives drives({{'A', image.Path()}}, 'A');
   EXPECT_EQ(WholeSource(drives.OpenFile("LONG.TXT")), content);
 
   // The chain now ends at cluster 3, a cluster short: what it holds is still read.
@@ -84,7 +84,7 @@ TEST(ImageDrives, AFileIsStoredOnTheImageWhenItIsClosed) {
   image.Add("INITIAL2", "old parameters");
   image.Add("LOCKED", "read only");
   image.Mtool("mattrib", "+r ::LOCKED");
-  FolderDrives drives({{'A', image.Path()}}, 'A');
+  HostDrives drives({{'A', image.Path()}}, 'A');
 
   std::unique_ptr<ByteSink> sink = drives.CreateFile("initial2");
   const std::string content = "40\r\n1\r\n0\r\nLPT1\r\nC\r\n";
@@ -107,7 +107,7 @@ TEST(ImageDrives, AnImageThatCannotBeWrittenIsWriteProtected) {
   std::filesystem::permissions(image.Path(), std::filesystem::perms::owner_read |
                                                  std::filesystem::perms::group_read |
                                                  std::filesystem::perms::others_read);
-  FolderDrives drives({{'A', image.Path()}}, 'A');
+  HostDrives drives({{'A', image.Path()}}, 'A');
   EXPECT_EQ(AsOrdinaryUser(image.Folder(),
                            [&] { return FailureOf([&] { drives.CreateFile("INITIAL2"); }); }),
             kDiskWriteProtect);
@@ -132,7 +132,7 @@ TEST(ImageDrives, ADeviceIsOpenedAfreshForEachListing) {
   first.Add("FIRST.TXT", "1");
   second.Add("SECOND.TXT", "2");
   FakeDevice device{first.Path()};
-  FolderDrives drives(
+  HostDrives drives(
       {{'A', first.Path()}}, 'A',
       [&](const std::filesystem::path&, fat::Access access) { return device.Open(access); });
 
@@ -153,7 +153,7 @@ TEST(ImageDrives, ADrivePathThatAppearsLaterIsTakenForWhatItIsThen) {
   TempFolder folder;
   const std::filesystem::path device = folder / "sdb";
   const std::filesystem::path directory = folder / "made-later";
-  FolderDrives drives({{'A', device}, {'B', directory}}, 'A');
+  HostDrives drives({{'A', device}, {'B', directory}}, 'A');
 
   EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskNotReady);
   std::filesystem::copy_file(image.Path(), device);
@@ -200,11 +200,29 @@ TEST(ImageDrives, SystemErrorsMapToDriveFailures) {
   }
 }
 
+TEST(ImageDrives, SectorsHeldInMemoryAreAWriteProtectedDiskette) {
+  DisketteImage image("-f 360");
+  image.Mtool("mlabel", "::HELD");
+  image.Add("INITIAL2", "parameters");
+  const std::string bytes = image.Bytes();
+  DisketteDrive drive(
+      MemorySectors(std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end())),
+      DisketteDrive::Medium::kFixed);
+
+  EXPECT_FALSE(drive.StartFault());
+  EXPECT_EQ(Fields(drive.ListFiles()), std::vector<std::string>{"INITIAL2|   "});
+  EXPECT_EQ(WholeSource(drive.OpenFile("INITIAL2")), "parameters");
+  EXPECT_EQ(drive.VolumeLabel(), "HELD");
+  EXPECT_EQ(FailureOf([&] { drive.CreateFile("INITIAL2"); }), kDiskWriteProtect);
+  ASSERT_TRUE(drive.GetFreeSpace());
+  EXPECT_EQ(drive.GetFreeSpace()->totalClusters, 354);
+}
+
 TEST(ImageDrives, OnlyRegularFilesAreCheckedAtStart) {
   TempFolder folder;
-  EXPECT_EQ(ImageProblem(folder.Path()), "");
-  EXPECT_EQ(ImageProblem(folder / "missing.img"), "");
-  EXPECT_EQ(ImageProblem("/dev/null"), "");
+  EXPECT_FALSE(ImageFault(folder.Path()));
+  EXPECT_FALSE(ImageFault(folder / "missing.img"));
+  EXPECT_FALSE(ImageFault("/dev/null"));
 }
 
 }  // namespace

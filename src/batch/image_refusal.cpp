@@ -1,0 +1,16 @@
+#include "batch/image_refusal.h"
+
+namespace kestovar {
+
+std::string ImageRefusal(const fat::Error& fault) {
+  switch (fault.fault()) {
+    case fat::Fault::kNotFat:
+      return std::string("not a FAT12 or FAT16 diskette image: ") + fault.what();
+    case fat::Fault::kDamaged:
+      return std::string("a damaged diskette image: ") + fault.what();
+    default:
+      return std::string("cannot be read: ") + fault.what();
+  }
+}
+
+}  // namespace kestovar
