@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "batch/label_name.h"
+#include "batch/report_file.h"
+#include "drawing/output_format.h"
 #include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 #include "host/host_options.h"
@@ -20,6 +22,11 @@ enum OptionCode : int {
   kSheet,
   kOffset,
   kJobs,
+  kFirst,
+  kCopies,
+  kOutline,
+  kLook,
+  kReport,
   kOutput = 'o',
   kHelp = 'h',
   kVersion = 'V',
@@ -35,6 +42,11 @@ constexpr option kLongOptions[] = {
     {"sheet", required_argument, nullptr, kSheet},
     {"offset", required_argument, nullptr, kOffset},
     {"jobs", required_argument, nullptr, kJobs},
+    {"first", required_argument, nullptr, kFirst},
+    {"copies", required_argument, nullptr, kCopies},
+    {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},
+    {"report", required_argument, nullptr, kReport},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -42,14 +54,35 @@ constexpr option kLongOptions[] = {
 
 // More workers than this would only hold more finished labels in memory.
 constexpr int kMostJobs = 1024;
+constexpr int kMostCopies = 99;
 
-std::string ParseJobs(std::string_view text, BatchOptions& options) {
-  const std::optional<int> jobs = WholeNumber(text);
-  if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
-    return "--jobs " + Quoted(text) + ": expected a number of jobs from 1 to " +
-           std::to_string(kMostJobs);
+// A count from 1 to most into `into`; "" or the line naming the bad value.
+std::string ParseCount(std::string_view option, std::string_view what, int most,
+                       std::string_view text, int& into) {
+  const std::optional<int> count = WholeNumber(text);
+  if (!count || *count < 1 || *count > most) {
+    return std::string(option) + " " + Quoted(text) + ": expected a number of " +
+           std::string(what) + " from 1 to " + std::to_string(most);
   }
-  options.jobs = *jobs;
+  into = *count;
+  return "";
+}
+
+// Only the form here: how many places the sheet has is known once all options are read.
+std::string ParseFirst(std::string_view text, BatchOptions& options) {
+  const std::optional<int> first = WholeNumber(text);
+  if (!first || *first < 1) {
+    return "--first " + Quoted(text) + ": expected the position of a label on the sheet, from 1";
+  }
+  options.firstPlace = *first;
+  return "";
+}
+
+std::string ParseReport(std::string_view text, BatchOptions& options) {
+  if (!ReportFormatOf(text)) {
+    return "--report " + Quoted(text) + ": the report's name must end in .csv or .json";
+  }
+  options.report = text;
   return "";
 }
 
@@ -98,7 +131,22 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
     case kOffset:
       return TakeOffsetOption(value, options.offset);
     case kJobs:
-      return ParseJobs(value, options);
+      return ParseCount("--jobs", "jobs", kMostJobs, value, options.jobs);
+    case kFirst:
+      return ParseFirst(value, options);
+    case kCopies:
+      return ParseCount("--copies", "copies", kMostCopies, value, options.copies);
+    case kOutline:
+      options.outline = true;
+      return "";
+    case kLook: {
+      drawing::DrawingOptions drawing;
+      std::string problem = TakeLookOption(value, drawing);
+      if (problem.empty()) options.look = drawing.look;
+      return problem;
+    }
+    case kReport:
+      return ParseReport(value, options);
     case kHelp:
       options.help = true;
       return "";
@@ -110,11 +158,34 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
   }
 }
 
+// The options that only a drawing can follow, against the output and its sheet.
+std::string DrawingProblem(const BatchOptions& options) {
+  if (!drawing::FormatOfPath(options.output)) {
+    if (options.firstPlace != 1)
+      return "--first: a place on a sheet is for .pdf, .png and .svg outputs";
+    if (options.outline) return "--outline: label edges are drawn in .pdf, .png and .svg outputs";
+    if (options.look) return "--look: a look is for .pdf, .png and .svg outputs";
+    if (options.offset != drawing::SheetOffset{}) {
+      return "--offset: moving the labels is for .pdf, .png and .svg outputs";
+    }
+  }
+  if (options.firstPlace == 1) return "";
+  const std::string first = "--first " + std::to_string(options.firstPlace);
+  if (!options.sheet || options.sheet->LabelsPerPage() == 1) {
+    return first + ": the strip has no used places; give a --sheet of labels";
+  }
+  if (options.firstPlace > options.sheet->LabelsPerPage()) {
+    return first + ": a " + std::string(options.sheet->name) + " sheet has " +
+           std::to_string(options.sheet->LabelsPerPage()) + " labels";
+  }
+  return "";
+}
+
 // What the options say together, once each has been read.
 std::string CompletenessProblem(const BatchOptions& options) {
   if (options.images.empty()) return "no image, folder or device to label";
   if (options.output.empty()) return "no output: give -o OUT.pdf, .png, .svg or .prn";
-  return "";
+  return DrawingProblem(options);
 }
 
 }  // namespace
@@ -135,8 +206,8 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 
 std::string BatchHelpText() {
   return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
-         "Prints the directory label of each diskette image, folder or floppy device, in the\n"
-         "order given, as KESTOVAR prints it at its diskette prompt.\n"
+         "Prints the directory label of each diskette image, folder or floppy device,\n"
+         "in the order given, as KESTOVAR prints it at its diskette prompt.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
          "                       sheets; any other name: the printer's byte stream\n"
@@ -145,19 +216,28 @@ std::string BatchHelpText() {
          "  --offset X,Y         move everything on the sheets X right and Y down, to make\n"
          "                       up for a printer that feeds off place: millimetres, or\n"
          "                       inches as 0.04in,0in\n"
+         "  --first N            put the first label at place N of the first sheet,\n"
+         "                       counted row by row from 1 at the top left, to use up a\n"
+         "                       partly used sheet\n"
+         "  --outline            draw each label's edge, to test the alignment on plain\n"
+         "                       paper\n"
+         "  --look font|dots     the characters in a monospace font (default) or as the\n"
+         "                       print head's dots (PNG and SVG)\n"
+         "  --copies N           each image's labels N times in a row (1 to 99)\n"
+         "  --report FILE        FILE.csv or FILE.json: one record an image, with the\n"
+         "                       names that no label holds\n"
          "  --params FILE        the parameter file (default: the program's own INITIAL2)\n"
          "  --date YYYY-MM-DD    the date the program sees (default: today)\n"
          "  --no-date            leave the date off the first label's heading\n"
-         "  --name TEXT          the label name, as typed into its field (default\n"
-         "                       'Diskette Directory')\n"
+         "  --name TEXT          the label name (default 'Diskette Directory')\n"
          "  --name-from volume|file\n"
          "                       head each label with the image's volume label or its file\n"
          "                       name without the extension, cut to 21 characters\n"
          "  --jobs N             label N images at a time (default: one per core)\n"
          "  --help, --version\n"
          "\n"
-         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for bad\n"
-         "arguments (nothing is written then).\n";
+         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for\n"
+         "bad arguments (nothing is written then).\n";
 }
 
 }  // namespace kestovar

@@ -25,7 +25,12 @@ struct BatchOptions {
   std::optional<std::string> name;  // as typed into the label name field
   NameSource nameSource = NameSource::kOption;
   std::optional<drawing::SheetLayout> sheet;  // of a drawn output; without it the strip
-  int jobs = 0;                               // 0: one for each core
+  bool outline = false;
+  std::optional<drawing::Look> look;
+  int firstPlace = 1;  // of the first sheet, 1 to its labels, counted row by row
+  int copies = 1;      // of each image's labels, one set after the other
+  std::optional<std::filesystem::path> report;  // the catalogue of the images, .csv or .json
+  int jobs = 0;                                 // 0: one for each core
   bool help = false;
   bool version = false;
 };

@@ -1,7 +1,12 @@
 #include "batch/batch_report.h"
 
+#include <algorithm>
+
 namespace kestovar {
 namespace {
+
+// Without a report, the summary names this many of the images with names left off.
+constexpr int kImagesNamed = 3;
 
 // Back to the line's start and clear it, so that the next line overwrites it.
 constexpr const char* kOverwrite = "\r\x1b[K";
@@ -43,32 +48,42 @@ std::string CountOf(int count, const std::string& singular) {
   return std::to_string(count) + " " + singular + (count == 1 ? "" : "s");
 }
 
-void BatchReport::ShowProgress(int index, const std::string& image, const std::string& what) {
+void BatchReport::Working(int index, const std::string& image) {
   if (progress_ == nullptr) return;
   // A line that filled the last column would wrap, and the next overwrite would leave its
   // first row standing.
   const int room = columns_ - 1;
   const std::string head =
       "image " + std::to_string(index + 1) + " of " + std::to_string(images_) + ": ";
-  const std::string tail = ": " + what;
-  const std::string line = head + Fitted(image, room - ColumnsOf(head) - ColumnsOf(tail)) + tail;
+  const std::string line = head + Fitted(image, room - ColumnsOf(head));
   *progress_ << kOverwrite << Head(line, room) << std::flush;
 }
 
-void BatchReport::Labelled(int index, const std::string& image, int labels) {
+void BatchReport::Labelled(const std::string& image, int labels, bool namesLeftOff) {
   labels_ += labels;
-  ShowProgress(index, image, CountOf(labels, "label"));
+  if (namesLeftOff) namesLeftOff_.push_back(image);
 }
 
-void BatchReport::Refused(int index, const std::string& image, const std::string& reason) {
+void BatchReport::Refused(const std::string& image, const std::string& reason) {
   refusals_.push_back(image + ": " + reason);
-  ShowProgress(index, image, "refused");
 }
 
-void BatchReport::Summarise(std::ostream& report) {
+void BatchReport::Summarise(std::ostream& report, bool withReport) {
   if (progress_ != nullptr) *progress_ << kOverwrite << std::flush;
   report << CountOf(images_, "image") << ", " << CountOf(labels_, "label") << ", "
          << refusals_.size() << " refused\n";
+  if (!namesLeftOff_.empty()) {
+    const int count = static_cast<int>(namesLeftOff_.size());
+    report << count << (count == 1 ? " image" : " images") << " with names left off: ";
+    if (withReport) {
+      report << "see the report";
+    } else {
+      const int named = std::min(count, kImagesNamed);
+      for (int i = 0; i < named; ++i) report << (i == 0 ? "" : ", ") << namesLeftOff_[i];
+      if (count > named) report << " and " << count - named << " more";
+    }
+    report << "\n";
+  }
   for (const std::string& refusal : refusals_) report << "refused " << refusal << "\n";
   report << std::flush;
 }

@@ -13,22 +13,24 @@ class BatchReport {
   BatchReport(std::ostream* progress, int images, int columns)
       : progress_(progress), images_(images), columns_(columns) {}
 
-  void Labelled(int index, const std::string& image, int labels);
-  void Refused(int index, const std::string& image, const std::string& reason);
-  // Takes the progress line away and writes the summary.
-  void Summarise(std::ostream& report);
+  // The image the batch waits for: the next in order, whose labels are being made.
+  void Working(int index, const std::string& image);
+  void Labelled(const std::string& image, int labels, bool namesLeftOff);
+  void Refused(const std::string& image, const std::string& reason);
+  // Takes the progress line away and writes the summary; withReport: the images whose names
+  // were left off are named in a report file.
+  void Summarise(std::ostream& report, bool withReport);
 
   int refusedCount() const { return static_cast<int>(refusals_.size()); }
   int labelCount() const { return labels_; }
 
  private:
-  void ShowProgress(int index, const std::string& image, const std::string& what);
-
   std::ostream* progress_;
   int images_;
   int columns_;
   int labels_ = 0;
-  std::vector<std::string> refusals_;  // "IMAGE: reason"
+  std::vector<std::string> refusals_;      // "IMAGE: reason"
+  std::vector<std::string> namesLeftOff_;  // the images
 };
 
 std::string CountOf(int count, const std::string& singular);

@@ -7,16 +7,19 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "batch/batch_options.h"
 #include "batch/batch_parameters.h"
 #include "batch/batch_report.h"
 #include "batch/image_heading.h"
 #include "batch/image_job.h"
+#include "batch/image_record.h"
 #include "batch/image_refusal.h"
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
+#include "batch/report_file.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/drive_kinds.h"
@@ -41,12 +44,27 @@ struct BadArguments {
   std::string line;
 };
 
-void CheckImages(const std::vector<fs::path>& images, const fs::path& output) {
+// Whether the two names are one file, or would be once the first is written.
+bool SameFile(const fs::path& one, const fs::path& other) {
+  std::error_code error;
+  if (fs::equivalent(one, other, error)) return true;
+  return fs::absolute(one, error).lexically_normal() ==
+         fs::absolute(other, error).lexically_normal();
+}
+
+void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
+                 const std::optional<fs::path>& report) {
+  if (report && SameFile(*report, output)) {
+    throw BadArguments{report->string() + ": the report would replace the labels"};
+  }
   for (const fs::path& image : images) {
     std::error_code error;
     // Replacing an image with its own labels would lose the diskette.
     if (fs::equivalent(image, output, error)) {
       throw BadArguments{output.string() + ": the output would replace an image of the batch"};
+    }
+    if (report && fs::equivalent(image, *report, error)) {
+      throw BadArguments{report->string() + ": the report would replace an image of the batch"};
     }
     const fs::file_status status = fs::status(image, error);
     if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
@@ -97,28 +115,43 @@ BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& 
 }
 
 // The heading of one image's label; nullopt keeps the program's initial label name.
-std::optional<Text> Heading(const BatchOptions& options, const fs::path& image, Drive& drive) {
+std::optional<Text> Heading(const BatchOptions& options, const fs::path& image,
+                            const std::optional<Text>& volumeLabel) {
   if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
-  if (options.nameSource == NameSource::kVolumeLabel) {
-    if (std::optional<Text> label = VolumeHeading(drive)) return label;
+  if (options.nameSource == NameSource::kVolumeLabel && volumeLabel) {
+    return LabelNameFrom(*volumeLabel);
   }
-  if (options.name) return TypedLabelName(*options.name);
+  if (options.name) return LabelNameFrom(*options.name);
   return std::nullopt;
 }
 
-JobOutcome LabelImage(const BatchOptions& options, const JobSettings& settings,
-                      const fs::path& image) {
+struct LabelledImage {
+  JobOutcome job;
+  ImageRecord record;
+};
+
+LabelledImage LabelImage(const BatchOptions& options, const JobSettings& settings,
+                         const fs::path& image) {
+  LabelledImage labelled;
+  std::optional<Text> volumeLabel;
   // Drive A is taken for what its path is as the program takes its drives.
   std::unique_ptr<Drive> drive = DriveAt(image);
   if (const std::optional<fat::Error> fault = drive->StartFault()) {
-    JobOutcome refused;
-    refused.refusal = ImageRefusal(*fault);
-    return refused;
+    labelled.job.refusal = ImageRefusal(*fault);
+  } else if (std::string problem = FolderRefusal(image); !problem.empty()) {
+    labelled.job.refusal = std::move(problem);
+  } else {
+    volumeLabel = drive->VolumeLabel();
+    const std::optional<Text> heading = Heading(options, image, volumeLabel);
+    std::map<char, std::unique_ptr<Drive>> drives;
+    drives.emplace('A', std::move(drive));
+    labelled.job =
+        RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
   }
-  const std::optional<Text> heading = Heading(options, image, *drive);
-  std::map<char, std::unique_ptr<Drive>> drives;
-  drives.emplace('A', std::move(drive));
-  return RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
+  labelled.record = RecordOf(image.string(), volumeLabel, labelled.job, options.copies);
+  // The record keeps what the report needs of the listing; a waiting result holds no more.
+  labelled.job.listed.reset();
+  return labelled;
 }
 
 int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
@@ -136,7 +169,7 @@ bool IsFileOf(const fs::path& path, int descriptor) {
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  CheckImages(options.images, options.output);
+  CheckImages(options.images, options.output, options.report);
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
                               ? environment.errors
@@ -147,31 +180,54 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
-  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet, options.offset,
-                                        parameters.parameters.PrinterTypeParam[0] - '0');
+  const LabelDrawing drawing{.outline = options.outline,
+                             .look = options.look.value_or(drawing::Look::kFont),
+                             .firstPlace = options.firstPlace,
+                             .offset = options.offset};
+  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
+                                        parameters.parameters.PrinterTypeParam[0] - '0', drawing);
   if (!opened.output) throw BadArguments{opened.error};
+  std::unique_ptr<ReportFile> reportFile;
+  if (options.report) {
+    std::string problem;
+    std::tie(reportFile, problem) = ReportFile::Open(*options.report);
+    if (!reportFile) throw BadArguments{problem};
+  }
 
   const int images = static_cast<int>(options.images.size());
   BatchReport report(environment.progress, images, environment.progressColumns);
   std::string outputFailure;
+  std::string reportFailure;
+  const auto addRecord = [&](const ImageRecord& record) {
+    if (!reportFile || !reportFailure.empty()) return;
+    try {
+      reportFile->Add(record);
+    } catch (const HostFailure& failure) {
+      reportFailure = FailureMessage(failure.number);
+    }
+  };
   const int workers = Workers(options, environment);
-  RunInOrder<JobOutcome>(
+  report.Working(0, options.images[0].string());
+  RunInOrder<LabelledImage>(
       images, workers, 2 * workers,
       [&](int index) { return LabelImage(options, settings, options.images[index]); },
-      [&](int index, JobOutcome& job) {
+      [&](int index, LabelledImage& labelled) {
+        const JobOutcome& job = labelled.job;
         const std::string name = options.images[index].string();
-        if (!job.refusal.empty()) {
-          report.Refused(index, name, job.refusal);
-          return;
-        }
-        report.Labelled(index, name, job.labels);
-        if (outputFailure.empty()) {
-          try {
-            opened.output->Add(job.stream);
-          } catch (const OutputFailure& failure) {
-            outputFailure = failure.message;
+        if (job.refusal.empty()) {
+          report.Labelled(name, labelled.record.labels, !labelled.record.namesLeftOff.empty());
+          for (int copy = 0; copy < options.copies && outputFailure.empty(); ++copy) {
+            try {
+              opened.output->Add(job.stream);
+            } catch (const OutputFailure& failure) {
+              outputFailure = failure.message;
+            }
           }
+        } else {
+          report.Refused(name, job.refusal);
         }
+        addRecord(labelled.record);
+        if (index + 1 < images) report.Working(index + 1, options.images[index + 1].string());
       });
   if (outputFailure.empty() && report.labelCount() > 0) {
     try {
@@ -181,9 +237,23 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     }
   }
   opened.output.reset();
-  report.Summarise(summary);
+  // A report of labels that were not written would tell of what is not there: the earlier
+  // one stays.
+  if (reportFile && outputFailure.empty() && reportFailure.empty()) {
+    try {
+      reportFile->Finish();
+    } catch (const HostFailure& failure) {
+      reportFailure = FailureMessage(failure.number);
+    }
+  }
+  reportFile.reset();
+  report.Summarise(summary, options.report.has_value() && reportFailure.empty());
   if (!outputFailure.empty()) {
     Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
+    return kSomeRefused;
+  }
+  if (!reportFailure.empty()) {
+    Complain(environment.errors, kCommand, options.report->string() + ": " + reportFailure);
     return kSomeRefused;
   }
   if (report.labelCount() == 0) {

@@ -8,21 +8,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "disks/" names the folder "disks".
-fs::path Named(const fs::path& path) { return path.filename().empty() ? path.parent_path() : path; }
+// "disks/" names the folder "disks", and "." the folder it stands for.
+fs::path Named(const fs::path& path) {
+  std::error_code error;
+  const fs::path whole = fs::absolute(path, error).lexically_normal();
+  return whole.filename().empty() ? whole.parent_path() : whole;
+}
 
 }  // namespace
 
 Text FileNameHeading(const fs::path& path) {
   const fs::path named = Named(path);
-  const bool folder = fs::is_directory(named);
+  std::error_code error;
+  const bool folder = fs::is_directory(named, error);
   return LabelNameFrom(Cp437FromUtf8((folder ? named.filename() : named.stem()).string()));
-}
-
-std::optional<Text> VolumeHeading(Drive& drive) {
-  const std::optional<std::string> label = drive.VolumeLabel();
-  if (!label) return std::nullopt;
-  return LabelNameFrom(*label);
 }
 
 }  // namespace kestovar

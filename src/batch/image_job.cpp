@@ -1,5 +1,6 @@
 #include "batch/image_job.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "batch/answering_console.h"
@@ -15,6 +16,9 @@
 
 namespace kestovar {
 namespace {
+
+// The third label ends the job's names; a table filled beyond it is never printed.
+constexpr int kMostPrintedNames = 112;
 
 // Thrown by the console to abandon a job that waits for an answer the batch cannot give.
 struct Refused {
@@ -95,11 +99,14 @@ JobOutcome RunImageJob(std::unique_ptr<DriveService> driveA, const JobSettings& 
   } catch (...) {
     outcome.refusal = "internal error";
   }
+  outcome.listed = std::move(drive.listing);
   if (outcome.refusal.empty() && printer.closedLabels == 0) outcome.refusal = "nothing printed";
   if (outcome.refusal.empty()) {
     outcome.stream = std::move(printer.bytes);
     outcome.labels = printer.closedLabels;
-    outcome.names = s.labelJob.NameCount;
+    const int printed = std::min(s.labelJob.NameCount, kMostPrintedNames);
+    outcome.printed.assign(s.labelJob.NameTable.begin() + 1,
+                           s.labelJob.NameTable.begin() + 1 + printed);
   }
   return outcome;
 }

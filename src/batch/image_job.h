@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "params/parameters.h"
 #include "platform/host_services.h"
@@ -22,7 +23,9 @@ struct JobSettings {
 struct JobOutcome {
   Bytes stream;  // what the printer received, end marks included
   int labels = 0;
-  int names = 0;
+  std::vector<Text> printed;  // the names on the labels, as captured from the screen
+  // What DIR listed on drive A; nullopt when the listing failed.
+  std::optional<std::vector<DirectoryEntry>> listed;
   std::string refusal;  // why nothing was printed; empty when the diskette was labelled
 };
 

@@ -13,4 +13,12 @@ std::string ImageRefusal(const fat::Error& fault) {
   }
 }
 
+std::string FolderRefusal(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) return "";
+  // Worded as for an image that cannot be read, not as a damaged diskette.
+  std::filesystem::directory_iterator(path, error);
+  return error ? "cannot be read: " + error.message() : "";
+}
+
 }  // namespace kestovar

@@ -1,5 +1,7 @@
 #include "batch/label_name.h"
 
+#include <algorithm>
+
 namespace kestovar {
 namespace {
 
@@ -20,15 +22,9 @@ std::string TypedLabelNameProblem(std::string_view typed) {
   return "";
 }
 
-Text TypedLabelName(std::string_view typed) {
-  Text field;
-  for (char c : typed) field.push_back(c == '_' ? '\0' : c);
-  field.resize(kLabelNameWidth, ' ');
-  return field;
-}
-
 Text LabelNameFrom(const Text& name) {
   Text field = name.substr(0, kLabelNameWidth);
+  std::replace(field.begin(), field.end(), '_', '\0');
   field.resize(kLabelNameWidth, ' ');
   return field;
 }

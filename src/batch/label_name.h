@@ -13,11 +13,9 @@ inline constexpr int kLabelNameWidth = 21;
 // Why a text cannot be typed into the label name field; empty when it can.
 std::string TypedLabelNameProblem(std::string_view typed);
 
-// What the field holds once the text is typed into it: the text, blanks to the field's end,
-// and an underscore as code 0, as the field gives it back.
-Text TypedLabelName(std::string_view typed);
-
-// A heading taken from a name (code page 437), cut or padded to the field's width.
+// The one rule of every heading, typed, a volume label or a file name (code page 437): what
+// the label name field gives back once the name is typed into it: cut or padded with blanks
+// to the field's width, and an underscore as code 0, which prints nothing.
 Text LabelNameFrom(const Text& name);
 
 }  // namespace kestovar

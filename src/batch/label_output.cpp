@@ -53,10 +53,11 @@ class DrawnOutput : public LabelOutput {
  public:
   // Throws OutputFailure.
   DrawnOutput(const fs::path& path, drawing::OutputFormat format,
-              const drawing::DrawingOptions& options, int printerType)
+              const drawing::DrawingOptions& options, int printerType, int firstPlace)
       : picture_(path, format), printerType_(printerType) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
+      document_->SkipLabels(firstPlace - 1);
     });
   }
 
@@ -123,14 +124,14 @@ OpenedOutput OpenStreamOutput(const fs::path& path, bool exists, const struct st
 }
 
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
-                             const drawing::SheetLayout& sheet, const drawing::SheetOffset& offset,
-                             int printerType) {
+                             const drawing::SheetLayout& sheet, int printerType,
+                             const LabelDrawing& drawing) {
   if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
   try {
-    drawing::DrawingOptions options;
-    options.sheet = sheet;
-    options.offset = offset;
-    return {std::make_unique<DrawnOutput>(path, format, options, printerType), ""};
+    const drawing::DrawingOptions options{
+        .sheet = sheet, .outline = drawing.outline, .look = drawing.look, .offset = drawing.offset};
+    return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace),
+            ""};
   } catch (const OutputFailure& failure) {
     return {nullptr, Problem(path, failure.message)};
   }
@@ -139,18 +140,15 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
 }  // namespace
 
 OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<drawing::SheetLayout>& sheet,
-                             const drawing::SheetOffset& offset, int printerType) {
+                             int printerType, const LabelDrawing& drawing) {
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
   if (const std::optional<drawing::OutputFormat> format = drawing::FormatOfPath(path)) {
-    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), offset,
-                           printerType);
+    return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType,
+                           drawing);
   }
   if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
-  if (offset != drawing::SheetOffset{}) {
-    return {nullptr, "--offset: moving the labels is for .pdf, .png and .svg outputs"};
-  }
   return OpenStreamOutput(path, exists, status);
 }
 

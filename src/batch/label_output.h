@@ -27,6 +27,14 @@ class LabelOutput {
   virtual void Finish() = 0;
 };
 
+// How a drawn output draws its labels, besides the sheet.
+struct LabelDrawing {
+  bool outline = false;
+  drawing::Look look = drawing::Look::kFont;
+  int firstPlace = 1;  // of the first sheet, from 1
+  drawing::SheetOffset offset;
+};
+
 struct OpenedOutput {
   std::unique_ptr<LabelOutput> output;
   std::string error;  // one line; empty when the output is open
@@ -35,9 +43,9 @@ struct OpenedOutput {
 // The kind of output the name asks for, opened before any label is made, so that an output
 // that cannot be written is found while nothing has been written. printerType (1 to 4) says
 // how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
-// output with a sheet or an offset is refused.
+// output with one is refused.
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
-                             const std::optional<drawing::SheetLayout>& sheet,
-                             const drawing::SheetOffset& offset, int printerType);
+                             const std::optional<drawing::SheetLayout>& sheet, int printerType,
+                             const LabelDrawing& drawing = {});
 
 }  // namespace kestovar

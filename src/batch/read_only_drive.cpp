@@ -12,6 +12,7 @@ std::vector<DirectoryEntry> ReadOnlyDrive::ListFiles() {
   try {
     std::vector<DirectoryEntry> entries = drive_->ListFiles();
     listingFailure = entries.empty() ? kFileNotFound : 0;
+    listing = entries;
     return entries;
   } catch (const HostFailure& failure) {
     listingFailure = failure.number;

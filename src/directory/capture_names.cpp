@@ -6,9 +6,9 @@ namespace {
 constexpr int kFirstKept = 33;  // blanks and control codes are no part of a name
 constexpr int kLastKept = 90;   // nor is anything above Z
 
-bool KeptInName(int code) { return code >= kFirstKept && code <= kLastKept; }
-
 }  // namespace
+
+bool KeptInName(int code) { return code >= kFirstKept && code <= kLastKept; }
 
 void CaptureNames(Program& program, ListingPlace& l, LabelJob& job) {
   Platform& pf = program.platform;

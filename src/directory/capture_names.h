@@ -15,6 +15,9 @@ struct ListingPlace {
   int ListingColumn = 0;
 };
 
+// Whether the capture takes a character of the listing into a name.
+bool KeptInName(int code);
+
 // Reads the directory listing back from the screen into NameTable, from entry NameCount on.
 void CaptureNames(Program& program, ListingPlace& listing, LabelJob& job);
 

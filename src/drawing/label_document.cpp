@@ -66,6 +66,12 @@ void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerTy
   DrawLabelsBefore(interpreter_.PaperPosition() / kLabelPitch);
 }
 
+void LabelDocument::SkipLabels(int count) {
+  if (closed_) throw DrawingError("the document is closed");
+  interpreter_.FeedPaperTo((NextLabel() + count) * kLabelPitch);
+  DrawLabelsBefore(NextLabel());
+}
+
 void LabelDocument::Close() {
   if (closed_) return;
   closed_ = true;

@@ -39,6 +39,9 @@ class LabelDocument {
   // One job's bytes, printed by a printer of the given type (1 to 4), from the top of the first
   // label after the ones before. Throws DrawingError.
   void AddStream(std::span<const std::uint8_t> bytes, int printerType);
+  // Leaves the next labels blank: the places of a sheet that were used before it was fed.
+  // Throws DrawingError.
+  void SkipLabels(int count);
   // Draws what is left and completes the files; a document without labels gets one empty
   // label. Throws DrawingError.
   void Close();

@@ -20,8 +20,10 @@ bool TryLoad(Platform& pf, Parameters& parameters) {
   parameters.ParamsNotLoaded = true;
   const bool loaded = AttemptUnderTrap(pf, [&] {
     pf.OpenFile('I', kFileChannel, ParameterFileName(parameters));
+    // The file may have been edited on Linux, where a line ends in a line feed alone.
     for (int entry = 1; entry <= kEntries; ++entry) {
-      parameters.settings.Entry(entry) = pf.ReadField(kFileChannel);
+      parameters.settings.Entry(entry) =
+          pf.ReadField(kFileChannel, LineEnds::kCarriageReturnOrLineFeed);
     }
     pf.CloseAllFiles();
   });

@@ -35,7 +35,11 @@ std::optional<std::uint8_t> PeekInput(FileChannel& channel);
 // Moves past the byte PeekInput gave.
 inline void TakeInput(FileChannel& channel) { ++channel.position; }
 
+// Which bytes end a line of sequential input: 13 (a directly following 10 taken along), or
+// also a 10 on its own, as text files written on Linux end their lines.
+enum class LineEnds { kCarriageReturn, kCarriageReturnOrLineFeed };
+
 // The text field rules of sequential input; raises nothing itself: the caller checks the end.
-Text ReadTextField(FileChannel& channel);
+Text ReadTextField(FileChannel& channel, LineEnds ends = LineEnds::kCarriageReturn);
 
 }  // namespace kestovar

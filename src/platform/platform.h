@@ -63,7 +63,7 @@ class Platform {
   // Files, directory, screen image, ports, clock.
   void ListDirectory();
   void OpenFile(char mode, int channel, const Text& name);
-  Text ReadField(int channel);
+  Text ReadField(int channel, LineEnds ends = LineEnds::kCarriageReturn);
   void WriteText(int channel, std::string_view text, bool lineEnd = false);
   void CloseFile(int channel);
   void CloseAllFiles();

@@ -56,13 +56,13 @@ void Platform::OpenFile(char mode, int channel, const Text& name) {
   c.block.clear();
 }
 
-Text Platform::ReadField(int channel) {
+Text Platform::ReadField(int channel, LineEnds ends) {
   FileChannel& c = Channel(channel, "ReadField");
   if (c.mode == FileChannel::Mode::kClosed) Fail(kBadFileNumber, "ReadField");
   if (c.mode == FileChannel::Mode::kOutput) Fail(kInputPastEnd, "ReadField");
   try {
     if (!PeekInput(c)) Fail(kInputPastEnd, "ReadField");
-    return ReadTextField(c);
+    return ReadTextField(c, ends);
   } catch (const HostFailure& failure) {
     Fail(failure.number, "ReadField");
   }

@@ -23,7 +23,11 @@ void Append(Text& field, std::uint8_t byte) {
   if (byte != 0) field.push_back(Char(byte));
 }
 
-Text ReadQuoted(FileChannel& c) {
+bool AtLoneLineFeed(FileChannel& c, LineEnds ends) {
+  return ends == LineEnds::kCarriageReturnOrLineFeed && At(c, '\n');
+}
+
+Text ReadQuoted(FileChannel& c, LineEnds ends) {
   Text field;
   TakeInput(c);  // the opening quote
   for (std::optional<std::uint8_t> next;
@@ -37,11 +41,13 @@ Text ReadQuoted(FileChannel& c) {
     TakeInput(c);
   } else if (At(c, '\r')) {
     SkipLineEnd(c);
+  } else if (AtLoneLineFeed(c, ends)) {
+    TakeInput(c);
   }
   return field;
 }
 
-Text ReadPlain(FileChannel& c) {
+Text ReadPlain(FileChannel& c, LineEnds ends) {
   Text field;
   for (std::optional<std::uint8_t> next; field.size() < kMaxFieldLength && (next = PeekInput(c));) {
     const std::uint8_t byte = *next;
@@ -53,6 +59,10 @@ Text ReadPlain(FileChannel& c) {
       SkipLineEnd(c);
       break;
     }
+    if (AtLoneLineFeed(c, ends)) {
+      TakeInput(c);
+      break;
+    }
     TakeInput(c);
     if (byte != '\n') Append(field, byte);  // a line feed alone is dropped
   }
@@ -62,10 +72,10 @@ Text ReadPlain(FileChannel& c) {
 
 }  // namespace
 
-Text ReadTextField(FileChannel& channel) {
+Text ReadTextField(FileChannel& channel, LineEnds ends) {
   SkipBlanks(channel);
-  if (At(channel, '"')) return ReadQuoted(channel);
-  return ReadPlain(channel);
+  if (At(channel, '"')) return ReadQuoted(channel, ends);
+  return ReadPlain(channel, ends);
 }
 
 }  // namespace kestovar

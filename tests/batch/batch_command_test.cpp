@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
+#include "batch/batch_options.h"
 #include "batch_fixture.h"
 #include "host/machine/host_machine.h"
+#include "support/ordinary_user.h"
 
 namespace kestovar::testing {
 namespace {
@@ -73,11 +76,10 @@ TEST_F(BatchCommand, NameFromVolumeTakesTheLabelOrElseTheName) {
   EXPECT_EQ(run.status, 0) << run.errors;
   std::ifstream file(out, std::ios::binary);
   const std::string stream{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_NE(stream.find(" GAMES_1994" + std::string(11, ' ') + "  May 18,`87"), std::string::npos)
-      << "the label as it stands, underscore and all, padded to 21";
-  EXPECT_EQ(stream.substr(stream.find("\x1a") + 1),
-            Interactive(unnamed, Params{}, LabelChoice{.name = "Unnamed"}) +
-                Interactive(folder, Params{}, LabelChoice{.name = "Unnamed"}));
+  // The volume label is the heading as if typed into the label name field, underscore and all.
+  EXPECT_EQ(stream, Interactive(games, Params{}, LabelChoice{.name = "GAMES_1994"}) +
+                        Interactive(unnamed, Params{}, LabelChoice{.name = "Unnamed"}) +
+                        Interactive(folder, Params{}, LabelChoice{.name = "Unnamed"}));
 }
 
 TEST_F(BatchCommand, WhenNoDiskIsLabelledNothingIsWritten) {
@@ -129,6 +131,77 @@ TEST_F(BatchCommand, NameFromFileHeadsEachLabelWithItsOwnName) {
                                                         "tor"}));
 }
 
+TEST_F(BatchCommand, CopiesOfAStreamAreEachImagesJobAgainBeforeTheNext) {
+  const fs::path one = Folder("one", {"ONE.TXT"});
+  const fs::path two = Image("-f 720", {"TWO.TXT", "THREE.TXT"});
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "--copies", "3",
+                              "-o", out.string(), one.string(), two.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.report, "2 images, 6 labels, 0 refused\n");
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  const std::string first = Interactive(one, Params{}, LabelChoice{});
+  const std::string second = Interactive(two, Params{}, LabelChoice{});
+  EXPECT_EQ(stream, first + first + first + second + second + second);
+}
+
+TEST_F(BatchCommand, AFolderNamedByADotIsHeadedByItsOwnName) {
+  const fs::path games = Folder("Games 1", {"PACMAN.EXE"});
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "--name-from",
+                              "file", "-o", out.string(), (games / ".").string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(games, Params{}, LabelChoice{.name = "Games 1"}));
+}
+
+TEST_F(BatchCommand, AParameterFileWithLineFeedsAloneIsReadAsWithCrLf) {
+  const Params chosen{.tab = "12", .type = "4", .readyFlag = "223", .port = "LPT2", .monitor = "M"};
+  const fs::path edited = work.Path() / "edited";
+  std::ofstream(edited, std::ios::binary) << "12\n4\n223\nLPT2\nM\n";
+  const fs::path disk = Folder("disk", {"A.TXT", "B.TXT"});
+  const BatchRun run = Batch(
+      {"--params", edited.string(), "--date", "1987-05-18", "-o", out.string(), disk.string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(disk, chosen, LabelChoice{}));
+}
+
+TEST(BatchHelp, EveryOptionIsInTheHelpAndTheManualAndTheHelpFitsEightyColumns) {
+  const std::string help = BatchHelpText();
+  std::ifstream page(KESTOVAR_SOURCE_DIR "/man/kestovar-batch.1");
+  const std::string manual{std::istreambuf_iterator<char>(page), {}};
+  for (const std::string option :
+       {"output", "sheet", "first", "outline", "look", "copies", "report", "params", "date",
+        "no-date", "name", "name-from", "jobs"}) {
+    EXPECT_NE(help.find("--" + option + " "), std::string::npos) << option;
+    std::string inManual = "\\-\\-" + option;
+    for (std::size_t dash = inManual.find('-', 4); dash != std::string::npos;
+         dash = inManual.find('-', dash + 2)) {
+      inManual.insert(dash, "\\");
+    }
+    EXPECT_NE(manual.find(inManual), std::string::npos) << inManual;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// Worded as an unreadable image is, not as a damaged diskette.
+TEST_F(BatchCommand, AnUnreadableFolderCannotBeRead) {
+  const fs::path locked = Folder("locked", {"SECRET.TXT"});
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::owner_exec);
+  const std::string refusal =
+      "1 image, 0 labels, 1 refused\nrefused " + locked.string() +
+      ": cannot be read: Permission denied\nno label was made: " + out.string() + " not written\n";
+  // Permission bits do not bind root: the batch runs as an ordinary user, who tells the outcome.
+  const int outcome = AsOrdinaryUser(work.Path(), [&] {
+    const BatchRun run = Batch({"--params", params.string(), "-o", out.string(), locked.string()});
+    return run.status == 1 && run.report == refusal ? 0 : 10 + run.status;
+  });
+  EXPECT_EQ(outcome, 0);
+}
+
 Params Broken(std::string Params::*entry, const std::string& value) {
   Params params;
   params.*entry = value;
@@ -140,7 +213,10 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
   const fs::path image = Image("-f 1440", {"B.TXT"});
   const std::string imageBefore = LastImage().Bytes();
   const std::string good = params.string();
+  const std::string pdf = (out.parent_path() / "labels.pdf").string();
+  const std::string csvOut = (out.parent_path() / "labels.csv").string();
   const fs::path shortFile = work.Path() / "short";
+  std::ofstream(image.string() + ".csv") << "an image by its name";
   std::ofstream(shortFile, std::ios::binary) << "0\r\n1\r\n0\r\n\x1a";
   const struct {
     std::vector<std::string> arguments;
@@ -172,6 +248,29 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--params", WriteParams(Broken(&Params::readyFlag, "300")).string(),
         disk.string()},
        "ready flag 300"},
+      // Only a drawing has places, edges and looks; a printer prints where its paper is.
+      {{"-o", out.string(), "--first", "2", disk.string()}, "--first: a place on a sheet"},
+      {{"-o", out.string(), "--outline", disk.string()}, "--outline: label edges are drawn"},
+      {{"-o", out.string(), "--look", "dots", disk.string()}, "--look: a look is for"},
+      {{"-o", pdf, "--first", "2", disk.string()}, "--first 2: the strip has no used places"},
+      {{"-o", pdf, "--sheet", "strip", "--first", "2", disk.string()}, "the strip"},
+      {{"-o", pdf, "--sheet", "letter-2x10", "--first", "21", disk.string()},
+       "--first 21: a letter-2x10 sheet has 20 labels"},
+      {{"-o", pdf, "--sheet", "a4-2x8", "--first", "17", disk.string()}, "has 16 labels"},
+      {{"-o", pdf, "--sheet", "a4-2x8", "--first", "0", disk.string()}, "--first '0'"},
+      {{"-o", pdf, "--sheet", "a4-2x8", "--first", "2nd", disk.string()}, "--first '2nd'"},
+      {{"-o", pdf, "--look", "smooth", disk.string()}, "font or dots"},
+      {{"-o", out.string(), "--copies", "0", disk.string()}, "--copies '0': expected"},
+      {{"-o", out.string(), "--copies", "100", disk.string()}, "from 1 to 99"},
+      {{"-o", out.string(), "--copies", "two", disk.string()}, "--copies 'two'"},
+      {{"-o", out.string(), "--report", (work.Path() / "r.txt").string(), disk.string()},
+       "must end in .csv or .json"},
+      {{"-o", csvOut, "--report", csvOut, disk.string()}, "the report would replace the labels"},
+      {{"-o", out.string(), "--report", (work.Path() / "nowhere" / "r.csv").string(),
+        disk.string()},
+       "nowhere/r.csv: No such file or directory"},
+      {{"-o", out.string(), "--report", image.string() + ".csv", image.string() + ".csv"},
+       "the report would replace an image"},
   };
   for (const auto& c : cases) {
     // A later --params takes the place of this one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "batch/batch_run.h"
 #include "control/program_entry.h"
@@ -15,6 +16,17 @@ namespace fs = std::filesystem;
 
 std::string Params::FileText() const {
   return tab + "\r\n" + type + "\r\n" + readyFlag + "\r\n" + port + "\r\n" + monitor + "\r\n\x1a";
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> NumberedNames(const std::string& stem, int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + ".TXT");
+  return names;
 }
 
 BatchFixture::BatchFixture() { params = WriteParams(Params{}); }

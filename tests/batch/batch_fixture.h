@@ -37,6 +37,11 @@ struct BatchRun {
   std::string errors;
 };
 
+// The whole of a file's bytes.
+std::string FileBytes(const std::filesystem::path& path);
+// STEM1.TXT to STEMcount.TXT.
+std::vector<std::string> NumberedNames(const std::string& stem, int count);
+
 class BatchFixture {
  public:
   BatchFixture();

@@ -14,17 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Content(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Numbered(const std::string& stem, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + ".TXT");
-  return names;
-}
-
 // The words of the text that are names from the set, in the order they stand.
 std::vector<std::string> NamesIn(const std::string& text, const std::set<std::string>& names) {
   std::vector<std::string> found;
@@ -44,7 +33,7 @@ class DrawnOutput : public BatchFixture, public ::testing::Test {
 TEST_F(DrawnOutput, EveryLabelOfEveryImageInOrderOnEachSheet) {
   // One, two and three labels (113 names: the third label ends at name 112), and a folder.
   const std::vector<std::vector<std::string>> contents = {
-      Numbered("A", 3), Numbered("B", 40), Numbered("C", 113), {"D1.TXT", "D2.TXT"}};
+      NumberedNames("A", 3), NumberedNames("B", 40), NumberedNames("C", 113), {"D1.TXT", "D2.TXT"}};
   const std::vector<fs::path> drives = {Image("-f 1440", contents[0]), Image("-f 720", contents[1]),
                                         Image("-f 1440", contents[2]), Folder("d", contents[3])};
   std::vector<std::string> printed;
@@ -70,7 +59,8 @@ TEST_F(DrawnOutput, EveryLabelOfEveryImageInOrderOnEachSheet) {
     for (const fs::path& drive : drives) arguments.push_back(drive.string());
     const BatchRun run = Batch(arguments);
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n");
+    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n1 image with names left off: " +
+                              drives[2].string() + "\n");
     EXPECT_EQ(PdfPageCount(pdf), c.pages);
     EXPECT_EQ(PdfPageSize(pdf), c.size);
     if (c.sheet == "strip") {
@@ -84,7 +74,7 @@ TEST_F(DrawnOutput, EveryLabelOfEveryImageInOrderOnEachSheet) {
 
 TEST_F(DrawnOutput, PicturesTakeAFileAPage) {
   std::vector<fs::path> drives;
-  for (int i = 0; i < 12; ++i) drives.push_back(Image("-f 1440", Numbered("F", 40)));
+  for (int i = 0; i < 12; ++i) drives.push_back(Image("-f 1440", NumberedNames("F", 40)));
   for (const char* extension : {".png", ".svg"}) {
     std::vector<std::string> arguments = {
         "--params", params.string(),
@@ -151,9 +141,9 @@ TEST_F(DrawnOutput, NoLabelNoFileAndAnUnknownSheetIsABadArgument) {
     EXPECT_NE(run.report.find("no label was made"), std::string::npos) << run.report;
     EXPECT_EQ(FilesIn(out), before);
   }
-  EXPECT_EQ(Content(out / "none.pdf"), "earlier labels");
-  EXPECT_EQ(Content(out / "none.png"), "earlier page 1");
-  EXPECT_EQ(Content(out / "none-2.png"), "earlier page 2");
+  EXPECT_EQ(FileBytes(out / "none.pdf"), "earlier labels");
+  EXPECT_EQ(FileBytes(out / "none.png"), "earlier page 1");
+  EXPECT_EQ(FileBytes(out / "none-2.png"), "earlier page 2");
 
   const BatchRun unknown = Batch({"--params", params.string(), "--sheet", "letter-3x10", "-o",
                                   (out / "x.pdf").string(), Folder("d", {"A.TXT"}).string()});

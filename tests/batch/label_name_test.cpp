@@ -10,10 +10,10 @@
 namespace kestovar {
 namespace {
 
-TEST(LabelName, ATypedNameIsWhatTheFieldGivesBack) {
-  EXPECT_EQ(TypedLabelName("Backups"), "Backups              ");
-  EXPECT_EQ(TypedLabelName(""), std::string(21, ' '));
-  EXPECT_EQ(TypedLabelName("A_B"), std::string("A\0B", 3) + std::string(18, ' '))
+TEST(LabelName, ANameIsWhatTheFieldGivesBack) {
+  EXPECT_EQ(LabelNameFrom("Backups"), "Backups              ");
+  EXPECT_EQ(LabelNameFrom(""), std::string(21, ' '));
+  EXPECT_EQ(LabelNameFrom("A_B"), std::string("A\0B", 3) + std::string(18, ' '))
       << "the field gives an underscore back as code 0";
   EXPECT_EQ(TypedLabelNameProblem(std::string(21, 'x')), "");
   EXPECT_NE(TypedLabelNameProblem(std::string(22, 'x')), "");
@@ -26,7 +26,9 @@ TEST(LabelName, AFileNameIsCutToTheFieldInCodePage437) {
     std::string utf8;
     Text expected;
   } cases[] = {
-      {"disk_01", "disk_01"},
+      {"disk_01", std::string("disk\0"
+                              "01",
+                              7)},
       {"M\xc3\xbcller", "M\x81ller"},  // u umlaut is 129
       {"\xe2\x82\xac", "?"},           // the euro sign has no code
       {"a\xff"
@@ -48,6 +50,10 @@ TEST(LabelName, TheFileNameHeadingDropsTheExtensionButNotAFoldersDot) {
   EXPECT_EQ(FileNameHeading(folder.Path() / "archive.tar.img"), LabelNameFrom("archive.tar"));
   EXPECT_EQ(FileNameHeading(folder.Path() / "box.2"), LabelNameFrom("box.2"));
   EXPECT_EQ(FileNameHeading(folder.Path() / "box.2" / ""), LabelNameFrom("box.2"));
+  // "." and ".." stand for a folder with a name of its own.
+  EXPECT_EQ(FileNameHeading(folder.Path() / "box.2" / "."), LabelNameFrom("box.2"));
+  std::filesystem::create_directories(folder.Path() / "box.2" / "inner");
+  EXPECT_EQ(FileNameHeading(folder.Path() / "box.2" / "inner" / ".."), LabelNameFrom("box.2"));
 }
 
 }  // namespace

@@ -13,25 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileContent(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Numbered(const std::string& stem, int count) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i) + ".TXT");
-  return names;
-}
-
 class SameBytes : public BatchFixture, public ::testing::Test {};
 
 TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
   // One, two and three labels: the later labels' headings and the short list's spacing; an
   // image keeps its own order, a folder is listed in its own.
   const std::vector<fs::path> drives = {
-      Image("-f 360", {"README.TXT", "A", "LETTER.DOC"}), Image("-f 720", Numbered("N", 40)),
-      Image("-f 1440", Numbered("F", 130)), Folder("folder", {"ZED.TXT", "ALPHA"})};
+      Image("-f 360", {"README.TXT", "A", "LETTER.DOC"}), Image("-f 720", NumberedNames("N", 40)),
+      Image("-f 1440", NumberedNames("F", 130)), Folder("folder", {"ZED.TXT", "ALPHA"})};
   const struct {
     Params params;
     LabelChoice choice;
@@ -58,8 +47,9 @@ TEST_F(SameBytes, TheBatchStreamIsTheProgramsStreamsOneAfterAnother) {
     for (const fs::path& drive : drives) arguments.push_back(drive.string());
     const BatchRun run = Batch(arguments);
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(FileContent(out), expected);
-    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n");
+    EXPECT_EQ(FileBytes(out), expected);
+    EXPECT_EQ(run.report, "4 images, 7 labels, 0 refused\n1 image with names left off: " +
+                              drives[2].string() + "\n");
   }
 }
 
@@ -68,7 +58,7 @@ TEST_F(SameBytes, EveryNumberOfJobsGivesTheSameStreamInTheOrderGiven) {
   std::string expected;
   for (int i = 1; i <= 9; ++i) {
     drives.push_back(
-        Folder("d" + std::to_string(i), Numbered("D" + std::to_string(i) + "F", i * 9)));
+        Folder("d" + std::to_string(i), NumberedNames("D" + std::to_string(i) + "F", i * 9)));
     expected += Interactive(drives.back(), Params{}, LabelChoice{});
   }
   for (const int jobs : {1, 2, 3, 16}) {
@@ -78,7 +68,7 @@ TEST_F(SameBytes, EveryNumberOfJobsGivesTheSameStreamInTheOrderGiven) {
                                        "-o", out.string()});
     for (const fs::path& drive : drives) arguments.push_back(drive.string());
     EXPECT_EQ(Batch(arguments).status, 0);
-    EXPECT_EQ(FileContent(out), expected) << jobs << " jobs";
+    EXPECT_EQ(FileBytes(out), expected) << jobs << " jobs";
   }
 }
 

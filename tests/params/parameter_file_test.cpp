@@ -47,9 +47,12 @@ TEST_F(ParameterFileTest, FileContentsGiveTheFiveEntries) {
       {"leading and trailing blanks are dropped",
        "0 \r\n  3\r\n0  \r\n LPT1\r\nC \r\n",
        {"0", "3", "0", "LPT1", "C"}},
-      {"a line feed alone is dropped",
-       "4\n0\r\n1\r\n0\r\nLPT1\r\nC\r\n",
-       {"40", "1", "0", "LPT1", "C"}},
+      // As vi and nano write it.
+      {"five lines with LF", "40\n1\n0\nLPT1\nC\n", {"40", "1", "0", "LPT1", "C"}},
+      {"LF and CR LF mixed, a quoted value, no last line end",
+       "12\r\n\"3\" \n 144\n\nM",
+       {"12", "3", "144", "", "M"}},
+      {"an empty LF line is an empty value", "\n\n\n\n\n", {"", "", "", "", ""}},
       {"an overlong line goes on in the next value",
        std::string(300, 'x') + "\r\n2\r\n0\r\nLPT1\r\n",
        {std::string(255, 'x'), std::string(45, 'x'), "2", "0", "LPT1"}},
@@ -87,7 +90,8 @@ TEST_F(ParameterFileTest, AShortFileKeepsWhatItHadReadWhenTheRecoveryIsLeftWithE
 }
 
 TEST_F(ParameterFileTest, TheSavedFileHoldsTheFiveLinesAndTheEndMarkInOneBlock) {
-  a.Write("INITIAL2", "40\r\n1\r\n0\r\nLPT1\r\nM\r\n");
+  // Edited on Linux; written again, its lines end in CR LF.
+  a.Write("INITIAL2", "40\n1\n0\nLPT1\nM\n");
   SetEntries(t.state(), {"0 ", "2", "223", "LPT2", "C"});
   EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
 

@@ -55,6 +55,17 @@ TEST_F(Files, ReadFieldRules) {
   for (const auto& c : cases) EXPECT_EQ(ReadAll(c.content), c.fields) << c.what;
 }
 
+TEST_F(Files, ReadFieldCanTakeALineFeedAloneAsALineEnd) {
+  Platform& pf = t.platform;
+  drive.files["F"] = "ab\ncd\r\n\"q\"  \nlast";
+  pf.OpenFile('I', 1, "F");
+  std::vector<Text> fields;
+  for (int i = 0; i < 4; ++i)
+    fields.push_back(pf.ReadField(1, LineEnds::kCarriageReturnOrLineFeed));
+  EXPECT_EQ(fields, (std::vector<Text>{"ab", "cd", "q", "last"}));
+  pf.CloseAllFiles();
+}
+
 TEST_F(Files, ReadFieldStopsAtTwoHundredFiftyFiveCharacters) {
   const std::vector<Text> fields = ReadAll(std::string(300, 'x') + "\r\n");
   ASSERT_EQ(fields.size(), 2u);
