@@ -92,6 +92,11 @@ std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path, A
     // A drive without a diskette can open and report nothing to read.
     if (size == 0) fail(ENOMEDIUM);
   } else if (S_ISREG(status.st_mode)) {
+    // A file without write permission is the user's write-protect tab, which binds root too.
+    if (writable && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      ::close(fd);
+      throw Error(Fault::kReadOnly, "the image file is write-protected");
+    }
     size = static_cast<std::uint64_t>(status.st_size);
   } else {
     fail(EINVAL);

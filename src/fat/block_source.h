@@ -67,7 +67,8 @@ class DescriptorSource : public BlockSource {
 enum class Access { kRead, kReadWrite };
 
 // Opens an image file or a block device, its size taken from the file or asked of the device.
-// Throws Error: kUnreadable with the errno, or kUnwritable when it cannot be opened for writing.
+// Throws Error: kUnreadable with the errno, kUnwritable when it cannot be opened for writing,
+// kReadOnly for writing into an image file that has no write permission bits, whoever asks.
 std::unique_ptr<BlockSource> OpenPathSource(const std::filesystem::path& path,
                                             Access access = Access::kRead);
 

@@ -1,6 +1,7 @@
 #include "fat/boot_sector.h"
 
 #include <bit>
+#include <optional>
 
 #include "fat/fat_error.h"
 
@@ -27,6 +28,23 @@ void Require(bool holds, const char* why) {
   if (!holds) NotFat(why);
 }
 
+// The places that follow from the layout's fields, each checked to make sense.
+Geometry Completed(Geometry g) {
+  const std::uint32_t rootBytes = g.rootEntryCount * kDirectoryEntryBytes;
+  g.rootSector = g.reservedSectors + g.fatCount * g.sectorsPerFat;
+  g.rootSectors = (rootBytes + g.bytesPerSector - 1) / g.bytesPerSector;
+  g.firstDataSector = g.rootSector + g.rootSectors;
+  Require(g.totalSectors > g.firstDataSector, "the volume is smaller than its own tables");
+  g.clusterCount = (g.totalSectors - g.firstDataSector) / g.sectorsPerCluster;
+  Require(g.clusterCount != 0, "the volume has no data cluster");
+  Require(g.clusterCount < kFat32Clusters, "a FAT32 volume, not FAT12 or FAT16");
+  g.fatBits = g.clusterCount < kFat16Clusters ? 12 : 16;
+  const std::uint64_t fatEntries =
+      static_cast<std::uint64_t>(g.sectorsPerFat) * g.bytesPerSector * 8 / g.fatBits;
+  Require(fatEntries >= g.LastCluster() + 1, "the FAT is too small for the volume");
+  return g;
+}
+
 }  // namespace
 
 Geometry ParseBootSector(std::span<const std::uint8_t, kBootSectorBytes> s) {
@@ -51,21 +69,37 @@ Geometry ParseBootSector(std::span<const std::uint8_t, kBootSectorBytes> s) {
   Require(g.sectorsPerFat != 0, "a FAT32 volume, not FAT12 or FAT16");
   Require(g.rootEntryCount != 0, "the root directory has no room");
 
-  const std::uint32_t rootBytes = g.rootEntryCount * kDirectoryEntryBytes;
-  g.rootSector = g.reservedSectors + g.fatCount * g.sectorsPerFat;
-  g.rootSectors = (rootBytes + g.bytesPerSector - 1) / g.bytesPerSector;
-  g.firstDataSector = g.rootSector + g.rootSectors;
-  Require(g.totalSectors > g.firstDataSector, "the volume is smaller than its own tables");
-  g.clusterCount = (g.totalSectors - g.firstDataSector) / g.sectorsPerCluster;
-  Require(g.clusterCount != 0, "the volume has no data cluster");
-  Require(g.clusterCount < kFat32Clusters, "a FAT32 volume, not FAT12 or FAT16");
-  g.fatBits = g.clusterCount < kFat16Clusters ? 12 : 16;
-  const std::uint64_t fatEntries =
-      static_cast<std::uint64_t>(g.sectorsPerFat) * g.bytesPerSector * 8 / g.fatBits;
-  Require(fatEntries >= g.LastCluster() + 1, "the FAT is too small for the volume");
-
+  g = Completed(g);
   if (s[38] == kExtendedBootSignature) g.bootLabel.assign(s.begin() + 43, s.begin() + 54);
   return g;
+}
+
+std::optional<Geometry> MediaGeometry(std::span<const std::uint8_t, 3> fatStart) {
+  // The FAT's first entry holds the media byte and ones; the diskettes DOS 1 wrote.
+  if (fatStart[1] != 0xFF || fatStart[2] != 0xFF) return std::nullopt;
+  struct Format {
+    std::uint8_t media;
+    std::uint32_t totalSectors, sectorsPerCluster, rootEntryCount, sectorsPerFat;
+  };
+  constexpr Format kFormats[] = {
+      {0xFE, 320, 1, 64, 1},   // 160 KB, one side, 8 sectors a track
+      {0xFC, 360, 1, 64, 2},   // 180 KB, one side, 9 sectors a track
+      {0xFF, 640, 2, 112, 1},  // 320 KB, two sides, 8 sectors a track
+      {0xFD, 720, 2, 112, 2},  // 360 KB, two sides, 9 sectors a track
+  };
+  for (const Format& format : kFormats) {
+    if (format.media != fatStart[0]) continue;
+    Geometry g;
+    g.bytesPerSector = 512;
+    g.sectorsPerCluster = format.sectorsPerCluster;
+    g.reservedSectors = 1;
+    g.fatCount = 2;
+    g.rootEntryCount = format.rootEntryCount;
+    g.totalSectors = format.totalSectors;
+    g.sectorsPerFat = format.sectorsPerFat;
+    return Completed(g);
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestovar::fat

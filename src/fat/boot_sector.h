@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -37,5 +38,10 @@ constexpr std::size_t kBootSectorBytes = 512;
 // The geometry of the boot sector's first 512 bytes; throws Error (kNotFat) for values no
 // FAT12 or FAT16 volume can have.
 Geometry ParseBootSector(std::span<const std::uint8_t, kBootSectorBytes> sector);
+
+// The geometry of a diskette whose boot sector holds no layout, as DOS 1 wrote them, told by
+// the media byte in the first bytes of its FAT (FE, FC, FF, FD: 160, 180, 320, 360 KB); nullopt
+// for any other start of a FAT.
+std::optional<Geometry> MediaGeometry(std::span<const std::uint8_t, 3> fatStart);
 
 }  // namespace kestovar::fat

@@ -23,8 +23,30 @@ Volume::Volume(std::unique_ptr<BlockSource> source) : source_(std::move(source))
   std::array<std::uint8_t, kBootSectorBytes> boot{};
   if (source_->Size() < boot.size()) throw Error(Fault::kNotFat, "too short for a boot sector");
   source_->ReadAt(0, boot);
-  geometry_ = ParseBootSector(boot);
-  if (source_->Size() < geometry_.VolumeBytes()) Damaged("the image is truncated");
+  try {
+    geometry_ = ParseBootSector(boot);
+  } catch (const Error&) {
+    // DOS 1 wrote no layout into the boot sector: the media byte opening the FAT gives it.
+    std::array<std::uint8_t, 3> fatStart{};
+    if (source_->Size() < kBootSectorBytes + fatStart.size()) throw;
+    source_->ReadAt(kBootSectorBytes, fatStart);
+    const std::optional<Geometry> old = MediaGeometry(fatStart);
+    if (!old) throw;
+    geometry_ = *old;
+  }
+  // Imaging tools often leave out the unused sectors at the end: the tables must be there,
+  // and a file's clusters only when the file is read.
+  if (source_->Size() <
+      static_cast<std::uint64_t>(geometry_.firstDataSector) * geometry_.bytesPerSector) {
+    Damaged("the image is truncated");
+  }
+}
+
+bool Volume::HeldWhole(std::uint32_t cluster) const {
+  const std::uint64_t end = (geometry_.firstDataSector + static_cast<std::uint64_t>(cluster - 1) *
+                                                             geometry_.sectorsPerCluster) *
+                            geometry_.bytesPerSector;
+  return end <= source_->Size();
 }
 
 std::unique_ptr<Volume> Volume::OpenBuffer(std::span<const std::uint8_t> bytes) {
@@ -106,7 +128,7 @@ const std::vector<DirectoryEntry>& Volume::RootEntries() {
 }
 
 std::vector<DirectoryEntry> Volume::ListedFiles() {
-  UsedClusters([](const DirectoryEntry& entry) { return entry.IsOrdinaryFile(); });
+  // As DIR, the directory alone: a damaged chain is found where its file is read or written.
   std::vector<DirectoryEntry> files;
   for (const DirectoryEntry& entry : RootEntries()) {
     if (entry.IsOrdinaryFile()) files.push_back(entry);
@@ -114,23 +136,53 @@ std::vector<DirectoryEntry> Volume::ListedFiles() {
   return files;
 }
 
-std::vector<bool> Volume::UsedClusters(bool (*counts)(const DirectoryEntry&)) {
-  // A cluster met twice belongs to a loop or to two files: either way the volume is damaged.
-  std::vector<bool> used(geometry_.LastCluster() + 1);
-  const std::uint64_t clusterBytes = geometry_.ClusterBytes();
-  for (const DirectoryEntry& entry : RootEntries()) {
-    if (entry.IsLongName() || !counts(entry)) continue;
-    const std::uint64_t needed = (entry.size + clusterBytes - 1) / clusterBytes;
-    std::uint64_t held = 0;
-    if (entry.firstCluster != 0) {
-      std::optional<std::uint32_t> cluster = entry.firstCluster;
-      if (*cluster < 2 || *cluster > geometry_.LastCluster()) Damaged("a file outside the volume");
-      for (; cluster; cluster = NextCluster(*cluster), ++held) {
-        if (used[*cluster]) Damaged("a cluster chain loops or is shared");
-        used[*cluster] = true;
-      }
+std::vector<std::uint32_t> Volume::Chain(const DirectoryEntry& entry, std::vector<bool>& used) {
+  std::vector<std::uint32_t> chain;
+  if (entry.firstCluster != 0) {
+    std::optional<std::uint32_t> cluster = entry.firstCluster;
+    if (*cluster < 2 || *cluster > geometry_.LastCluster()) Damaged("a file outside the volume");
+    for (; cluster; cluster = NextCluster(*cluster)) {
+      // A cluster met twice belongs to a loop or to two files.
+      if (used[*cluster]) Damaged("a cluster chain loops or is shared");
+      used[*cluster] = true;
+      chain.push_back(*cluster);
     }
-    if (held < needed) Damaged("a file is longer than its cluster chain");
+  }
+  const std::uint64_t clusterBytes = geometry_.ClusterBytes();
+  if (chain.size() < (entry.size + clusterBytes - 1) / clusterBytes) {
+    Damaged("a file is longer than its cluster chain");
+  }
+  return chain;
+}
+
+std::vector<DirectoryEntry> Volume::SubdirectoryEntries(const std::vector<std::uint32_t>& chain) {
+  std::vector<DirectoryEntry> entries;
+  std::vector<std::uint8_t> bytes(geometry_.ClusterBytes());
+  for (const std::uint32_t cluster : chain) {
+    ReadCluster(cluster, 0, bytes);
+    for (std::size_t at = 0; at < bytes.size(); at += kDirectoryEntryBytes) {
+      const auto slot = std::span(bytes).subspan(at).first<kDirectoryEntryBytes>();
+      const Slot kind = SlotKind(slot);
+      if (kind == Slot::kEnd) return entries;
+      // "." and ".." name this directory and its parent, whose chains are walked already.
+      if (kind == Slot::kUsed && slot[0] != '.') entries.push_back(ParseEntry(slot));
+    }
+  }
+  return entries;
+}
+
+std::vector<bool> Volume::ClustersInUse() {
+  std::vector<bool> used(geometry_.LastCluster() + 1);
+  std::vector<DirectoryEntry> pending = RootEntries();
+  while (!pending.empty()) {
+    const DirectoryEntry entry = std::move(pending.back());
+    pending.pop_back();
+    if (entry.IsLongName() || entry.IsVolumeLabel()) continue;
+    const std::vector<std::uint32_t> chain = Chain(entry, used);
+    if (entry.IsDirectory()) {
+      std::vector<DirectoryEntry> inside = SubdirectoryEntries(chain);
+      pending.insert(pending.end(), inside.begin(), inside.end());
+    }
   }
   return used;
 }
@@ -189,12 +241,12 @@ void Volume::WriteFats() {
 }
 
 std::vector<std::uint32_t> Volume::FreeClustersFor(std::uint32_t count) {
+  // A cluster past the end of a truncated image cannot take data.
   std::vector<std::uint32_t> clusters;
   for (std::uint32_t cluster = 2; cluster <= geometry_.LastCluster() && clusters.size() < count;
        ++cluster) {
-    if (FatEntry(cluster) == 0) clusters.push_back(cluster);
+    if (FatEntry(cluster) == 0 && HeldWhole(cluster)) clusters.push_back(cluster);
   }
-  if (clusters.size() < count) throw Error(Fault::kFull, "no room on the volume");
   return clusters;
 }
 
@@ -235,24 +287,12 @@ void Volume::CheckWritable(std::string_view shortName) {
   }
 }
 
-void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t> content,
-                       DosTimestamp written) {
-  CheckWritable(shortName);
-  // The FAT must agree with every chain before a free cluster can be trusted to be free.
-  UsedClusters([](const DirectoryEntry& entry) { return !entry.IsVolumeLabel(); });
-  const std::optional<DirectoryEntry> old = FindFile(shortName);
-  const std::uint32_t slot = old ? old->slot : FreeSlot();
-
+void Volume::WriteClusters(std::span<const std::uint32_t> clusters,
+                           std::span<const std::uint8_t> content) {
   const std::uint32_t clusterBytes = geometry_.ClusterBytes();
-  if (content.size() > static_cast<std::uint64_t>(geometry_.clusterCount) * clusterBytes) {
-    throw Error(Fault::kFull, "no room on the volume");
-  }
-  const auto count = static_cast<std::uint32_t>((content.size() + clusterBytes - 1) / clusterBytes);
-  const std::vector<std::uint32_t> clusters = FreeClustersFor(count);
-
   std::vector<std::uint8_t> piece(clusterBytes);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const auto part = content.subspan(static_cast<std::size_t>(i) * clusterBytes);
+  for (std::size_t i = 0; i < clusters.size(); ++i) {
+    const auto part = content.subspan(std::min(content.size(), i * clusterBytes));
     std::fill(
         std::copy_n(part.begin(), std::min<std::size_t>(part.size(), clusterBytes), piece.begin()),
         piece.end(), 0);
@@ -262,13 +302,18 @@ void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t>
     source_->WriteAt(sector * geometry_.bytesPerSector, piece);
   }
   source_->Flush();
+}
 
+void Volume::LinkChain(std::span<const std::uint32_t> chain) {
   const std::uint32_t endOfChain = geometry_.fatBits == 16 ? 0xFFFF : 0xFFF;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    SetFatEntry(clusters[i], i + 1 < count ? clusters[i + 1] : endOfChain);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    SetFatEntry(chain[i], i + 1 < chain.size() ? chain[i + 1] : endOfChain);
   }
-  WriteFats();
+}
 
+void Volume::WriteFileEntry(std::string_view shortName, const std::optional<DirectoryEntry>& old,
+                            std::uint32_t slot, std::uint32_t firstCluster, std::uint32_t size,
+                            DosTimestamp written) {
   std::array<std::uint8_t, kDirectoryEntryBytes> entry{};
   const std::vector<std::uint8_t>& held = RootBytes();
   const std::size_t at = static_cast<std::size_t>(slot) * kDirectoryEntryBytes;
@@ -288,20 +333,74 @@ void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t>
   put16(18, written.date);  // last access
   put16(22, written.time);
   put16(24, written.date);
-  put16(26, count == 0 ? 0 : clusters.front());
-  put16(28, static_cast<std::uint32_t>(content.size()));
-  put16(30, static_cast<std::uint32_t>(content.size() >> 16));
+  put16(26, firstCluster);
+  put16(28, size);
+  put16(30, size >> 16);
   WriteEntry(slot, entry);
+}
 
-  if (old && old->firstCluster != 0) {
-    // The entry no longer names the old chain; its clusters are free from here on.
-    for (std::optional<std::uint32_t> cluster = old->firstCluster; cluster;) {
-      const std::optional<std::uint32_t> next = NextCluster(*cluster);
-      SetFatEntry(*cluster, 0);
-      cluster = next;
-    }
-    WriteFats();
+void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t> content,
+                       DosTimestamp written) {
+  CheckWritable(shortName);
+  // The FAT must agree with every chain, in every directory, before a free cluster can be
+  // trusted to be free.
+  ClustersInUse();
+  const std::optional<DirectoryEntry> old = FindFile(shortName);
+  std::vector<bool> walked(geometry_.LastCluster() + 1);
+  const std::vector<std::uint32_t> oldChain =
+      old ? Chain(*old, walked) : std::vector<std::uint32_t>();
+  const std::uint32_t slot = old ? old->slot : FreeSlot();
+
+  const std::uint32_t clusterBytes = geometry_.ClusterBytes();
+  // A directory entry holds a size of 32 bits.
+  constexpr std::uint64_t kLargestFile = 0xFFFFFFFF;
+  if (content.size() >
+      std::min(kLargestFile, static_cast<std::uint64_t>(geometry_.clusterCount) * clusterBytes)) {
+    throw Error(Fault::kFull, "no room on the volume");
   }
+  const auto count = static_cast<std::uint32_t>((content.size() + clusterBytes - 1) / clusterBytes);
+  const auto size = static_cast<std::uint32_t>(content.size());
+  const std::vector<std::uint32_t> free = FreeClustersFor(count);
+  if (free.size() == count) {
+    // The new content goes beside the old file, and the entry is switched to it last: a write
+    // ended at any point leaves the old file or the new one.
+    WriteClusters(free, content);
+    LinkChain(free);
+    WriteFats();
+    WriteFileEntry(shortName, old, slot, count == 0 ? 0 : free.front(), size, written);
+    for (const std::uint32_t cluster : oldChain) SetFatEntry(cluster, 0);
+    if (!oldChain.empty()) WriteFats();
+    return;
+  }
+
+  // The free clusters are too few: as DOS, the new content takes the old file's clusters too.
+  // The new chain starts where the entry points, so it reuses the old one from its start.
+  std::vector<std::uint32_t> reusable;
+  for (const std::uint32_t cluster : oldChain) {
+    if (!HeldWhole(cluster)) break;
+    reusable.push_back(cluster);
+  }
+  if (free.size() + reusable.size() < count) throw Error(Fault::kFull, "no room on the volume");
+  // As much of it as the free clusters hold is written there first, so that only the rest is
+  // written over the old file.
+  const std::size_t inPlace = count - free.size();
+  std::vector<std::uint32_t> chain(reusable.begin(), reusable.begin() + inPlace);
+  chain.insert(chain.end(), free.begin(), free.end());
+  const std::size_t headBytes = inPlace * clusterBytes;
+  WriteClusters(free, content.subspan(std::min(content.size(), headBytes)));
+  WriteClusters(std::span(chain).first(inPlace),
+                content.first(std::min(content.size(), headBytes)));
+  // Every chain holds its file's size at every step: a longer chain is linked before the
+  // entry grows, a shorter one cut after the entry shrinks.
+  const auto relink = [&] {
+    // The old chain's clusters past the reused ones are free from here on.
+    for (std::size_t i = inPlace; i < oldChain.size(); ++i) SetFatEntry(oldChain[i], 0);
+    LinkChain(chain);
+    WriteFats();
+  };
+  if (size > old->size) relink();
+  WriteFileEntry(shortName, old, slot, chain.front(), size, written);
+  if (size <= old->size) relink();
 }
 
 FileReader::FileReader(Volume& volume, const DirectoryEntry& entry)

@@ -25,8 +25,9 @@ struct DosTimestamp {
 // hang its reader nor make it read outside the source. Each sector is read at most once.
 class Volume {
  public:
-  // Throws Error: kNotFat for a boot sector of no FAT12/16 volume, kDamaged for a source that
-  // is shorter than the volume it describes, kUnreadable when the source cannot be read.
+  // Throws Error: kNotFat for a boot sector of no FAT12/16 volume (one without a layout is
+  // taken by its FAT's media byte, as DOS 1 wrote them), kDamaged for a source that ends
+  // before the root directory does, kUnreadable when the source cannot be read.
   explicit Volume(std::unique_ptr<BlockSource> source);
   // Over bytes that must outlive the volume.
   static std::unique_ptr<Volume> OpenBuffer(std::span<const std::uint8_t> bytes);
@@ -39,8 +40,8 @@ class Volume {
   // The root directory's entries in use, in their order on the disk: long names, the label
   // and subdirectories included.
   const std::vector<DirectoryEntry>& RootEntries();
-  // The files a directory listing shows, in disk order; the cluster chain of each is checked
-  // to hold the file's size, to stay inside the volume and to share no cluster.
+  // The files a directory listing shows, in disk order, as the directory holds them: their
+  // chains are checked where a file is read or written.
   std::vector<DirectoryEntry> ListedFiles();
   // A file of the root directory by its upper-case short name ("NAME.EXT"), hidden ones too.
   std::optional<DirectoryEntry> FindFile(std::string_view shortName);
@@ -59,10 +60,15 @@ class Volume {
   // Throws Error (kReadOnly) when a file of this name may not be written: a read-only file or
   // a subdirectory of that name.
   void CheckWritable(std::string_view shortName);
-  // Writes the root directory file shortName with content, replacing one that is there. The
-  // new content goes into free clusters first and the directory entry is switched to it
-  // last, so a write that fails part-way leaves the old file whole; both FATs are kept alike.
-  // Throws Error: kFull when the free clusters cannot hold it beside the old file,
+  // Writes the root directory file shortName with content, replacing one that is there. First
+  // every chain of the volume, in every directory, is checked against the FAT (kDamaged where
+  // they disagree, and nothing is written). When the free clusters hold the new content, it
+  // goes there and the directory entry is switched to it last, so a write that ends part-way
+  // leaves the old file whole. Otherwise the new content takes the old file's clusters too,
+  // after as much of it as the free ones hold: a write ended while the old clusters are
+  // rewritten leaves the old entry over a new head and an old tail, every chain still holding
+  // its file's size and no other file touched. Both FATs are kept alike.
+  // Throws Error: kDamaged, kFull when the free and the old file's clusters cannot hold it,
   // kDirectoryFull, kReadOnly, kUnwritable.
   void WriteFile(std::string_view shortName, std::span<const std::uint8_t> content,
                  DosTimestamp written);
@@ -73,9 +79,25 @@ class Volume {
   void WriteFats();
   const std::vector<std::uint8_t>& RootBytes();
   std::uint64_t RootOffset() const;
-  // Every cluster that the root directory's entries use, each chain checked as ListedFiles does.
-  std::vector<bool> UsedClusters(bool (*counts)(const DirectoryEntry&));
+  // Whether the source holds all of the cluster (a truncated image may not).
+  bool HeldWhole(std::uint32_t cluster) const;
+  // The clusters of an entry's chain, each marked in used; throws kDamaged for a chain through
+  // a free, bad or outside cluster, one that meets a cluster marked already (a loop, or a
+  // cluster of two files), and one too short for the entry's size.
+  std::vector<std::uint32_t> Chain(const DirectoryEntry& entry, std::vector<bool>& used);
+  std::vector<DirectoryEntry> SubdirectoryEntries(const std::vector<std::uint32_t>& chain);
+  // Every cluster that a chain of the volume uses, subdirectories and their files included,
+  // each chain checked as Chain does.
+  std::vector<bool> ClustersInUse();
+  // Up to count free clusters that the source holds whole, lowest first.
   std::vector<std::uint32_t> FreeClustersFor(std::uint32_t count);
+  // The content over the clusters in turn, the last one padded with zeros.
+  void WriteClusters(std::span<const std::uint32_t> clusters,
+                     std::span<const std::uint8_t> content);
+  void LinkChain(std::span<const std::uint32_t> chain);
+  void WriteFileEntry(std::string_view shortName, const std::optional<DirectoryEntry>& old,
+                      std::uint32_t slot, std::uint32_t firstCluster, std::uint32_t size,
+                      DosTimestamp written);
   std::uint32_t FreeSlot();
   void WriteEntry(std::uint32_t slot, std::span<const std::uint8_t> entry);
 

@@ -66,6 +66,28 @@ TEST_F(BatchCommand, DamagedImagesAmongGoodOnesAreReportedAndSkipped) {
                         Interactive(alsoGood, Params{}, LabelChoice{}));
 }
 
+TEST_F(BatchCommand, ImagesTheProgramReadsAreLabelledAsItLabelsThem) {
+  // A DOS 1 diskette without a layout in its boot sector, one cut after its files, and one
+  // whose first file's chain leaves the volume: each is labelled with the names DIR lists.
+  const fs::path dos1 = Image("-f 320", {"DOS1.COM", "README"});
+  LastImage().Patch(11, std::string(51, '\0'));
+  const fs::path cut = Image("-f 1440", {"CUT.TXT", "SHORT.DOC"});
+  LastImage().Truncate(40 * 512);
+  const fs::path damaged = Image("-f 720", {"BROKEN.DAT", "WHOLE.TXT"});
+  LastImage().Patch(7 * 512 + 26, "\xF0\x0F");
+  const BatchRun run = Batch({"--params", params.string(), "--date", "1987-05-18", "-o",
+                              out.string(), dos1.string(), cut.string(), damaged.string()});
+  EXPECT_EQ(run.status, 0) << run.report << run.errors;
+  std::ifstream file(out, std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(stream, Interactive(dos1, Params{}, LabelChoice{}) +
+                        Interactive(cut, Params{}, LabelChoice{}) +
+                        Interactive(damaged, Params{}, LabelChoice{}));
+  for (const char* name : {"DOS1.COM", "SHORT.DOC", "BROKEN.DAT"}) {
+    EXPECT_NE(stream.find(name), std::string::npos) << name;
+  }
+}
+
 TEST_F(BatchCommand, NameFromVolumeTakesTheLabelOrElseTheName) {
   const fs::path games = Image("-f 1440 -v GAMES_1994", {"PACMAN.EXE"});
   const fs::path unnamed = Image("-f 1440", {"DEAR.TXT"});

@@ -42,7 +42,7 @@ TEST(DisketteDrive, ADiskettePutInWhileNotReadyIsCapturedInItsOwnOrder) {
   EXPECT_EQ(RowText(p.t.grid(), 1, 1, 38), "ZULU    .TXT MIKE         BRAVO   .DOC");
 }
 
-TEST(DisketteDrive, NothingListableOrDamagedIsNotReady) {
+TEST(DisketteDrive, NothingListableIsNotReady) {
   const struct {
     const char* what;
     std::function<void(const DisketteImage&)> make;
@@ -54,11 +54,6 @@ TEST(DisketteDrive, NothingListableOrDamagedIsNotReady) {
          d.Add("HIDDEN.TXT", "h");
          d.Mtool("mattrib", "+h ::HIDDEN.TXT");
        }},
-      {"an entry pointing past the end",
-       [](const DisketteImage& d) {
-         d.Add("FILE.TXT", "f");
-         d.Patch(19 * 512 + 26, "\xF0\x0F");
-       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,6 +64,16 @@ TEST(DisketteDrive, NothingListableOrDamagedIsNotReady) {
     EXPECT_TRUE(ShowsNotReady(p.t.grid()));
     EXPECT_EQ(p.t.console.polls, 1) << "waiting for a key";
   }
+}
+
+TEST(DisketteDrive, AFileWithADamagedChainIsListedAsDirWouldListIt) {
+  DisketteImage image;
+  image.Add("FILE.TXT", "f");
+  image.Add("OTHER.TXT", "o");
+  image.Patch(19 * 512 + 26, "\xF0\x0F");  // FILE.TXT's first cluster lies past the end
+  DirectoryProgram p(DriveAOn(image));
+  CheckDriveStatus(p.t.program, p.t.state().listing, p.t.state().labelJob);
+  EXPECT_EQ(p.Names(), (std::vector<std::string>{"FILE.TXT", "OTHER.TXT"}));
 }
 
 }  // namespace

@@ -177,39 +177,59 @@ std::string Fat12Pair(const std::string& image, std::size_t cluster, unsigned va
   return std::string{static_cast<char>(pair & 0xFF), static_cast<char>(pair >> 8)};
 }
 
-TEST(FatVolume, DamageIsAnErrorAndNeverMore) {
+TEST(FatVolume, AVolumeWithoutItsTablesIsRefusedAtOpen) {
   const struct {
     const char* what;
     std::function<void(const DisketteImage&)> damage;
     fat::Fault fault;
-    bool atOpen;
   } cases[] = {
-      {"truncated to 1 KB", [](const DisketteImage& d) { d.Truncate(1024); }, fat::Fault::kDamaged,
-       true},
+      {"truncated inside the FAT", [](const DisketteImage& d) { d.Truncate(1024); },
+       fat::Fault::kDamaged},
+      {"truncated inside the root directory", [](const DisketteImage& d) { d.Truncate(20 * 512); },
+       fat::Fault::kDamaged},
       {"shorter than a boot sector", [](const DisketteImage& d) { d.Truncate(100); },
-       fat::Fault::kNotFat, true},
+       fat::Fault::kNotFat},
       {"a zeroed boot sector", [](const DisketteImage& d) { d.Patch(0, std::string(512, '\0')); },
-       fat::Fault::kNotFat, true},
+       fat::Fault::kNotFat},
       {"sectors per cluster 0", [](const DisketteImage& d) { d.Patch(13, std::string(1, '\0')); },
-       fat::Fault::kNotFat, true},
+       fat::Fault::kNotFat},
       {"a FAT32 boot sector", [](const DisketteImage& d) { d.Patch(22, std::string(2, '\0')); },
-       fat::Fault::kNotFat, true},
+       fat::Fault::kNotFat},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisketteImage image;
+    image.Add("FILE.TXT", "file");
+    c.damage(image);
+    try {
+      Volume volume(fat::OpenPathSource(image.Path()));
+      ADD_FAILURE() << "opened";
+    } catch (const fat::Error& error) {
+      EXPECT_EQ(error.fault(), c.fault) << error.what();
+    }
+  }
+}
+
+TEST(FatVolume, ADamagedChainIsFoundWhereItsFileIsReadOrWritten) {
+  const struct {
+    const char* what;
+    std::function<void(const DisketteImage&)> damage;
+    bool readFails;  // reading LOOP.TXT; a cross-link reads as the directory says
+  } cases[] = {
+      // LOOP.TXT takes clusters 2 to 5.
       {"a FAT with a loop",
-       // LOOP.TXT takes clusters 2 to 5; cluster 4 leads back to 3.
-       [](const DisketteImage& d) { d.Patch(kFatAt + 6, Fat12Pair(d.Bytes(), 4, 3)); },
-       fat::Fault::kDamaged, false},
+       [](const DisketteImage& d) { d.Patch(kFatAt + 6, Fat12Pair(d.Bytes(), 4, 3)); }, true},
       {"a chain into a free cluster",
-       [](const DisketteImage& d) { d.Patch(kFatAt + 3, Fat12Pair(d.Bytes(), 2, 0x800)); },
-       fat::Fault::kDamaged, false},
+       [](const DisketteImage& d) { d.Patch(kFatAt + 3, Fat12Pair(d.Bytes(), 2, 0x800)); }, true},
       {"an entry pointing past the end",
-       [](const DisketteImage& d) { d.Patch(kRootAt + 26, "\xF0\x0F"); }, fat::Fault::kDamaged,
-       false},
+       [](const DisketteImage& d) { d.Patch(kRootAt + 26, "\xF0\x0F"); }, true},
       {"a size larger than the chain",
        [](const DisketteImage& d) { d.Patch(kRootAt + 28, std::string("\x00\x40\x00\x00", 4)); },
-       fat::Fault::kDamaged, false},
+       true},
+      {"a 4 GB size", [](const DisketteImage& d) { d.Patch(kRootAt + 28, "\xFF\xFF\xFF\xFF"); },
+       true},
       {"two files sharing clusters",
-       [](const DisketteImage& d) { d.Patch(kRootAt + 32 + 26, "\x03\x00"); }, fat::Fault::kDamaged,
-       false},
+       [](const DisketteImage& d) { d.Patch(kRootAt + 32 + 26, "\x03\x00"); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,20 +239,35 @@ TEST(FatVolume, DamageIsAnErrorAndNeverMore) {
     ASSERT_TRUE(image.Clean());
     c.damage(image);
     EXPECT_FALSE(image.Clean()) << "fsck.fat finds no damage";
+    const std::string before = image.Bytes();
+
+    Volume volume(fat::OpenPathSource(image.Path()));
+    EXPECT_EQ(Listed(volume), (std::vector<std::string>{"LOOP.TXT", "OTHER.TXT"}));
     try {
-      Volume volume(fat::OpenPathSource(image.Path()));
-      EXPECT_FALSE(c.atOpen) << "opened";
-      volume.ListedFiles();
-      ADD_FAILURE() << "listed";
+      fat::FileReader reader(volume, *volume.FindFile("LOOP.TXT"));
+      std::vector<std::uint8_t> content(5000);
+      while (reader.Read(content) > 0) {
+      }
+      EXPECT_FALSE(c.readFails) << "read";
     } catch (const fat::Error& error) {
-      EXPECT_EQ(error.fault(), c.fault) << error.what();
+      EXPECT_TRUE(c.readFails) << error.what();
+      EXPECT_EQ(error.fault(), fat::Fault::kDamaged) << error.what();
     }
+    try {
+      Volume writable(fat::OpenPathSource(image.Path(), fat::Access::kReadWrite));
+      const std::uint8_t byte = 'x';
+      writable.WriteFile("NEW.TXT", std::span(&byte, 1), {});
+      ADD_FAILURE() << "written";
+    } catch (const fat::Error& error) {
+      EXPECT_EQ(error.fault(), fat::Fault::kDamaged) << error.what();
+    }
+    EXPECT_EQ(image.Bytes(), before);
   }
 }
 
 TEST(FatVolume, AFileOpenedByNameWhoseChainLoopsIsDamaged) {
-  // The listing refuses such a volume; a file opened by name (the parameter file, a help
-  // screen) must not read the loop's clusters again as if they were the rest of the file.
+  // A file opened by name (the parameter file, a help screen) must not read the loop's
+  // clusters again as if they were the rest of the file.
   const struct {
     const char* what;
     std::uint32_t from;
@@ -263,15 +298,32 @@ TEST(FatVolume, OpensFromABuffer) {
   DisketteImage image("-f 720");
   image.Add("BUFFER.TXT", "in memory");
   const std::string bytes = image.Bytes();
-  const auto volume = Volume::OpenBuffer(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  EXPECT_EQ(Listed(*volume), std::vector<std::string>{"BUFFER.TXT"});
-  // Every prefix of the image is either refused or read within its bounds.
-  for (std::size_t size : {0, 511, 512, 4096, 100000}) {
+  const auto prefix = [&](std::size_t size) {
+    return Volume::OpenBuffer(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), size));
+  };
+  EXPECT_EQ(Listed(*prefix(bytes.size())), std::vector<std::string>{"BUFFER.TXT"});
+  // A prefix without the tables (7 KB: the boot sector, two FATs, the root) is refused; a
+  // longer one is listed, and its file read within its bounds.
+  for (std::size_t size : {0, 511, 512, 4096, 7167}) {
     SCOPED_TRACE(size);
-    EXPECT_THROW(
-        Volume::OpenBuffer(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), size)),
-        fat::Error);
+    EXPECT_THROW(prefix(size), fat::Error);
+  }
+  // The file's 9 bytes begin the first data sector, at 7168.
+  for (std::size_t size : {7168, 7176, 7177, 100000}) {
+    SCOPED_TRACE(size);
+    const std::unique_ptr<Volume> volume = prefix(size);
+    EXPECT_EQ(Listed(*volume), std::vector<std::string>{"BUFFER.TXT"});
+    fat::FileReader reader(*volume, *volume->FindFile("BUFFER.TXT"));
+    std::string content(100, '\0');
+    try {
+      content.resize(
+          reader.Read({reinterpret_cast<std::uint8_t*>(content.data()), content.size()}));
+      EXPECT_GE(size, 7177u);
+      EXPECT_EQ(content, "in memory");
+    } catch (const fat::Error& error) {
+      EXPECT_LT(size, 7177u);
+      EXPECT_EQ(error.fault(), fat::Fault::kDamaged);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "support/diskette_image.h"
 #include "support/failures.h"
+#include "support/whole_source.h"
 
 // Start-up's check of the images named for the drives, and what the drives do with the ones
 // it lets through.
@@ -16,16 +17,17 @@ namespace {
 
 using testing::DisketteImage;
 using testing::FailureOf;
+using testing::WholeSource;
 
 // Offsets in a 1.44 MB image made by mformat: the FAT from byte 512, the root from sector 19.
 constexpr std::size_t kFatAt = 512;
 constexpr std::size_t kRootAt = 19 * 512;
 
-TEST(ImageDrives, ADamagedImageIsRefusedAtStartOrNotReady) {
+TEST(ImageDrives, ADamagedImageIsRefusedAtStartOrItsDamagedFileFailsWhenRead) {
   const struct {
     const char* what;
     std::function<void(const DisketteImage&)> damage;
-    const char* startMessage;  // nullptr: accepted at start, the listing fails with 72
+    const char* startMessage;  // nullptr: accepted at start, ONE.TXT fails with 72 when read
   } cases[] = {
       {"truncated to 1 KB", [](const DisketteImage& d) { d.Truncate(1024); },
        "is a damaged diskette image: the image is truncated"},
@@ -58,7 +60,9 @@ TEST(ImageDrives, ADamagedImageIsRefusedAtStartOrNotReady) {
     }
     EXPECT_EQ(setup.error, "");
     HostDrives drives(setup.drives, 'A');
-    EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskMediaError);
+    EXPECT_EQ(drives.ListFiles().size(), 2u);
+    EXPECT_EQ(FailureOf([&] { WholeSource(drives.OpenFile("ONE.TXT")); }), kDiskMediaError);
+    EXPECT_EQ(WholeSource(drives.OpenFile("TWO.TXT")), "2");
   }
 }
 

@@ -35,8 +35,18 @@ TEST_F(ImageSave, TheParametersAreSavedOntoTheImage) {
   EXPECT_EQ(image.Type("F01.HLP"), "help");
 }
 
-TEST_F(ImageSave, ASaveIntoAFullImageEndsTheProgramAndKeepsTheOldFile) {
+TEST_F(ImageSave, AFullImageTakesTheSaveInTheOldFilesPlace) {
   image.Add("FILLER", std::string(image.BytesFree(), 'f'));
+  EXPECT_THROW(SaveParameters(t.program, t.state().parameters), RestartCycle);
+  EXPECT_TRUE(image.Clean());
+  EXPECT_TRUE(image.Type("INITIAL2").starts_with("0\r\n2\r\n223\r\nLPT2\r\nC\r\n\x1a"));
+  EXPECT_EQ(image.Type("F01.HLP"), "help");
+}
+
+TEST_F(ImageSave, ASaveThatCannotFitEndsTheProgramAndKeepsTheOldFile) {
+  // The old file's one cluster cannot hold what the save writes once it is longer.
+  image.Add("FILLER", std::string(image.BytesFree(), 'f'));
+  SetEntries(t.state(), {std::string(1500, '7'), "2", "223", "LPT2", "C"});
   EXPECT_THROW(SaveParameters(t.program, t.state().parameters), ProgramEnd);
   EXPECT_TRUE(image.Clean());
   EXPECT_EQ(image.Type("INITIAL2"), kOld);

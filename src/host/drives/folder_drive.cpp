@@ -89,7 +89,8 @@ std::unique_ptr<ByteSink> FolderDrive::CreateFile(const std::string& shortName) 
   }
 
   // An existing file keeps its host name and its permissions; DOS refuses to write over a
-  // read-only file although the folder would let a rename replace it.
+  // read-only file although the folder would let a rename replace it. A file without write
+  // permission bits is read-only for root too.
   const std::optional<std::string> existing = FindHostName(FolderFiles(path), shortName);
   std::optional<mode_t> mode;
   if (existing) {
@@ -98,6 +99,7 @@ std::unique_ptr<ByteSink> FolderDrive::CreateFile(const std::string& shortName) 
     }
     struct stat status {};
     if (::fstatat(folder.Get(), existing->c_str(), &status, 0) == 0) mode = status.st_mode & 0777;
+    if (mode && (*mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw HostFailure{kDiskWriteProtect};
   }
   return ReplacingFileSink::Create(std::move(folder), existing.value_or(shortName), mode);
 }

@@ -108,9 +108,18 @@ TEST(ImageDrives, AnImageThatCannotBeWrittenIsWriteProtected) {
                                                  std::filesystem::perms::group_read |
                                                  std::filesystem::perms::others_read);
   HostDrives drives({{'A', image.Path()}}, 'A');
-  EXPECT_EQ(AsOrdinaryUser(image.Folder(),
-                           [&] { return FailureOf([&] { drives.CreateFile("INITIAL2"); }); }),
-            kDiskWriteProtect);
+  const std::string before = image.Bytes();
+  const auto save = [&] {
+    return FailureOf([&] {
+      std::unique_ptr<ByteSink> sink = drives.CreateFile("INITIAL2");
+      sink->Write(std::vector<std::uint8_t>(10, 'n'));
+      sink->Close();
+    });
+  };
+  // The tab binds whoever runs the program, root as well as an ordinary user.
+  EXPECT_EQ(save(), kDiskWriteProtect);
+  EXPECT_EQ(AsOrdinaryUser(image.Folder(), save), kDiskWriteProtect);
+  EXPECT_TRUE(image.Bytes() == before) << "the image was written";
   EXPECT_EQ(Fields(drives.ListFiles()), std::vector<std::string>{"INITIAL2|   "});
 }
 

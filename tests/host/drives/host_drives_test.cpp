@@ -130,6 +130,8 @@ TEST_F(HostDrivesTest, UnreadableFolderIsAMediaError) {
 TEST_F(HostDrivesTest, ReadOnlyFolderOrFileIsWriteProtected) {
   a_.Write("LOCKED", "old");
   fs::permissions(a_ / "LOCKED", fs::perms::owner_read);
+  // A file without write permission bits is read-only for root as well.
+  EXPECT_EQ(FailureOf([&] { drives_.CreateFile("LOCKED"); }), kDiskWriteProtect);
   EXPECT_EQ(
       AsOrdinaryUser(a_.Path(), [&] { return FailureOf([&] { drives_.CreateFile("LOCKED"); }); }),
       kDiskWriteProtect);
