@@ -20,9 +20,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kStarts = 21;
 
-// Milliseconds from the start of the command until the terminal has received `text`; -1 when
-// it never does within five seconds.
-double MillisecondsUntil(const std::vector<std::string>& command, const std::string& text) {
+// Milliseconds from the start of the command until the terminal has received each text, in
+// their order; -1 for one it never receives within five seconds.
+std::vector<double> MillisecondsUntil(const std::vector<std::string>& command,
+                                      const std::vector<std::string>& texts) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -38,16 +39,17 @@ double MillisecondsUntil(const std::vector<std::string>& command, const std::str
     std::_Exit(127);
   }
   std::string received;
-  double elapsed = -1;
+  std::vector<double> elapsed(texts.size(), -1);
   char buffer[4096];
-  while (elapsed < 0) {
+  while (elapsed.back() < 0) {
     pollfd fd{master, POLLIN, 0};
     if (::poll(&fd, 1, 5000) <= 0) break;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
     received.append(buffer, n);
-    if (received.find(text) != std::string::npos) {
-      elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double now = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      if (elapsed[k] < 0 && received.find(texts[k]) != std::string::npos) elapsed[k] = now;
     }
   }
   kill(child, SIGKILL);
@@ -56,11 +58,30 @@ double MillisecondsUntil(const std::vector<std::string>& command, const std::str
   return elapsed;
 }
 
-double Median(const std::vector<std::string>& command, const std::string& text) {
-  std::vector<double> times;
-  for (int i = 0; i < kStarts; ++i) times.push_back(MillisecondsUntil(command, text));
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The median of each text's time over many starts, and of the time from the first text to
+// the last.
+struct Medians {
+  std::vector<double> until;
+  double firstToLast;
+};
+
+Medians MediansOver(const std::vector<std::string>& command,
+                    const std::vector<std::string>& texts) {
+  std::vector<std::vector<double>> times(texts.size());
+  std::vector<double> gaps;
+  for (int i = 0; i < kStarts; ++i) {
+    const std::vector<double> start = MillisecondsUntil(command, texts);
+    for (std::size_t k = 0; k < texts.size(); ++k) times[k].push_back(start[k]);
+    gaps.push_back(start.back() - start.front());
+  }
+  Medians medians{{}, Median(gaps)};
+  for (const auto& each : times) medians.until.push_back(Median(each));
+  return medians;
 }
 
 }  // namespace
@@ -77,16 +98,16 @@ int main() {
 
   const std::string program = KESTOVAR_BINARY_DIR "/kestovar";
   const std::string demo = "A=" KESTOVAR_SOURCE_DIR "/data/demo-diskette";
-  MillisecondsUntil({program, "--drive", demo}, "Press");
-  const double versionLine = Median({program, "--drive", demo}, "Ver 1.16");
-  const double ours = Median({program, "--drive", demo}, "Press");
-  const double bare = Median({KESTOVAR_BINARY_DIR "/bench/kestovar_bare_curses"}, "Press");
+  MillisecondsUntil({program, "--drive", demo}, {"Press"});
+  const Medians ours = MediansOver({program, "--drive", demo}, {"Ver 1.16", "Press"});
+  const double bare =
+      MediansOver({KESTOVAR_BINARY_DIR "/bench/kestovar_bare_curses"}, {"Press"}).until[0];
   std::printf("first screen on a terminal, median of %d starts\n", kStarts);
-  std::printf("  the program's version line:    %.1f ms\n", versionLine);
-  std::printf("  the program's opening credits: %.1f ms\n", ours);
+  std::printf("  the program's version line:    %.1f ms\n", ours.until[0]);
+  std::printf("  the program's opening credits: %.1f ms (%.1f ms after the version line)\n",
+              ours.until[1], ours.firstToLast);
   std::printf("  a bare curses program's line:  %.1f ms\n", bare);
-  std::printf("  ratio to it, version line / credits: %.1f / %.1f\n", versionLine / bare,
-              ours / bare);
+  std::printf("  ratio of the credits to it:    %.1f (goal: at most 2)\n", ours.until[1] / bare);
   fs::remove_all(home);
   return 0;
 }

@@ -1,7 +1,8 @@
 // Runs the main menu and a still prompt on a real terminal (a pseudo-terminal) and prints what
 // waiting costs: the processor time while the menu waits, the bytes sent to the terminal per
-// marker step against the whole screen, the wake-ups a second, and how long a key takes to
-// reach the program.
+// marker step against the whole screen, the wake-ups a second, how long a key takes to
+// reach the program, and how long a cursor move in the field editor takes to reach the
+// terminal.
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include "host/terminal/terminal_console.h"
 #include "support/scripted_host.h"
 #include "ui/color_scheme.h"
+#include "ui/field_editor.h"
 
 namespace {
 
@@ -40,18 +42,19 @@ long long Now() {
 class CountingConsole : public Console {
  public:
   CountingConsole(TerminalConsole& inner, long limit, long readyAfter, int report,
-                  Clock::duration runFor)
+                  Clock::duration runFor, bool stopAtKey)
       : inner_(inner),
         limit_(limit),
         readyAfter_(readyAfter),
         report_(report),
-        stopAt_(Clock::now() + runFor) {}
+        stopAt_(Clock::now() + runFor),
+        stopAtKey_(stopAtKey) {}
   Text PollKey(const ScreenGrid& grid) override {
     if (++polls_ == readyAfter_) Send("ready\n");
     const Text key = inner_.PollKey(grid);
     // The first poll has drawn the whole screen by now.
     if (polls_ == 1) Send("drawn\n");
-    if (!key.empty()) {
+    if (!key.empty() && stopAtKey_) {
       Send("key " + std::to_string(Now()) + "\n");
       throw Stop{};
     }
@@ -70,11 +73,13 @@ class CountingConsole : public Console {
   long limit_, readyAfter_;
   int report_;
   Clock::time_point stopAt_;
+  bool stopAtKey_;
   long polls_ = 0;
 };
 
-// The main menu, whose marker moves, or the drive error screen, where nothing does.
-enum class Screen { kMainMenu, kStillPrompt };
+// The main menu, whose marker moves, the drive error screen, where nothing does, or the label
+// name's field, whose cursor moves at a key.
+enum class Screen { kMainMenu, kStillPrompt, kField };
 
 struct Run {
   Screen screen = Screen::kMainMenu;
@@ -82,12 +87,16 @@ struct Run {
   Clock::duration runFor = std::chrono::hours(1);
   bool sendKey = false;
   bool firstFrameOnly = false;  // stop after the first frame, and let it be counted alone
+  // Right in the field once the terminal waits on it as a still screen; the time until the
+  // terminal receives the cursor's move is noted.
+  bool sendRight = false;
 };
 
 [[noreturn]] void RunInChild(const Run& run, long readyAfter, int report) {
   setenv("TERM", "xterm-256color", 1);
   TerminalConsole terminal;
-  CountingConsole console(terminal, run.polls, readyAfter, report, run.runFor);
+  CountingConsole console(terminal, run.polls, readyAfter, report, run.runFor,
+                          run.screen != Screen::kField);
   testing::NoDrives drives;
   testing::MemoryPrinters printers;
   testing::FixedMachine machine;
@@ -101,6 +110,8 @@ struct Run {
   try {
     if (run.screen == Screen::kMainMenu) {
       MainMenu(program, state);
+    } else if (run.screen == Screen::kField) {
+      EditField(program, 16 * 80 + 29, 21, false);
     } else {
       DriveErrorScreen(program);
     }
@@ -120,11 +131,12 @@ struct RunResult {
   double cpuSeconds = 0;
   long polls = 0;
   std::vector<long long> keyLatencies;
+  long long cursorLatency = -1;  // nanoseconds from Right to the cursor's move
 };
 
 // With sendKey: after the child says it is ready, type "C" and note when.
 RunResult RunScreen(const Run& run) {
-  const bool sendKey = run.sendKey;
+  const bool sendKey = run.sendKey || run.sendRight;
   int report[2];
   if (pipe(report) != 0) std::exit(1);
   winsize size{};
@@ -136,7 +148,8 @@ RunResult RunScreen(const Run& run) {
   if (child < 0) std::exit(1);
   if (child == 0) {
     close(report[0]);
-    RunInChild(run, sendKey ? 20 : -1, report[1]);
+    // The field waits still from its fourth poll on.
+    RunInChild(run, run.sendRight ? 4 : sendKey ? 20 : -1, report[1]);
   }
   close(report[1]);
   RunResult result;
@@ -151,6 +164,9 @@ RunResult RunScreen(const Run& run) {
       const ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) open = false;
       if (n > 0) result.bytes += n;
+      if (n > 0 && run.sendRight && keySent != 0 && result.cursorLatency < 0) {
+        result.cursorLatency = Now() - keySent;
+      }
     }
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       const ssize_t n = read(report[0], buffer, sizeof buffer);
@@ -167,7 +183,10 @@ RunResult RunScreen(const Run& run) {
       }
       if (sendKey && keySent == 0 && messages.find("ready") != std::string::npos) {
         keySent = Now();
-        if (write(master, "C", 1) != 1) std::exit(1);
+        const std::string key = run.sendRight ? "\x1b[C" : "C";
+        if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
+          std::exit(1);
+        }
       }
     }
   }
@@ -226,6 +245,23 @@ int main() {
   if (keys > 0) {
     std::printf("  key to program, mean / worst: %.1f / %.1f ms over %d keys (frame %d ms)\n",
                 total / 1e6 / keys, worst / 1e6, keys, TerminalConsole::kFrameMilliseconds);
+  }
+  long long worstMove = 0;
+  double totalMove = 0;
+  int moves = 0;
+  for (int i = 0; i < 5; ++i) {
+    const RunResult field =
+        RunScreen({.screen = Screen::kField, .runFor = std::chrono::seconds(3), .sendRight = true});
+    if (field.cursorLatency < 0) continue;
+    worstMove = std::max(worstMove, field.cursorLatency);
+    totalMove += static_cast<double>(field.cursorLatency);
+    ++moves;
+  }
+  if (moves > 0) {
+    std::printf(
+        "  Right in a still field to the cursor's move, mean / worst: %.1f / %.1f ms "
+        "(goal: under 100)\n",
+        totalMove / 1e6 / moves, worstMove / 1e6);
   }
   std::printf("  wake-ups a second, main menu: %.1f (the marker: one step a frame)\n",
               WakeUpsPerSecond(Screen::kMainMenu));

@@ -27,6 +27,9 @@ enum OptionCode : int {
   kOutline,
   kLook,
   kReport,
+  kFormat,
+  kFilesFrom,
+  kNull,
   kOutput = 'o',
   kHelp = 'h',
   kVersion = 'V',
@@ -47,6 +50,9 @@ constexpr option kLongOptions[] = {
     {"outline", no_argument, nullptr, kOutline},
     {"look", required_argument, nullptr, kLook},
     {"report", required_argument, nullptr, kReport},
+    {"format", required_argument, nullptr, kFormat},
+    {"files-from", required_argument, nullptr, kFilesFrom},
+    {"null", no_argument, nullptr, kNull},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -97,6 +103,21 @@ std::string ParseNameFrom(std::string_view text, BatchOptions& options) {
   return "";
 }
 
+std::string ParseFormat(std::string_view text, BatchOptions& options) {
+  if (text == "stream") {
+    options.format = OutputKind{};
+  } else if (text == "pdf") {
+    options.format = OutputKind{drawing::OutputFormat::kPdf};
+  } else if (text == "png") {
+    options.format = OutputKind{drawing::OutputFormat::kPng};
+  } else if (text == "svg") {
+    options.format = OutputKind{drawing::OutputFormat::kSvg};
+  } else {
+    return "--format " + Quoted(text) + ": expected 'stream', 'pdf', 'png' or 'svg'";
+  }
+  return "";
+}
+
 std::string ParseOption(int code, std::string_view value, BatchOptions& options) {
   switch (code) {
     case kOutput:
@@ -132,6 +153,15 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
       return TakeOffsetOption(value, options.offset);
     case kJobs:
       return ParseCount("--jobs", "jobs", kMostJobs, value, options.jobs);
+    case kFormat:
+      return ParseFormat(value, options);
+    case kFilesFrom:
+      if (value.empty()) return "--files-from: the file name is empty";
+      options.filesFrom = value;
+      return "";
+    case kNull:
+      options.nullSeparated = true;
+      return "";
     case kFirst:
       return ParseFirst(value, options);
     case kCopies:
@@ -158,9 +188,15 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
   }
 }
 
+// Whether the labels are drawn: --format says so, else the output's name.
+bool Drawn(const BatchOptions& options) {
+  if (options.format) return options.format->drawing.has_value();
+  return drawing::FormatOfPath(options.output).has_value();
+}
+
 // The options that only a drawing can follow, against the output and its sheet.
 std::string DrawingProblem(const BatchOptions& options) {
-  if (!drawing::FormatOfPath(options.output)) {
+  if (!Drawn(options)) {
     if (options.firstPlace != 1)
       return "--first: a place on a sheet is for .pdf, .png and .svg outputs";
     if (options.outline) return "--outline: label edges are drawn in .pdf, .png and .svg outputs";
@@ -183,7 +219,8 @@ std::string DrawingProblem(const BatchOptions& options) {
 
 // What the options say together, once each has been read.
 std::string CompletenessProblem(const BatchOptions& options) {
-  if (options.images.empty()) return "no image, folder or device to label";
+  if (options.nullSeparated && !options.filesFrom) return "--null: only with --files-from";
+  if (options.images.empty() && !options.filesFrom) return "no image, folder or device to label";
   if (options.output.empty()) return "no output: give -o OUT.pdf, .png, .svg or .prn";
   return DrawingProblem(options);
 }
@@ -206,11 +243,17 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 
 std::string BatchHelpText() {
   return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
+         "  or:  kestovar-batch [OPTION]... --files-from LIST -o OUT\n"
          "Prints the directory label of each diskette image, folder or floppy device,\n"
          "in the order given, as KESTOVAR prints it at its diskette prompt.\n"
          "\n"
          "  -o, --output OUT     OUT.pdf, OUT.png or OUT.svg: the labels drawn on label\n"
-         "                       sheets; any other name: the printer's byte stream\n"
+         "                       sheets; any other name: the printer's byte stream;\n"
+         "                       -, /dev/stdout, /dev/fd/N: that descriptor, written as\n"
+         "                       it stands. An existing diskette image, drive or\n"
+         "                       read-only file is never replaced\n"
+         "  --format KIND        stream, pdf, png or svg: what OUT is where its name does\n"
+         "                       not say (-o - takes stream or pdf)\n"
          "  --sheet NAME         the sheet layout of a drawn output (strip, letter-2x10,\n"
          "                       a4-2x8; default strip)\n"
          "  --offset X,Y         move everything on the sheets X right and Y down, to make\n"
@@ -233,11 +276,15 @@ std::string BatchHelpText() {
          "  --name-from volume|file\n"
          "                       head each label with the image's volume label or its file\n"
          "                       name without the extension, cut to 21 characters\n"
+         "  --files-from LIST    label the images named in LIST too, one a line, after\n"
+         "                       those given (- reads standard input)\n"
+         "  --null               the names in LIST end in NUL, as find -print0 writes them\n"
          "  --jobs N             label N images at a time (default: one per core)\n"
          "  --help, --version\n"
          "\n"
-         "Exit status: 0 when every image was labelled, 1 when some were refused, 2 for\n"
-         "bad arguments (nothing is written then).\n";
+         "Exit status: 0 when every image was labelled, 1 when some were refused or the\n"
+         "output failed (the batch stops there), 2 for bad arguments (nothing is written\n"
+         "then).\n";
 }
 
 }  // namespace kestovar

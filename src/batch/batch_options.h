@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/label_output.h"
 #include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
@@ -18,6 +19,11 @@ enum class NameSource { kOption, kVolumeLabel, kFileName };
 struct BatchOptions {
   std::vector<std::filesystem::path> images;  // images, folders or devices, in label order
   std::filesystem::path output;
+  std::optional<OutputKind> format;  // --format; without it, the output's name tells
+  // --files-from: a file of further names, one a line ("-": standard input), or each ended by
+  // NUL with --null.
+  std::optional<std::filesystem::path> filesFrom;
+  bool nullSeparated = false;
   std::optional<std::filesystem::path> params;
   drawing::SheetOffset offset;  // of a drawn output
   std::optional<MachineService::Date> date;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/command_line/complaint.h"
+
 namespace kestovar {
 namespace {
 
@@ -55,7 +57,7 @@ void BatchReport::Working(int index, const std::string& image) {
   const int room = columns_ - 1;
   const std::string head =
       "image " + std::to_string(index + 1) + " of " + std::to_string(images_) + ": ";
-  const std::string line = head + Fitted(image, room - ColumnsOf(head));
+  const std::string line = head + Fitted(Shown(image), room - ColumnsOf(head));
   *progress_ << kOverwrite << Head(line, room) << std::flush;
 }
 
@@ -65,7 +67,7 @@ void BatchReport::Labelled(const std::string& image, int labels, bool namesLeftO
 }
 
 void BatchReport::Refused(const std::string& image, const std::string& reason) {
-  refusals_.push_back(image + ": " + reason);
+  refusals_.push_back(Shown(image + ": " + reason));
 }
 
 void BatchReport::Summarise(std::ostream& report, bool withReport) {
@@ -79,7 +81,7 @@ void BatchReport::Summarise(std::ostream& report, bool withReport) {
       report << "see the report";
     } else {
       const int named = std::min(count, kImagesNamed);
-      for (int i = 0; i < named; ++i) report << (i == 0 ? "" : ", ") << namesLeftOff_[i];
+      for (int i = 0; i < named; ++i) report << (i == 0 ? "" : ", ") << Shown(namesLeftOff_[i]);
       if (count > named) report << " and " << count - named << " more";
     }
     report << "\n";

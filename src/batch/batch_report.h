@@ -17,6 +17,8 @@ class BatchReport {
   void Working(int index, const std::string& image);
   void Labelled(const std::string& image, int labels, bool namesLeftOff);
   void Refused(const std::string& image, const std::string& reason);
+  // Only so many of the labels reached the output, which failed.
+  void Reached(int labels) { labels_ = labels; }
   // Takes the progress line away and writes the summary; withReport: the images whose names
   // were left off are named in a report file.
   void Summarise(std::ostream& report, bool withReport);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -14,11 +16,13 @@
 #include "batch/batch_report.h"
 #include "batch/image_heading.h"
 #include "batch/image_job.h"
+#include "batch/image_list.h"
 #include "batch/image_record.h"
 #include "batch/image_refusal.h"
 #include "batch/label_name.h"
 #include "batch/label_output.h"
 #include "batch/ordered_pool.h"
+#include "batch/output_target.h"
 #include "batch/report_file.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
@@ -52,26 +56,56 @@ bool SameFile(const fs::path& one, const fs::path& other) {
          fs::absolute(other, error).lexically_normal();
 }
 
+bool SameStatus(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
                  const std::optional<fs::path>& report) {
   if (report && SameFile(*report, output)) {
     throw BadArguments{report->string() + ": the report would replace the labels"};
   }
+  // The output's file: a descriptor's (-o -) as well as a name's.
+  const std::optional<struct stat> written = OutputStatus(output);
   for (const fs::path& image : images) {
     std::error_code error;
-    // Replacing an image with its own labels would lose the diskette.
-    if (fs::equivalent(image, output, error)) {
+    struct stat status {};
+    if (::stat(image.c_str(), &status) != 0) {
+      throw BadArguments{image.string() + ": no such image or folder"};
+    }
+    // Replacing an image with its own labels, or adding them to it, would lose the diskette.
+    if (written && SameStatus(status, *written)) {
       throw BadArguments{output.string() + ": the output would replace an image of the batch"};
     }
     if (report && fs::equivalent(image, *report, error)) {
       throw BadArguments{report->string() + ": the report would replace an image of the batch"};
     }
-    const fs::file_status status = fs::status(image, error);
-    if (!fs::exists(status)) throw BadArguments{image.string() + ": no such image or folder"};
-    if (!fs::is_directory(status) && !fs::is_regular_file(status) && !fs::is_block_file(status)) {
+    if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode)) {
       throw BadArguments{image.string() + ": not an image, a folder or a block device"};
     }
   }
+}
+
+// The names of the --files-from list after the images given.
+std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironment& environment) {
+  std::vector<fs::path> images = options.images;
+  if (!options.filesFrom) return images;
+  const fs::path& name = *options.filesFrom;
+  std::ifstream file;
+  std::istream* list = environment.input;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
+    list = &file;
+  }
+  if (list == nullptr) throw BadArguments{"--files-from -: no standard input"};
+  const std::vector<fs::path> listed = ReadImageList(*list, options.nullSeparated);
+  if (list->bad()) {
+    throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
+  }
+  images.insert(images.end(), listed.begin(), listed.end());
+  if (images.empty()) throw BadArguments{"--files-from " + name.string() + ": names no image"};
+  return images;
 }
 
 std::unique_ptr<ByteSource> HostFile(const fs::path& path) {
@@ -93,11 +127,12 @@ std::unique_ptr<ByteSource> OwnParameterFile(const BatchEnvironment& environment
         "and no --params FILE"};
   }
   const fs::path& folder = *environment.dataFolder;
+  if (!environment.shippedData.empty()) {
+    const std::string problem = SeedDataFolderProblem(folder, environment.shippedData);
+    if (!problem.empty()) throw BadArguments{problem};
+  }
   try {
-    if (!environment.shippedData.empty()) SeedDataFolder(folder, environment.shippedData);
     return HostDrives({{'C', folder}}, 'C').OpenFile(kParameterFileName);
-  } catch (const fs::filesystem_error& problem) {
-    throw BadArguments{folder.string() + ": " + problem.code().message()};
   } catch (const HostFailure& failure) {
     throw BadArguments{(folder / kParameterFileName).string() + ": " +
                        std::string(FailureMessage(failure.number))};
@@ -119,7 +154,7 @@ std::optional<Text> Heading(const BatchOptions& options, const fs::path& image,
                             const std::optional<Text>& volumeLabel) {
   if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
   if (options.nameSource == NameSource::kVolumeLabel && volumeLabel) {
-    return LabelNameFrom(*volumeLabel);
+    return VolumeLabelHeading(*volumeLabel);
   }
   if (options.name) return LabelNameFrom(*options.name);
   return std::nullopt;
@@ -154,22 +189,96 @@ LabelledImage LabelImage(const BatchOptions& options, const JobSettings& setting
   return labelled;
 }
 
-int Workers(const BatchOptions& options, const BatchEnvironment& environment) {
+int Workers(const BatchOptions& options, const BatchEnvironment& environment, int images) {
   const int wanted = options.jobs > 0 ? options.jobs : std::max(environment.cores, 1);
-  return std::min(wanted, static_cast<int>(options.images.size()));
+  return std::min(wanted, images);
 }
 
-// Whether path names the file the descriptor writes to (-o /dev/stdout, a pipe to a print
-// queue).
-bool IsFileOf(const fs::path& path, int descriptor) {
-  struct stat named {};
+// Whether the output is the file the descriptor writes to (-o -, a pipe to a print queue).
+bool IsFileOf(const fs::path& output, int descriptor) {
+  const std::optional<struct stat> written = OutputStatus(output);
   struct stat open {};
-  return descriptor >= 0 && ::stat(path.c_str(), &named) == 0 && ::fstat(descriptor, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  return descriptor >= 0 && written && ::fstat(descriptor, &open) == 0 &&
+         SameStatus(*written, open);
+}
+
+// Thrown by the delivery of the labels to stop the batch at the output's first failure.
+struct OutputStopped {
+  std::string message;
+  int image = -1;  // the index of the image whose labels could not be written; -1: at the end
+};
+
+// The batch's last line when its output failed: what failed, and what the output holds.
+std::string StopLine(const OutputStopped& stop, int images, int reached, bool inPlace, bool existed,
+                     const fs::path& output) {
+  std::string line = stop.message + "; ";
+  if (stop.image >= 0) {
+    line += "stopped at image " + std::to_string(stop.image + 1) + " of " + std::to_string(images) +
+            ", ";
+  }
+  if (inPlace) return line + CountOf(reached, "label") + " written";
+  // A PDF sent to a descriptor may have been cut short there.
+  if (DescriptorNamed(output)) return line + "no whole PDF written";
+  return line + "no label written, " + output.string() +
+         (existed ? " kept as it was" : " not made");
+}
+
+// What the labelling of every image is given besides the images.
+struct Labelling {
+  std::function<LabelledImage(const fs::path&)> label;
+  int copies = 1;
+  LabelOutput& output;
+  BatchReport& report;
+  std::function<void(const ImageRecord&)> addRecord;
+};
+
+// Labels the images into the output in their order, and completes it; the first failure of
+// the output stops it there.
+std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int workers,
+                                      const Labelling& labelling) {
+  const int count = static_cast<int>(images.size());
+  BatchReport& report = labelling.report;
+  try {
+    report.Working(0, images[0].string());
+    RunInOrder<LabelledImage>(
+        count, workers, 2 * workers, [&](int index) { return labelling.label(images[index]); },
+        [&](int index, LabelledImage& labelled) {
+          const JobOutcome& job = labelled.job;
+          const std::string name = images[index].string();
+          if (job.refusal.empty()) {
+            const bool namesLeftOff = !labelled.record.namesLeftOff.empty();
+            for (int copy = 0; copy < labelling.copies; ++copy) {
+              try {
+                labelling.output.Add(job.stream);
+              } catch (const OutputFailure& failure) {
+                // The copies written before count; this one and the rest do not.
+                report.Labelled(name, job.labels * copy, namesLeftOff && copy > 0);
+                throw OutputStopped{failure.message, index};
+              }
+            }
+            report.Labelled(name, job.labels * labelling.copies, namesLeftOff);
+          } else {
+            report.Refused(name, job.refusal);
+          }
+          labelling.addRecord(labelled.record);
+          if (index + 1 < count) report.Working(index + 1, images[index + 1].string());
+        });
+    if (report.labelCount() > 0) labelling.output.Finish();
+  } catch (const OutputStopped& stop) {
+    return stop;
+  } catch (const OutputFailure& failure) {
+    return OutputStopped{failure.message};
+  }
+  return std::nullopt;
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  CheckImages(options.images, options.output, options.report);
+  const std::vector<fs::path> images = AllImages(options, environment);
+  CheckImages(images, options.output, options.report);
+  // Before the data folder is made: a refused output leaves everything as it was.
+  if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
+    throw BadArguments{std::move(refusal)};
+  }
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
                               ? environment.errors
@@ -184,9 +293,11 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                              .look = options.look.value_or(drawing::Look::kFont),
                              .firstPlace = options.firstPlace,
                              .offset = options.offset};
-  OpenedOutput opened = OpenLabelOutput(options.output, options.sheet,
+  const bool existed = OutputStatus(options.output).has_value();
+  OpenedOutput opened = OpenLabelOutput(options.output, options.format, options.sheet,
                                         parameters.parameters.PrinterTypeParam[0] - '0', drawing);
   if (!opened.output) throw BadArguments{opened.error};
+  const bool inPlace = opened.output->InPlace();
   std::unique_ptr<ReportFile> reportFile;
   if (options.report) {
     std::string problem;
@@ -194,9 +305,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     if (!reportFile) throw BadArguments{problem};
   }
 
-  const int images = static_cast<int>(options.images.size());
-  BatchReport report(environment.progress, images, environment.progressColumns);
-  std::string outputFailure;
+  const int count = static_cast<int>(images.size());
+  BatchReport report(environment.progress, count, environment.progressColumns);
   std::string reportFailure;
   const auto addRecord = [&](const ImageRecord& record) {
     if (!reportFile || !reportFailure.empty()) return;
@@ -206,40 +316,17 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
       reportFailure = FailureMessage(failure.number);
     }
   };
-  const int workers = Workers(options, environment);
-  report.Working(0, options.images[0].string());
-  RunInOrder<LabelledImage>(
-      images, workers, 2 * workers,
-      [&](int index) { return LabelImage(options, settings, options.images[index]); },
-      [&](int index, LabelledImage& labelled) {
-        const JobOutcome& job = labelled.job;
-        const std::string name = options.images[index].string();
-        if (job.refusal.empty()) {
-          report.Labelled(name, labelled.record.labels, !labelled.record.namesLeftOff.empty());
-          for (int copy = 0; copy < options.copies && outputFailure.empty(); ++copy) {
-            try {
-              opened.output->Add(job.stream);
-            } catch (const OutputFailure& failure) {
-              outputFailure = failure.message;
-            }
-          }
-        } else {
-          report.Refused(name, job.refusal);
-        }
-        addRecord(labelled.record);
-        if (index + 1 < images) report.Working(index + 1, options.images[index + 1].string());
-      });
-  if (outputFailure.empty() && report.labelCount() > 0) {
-    try {
-      opened.output->Finish();
-    } catch (const OutputFailure& failure) {
-      outputFailure = failure.message;
-    }
-  }
+  const std::optional<OutputStopped> stopped = LabelAll(
+      images, Workers(options, environment, count),
+      {.label = [&](const fs::path& image) { return LabelImage(options, settings, image); },
+       .copies = options.copies,
+       .output = *opened.output,
+       .report = report,
+       .addRecord = addRecord});
   opened.output.reset();
   // A report of labels that were not written would tell of what is not there: the earlier
   // one stays.
-  if (reportFile && outputFailure.empty() && reportFailure.empty()) {
+  if (reportFile && !stopped && reportFailure.empty()) {
     try {
       reportFile->Finish();
     } catch (const HostFailure& failure) {
@@ -247,17 +334,22 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     }
   }
   reportFile.reset();
-  report.Summarise(summary, options.report.has_value() && reportFailure.empty());
-  if (!outputFailure.empty()) {
-    Complain(environment.errors, kCommand, options.output.string() + ": " + outputFailure);
+  if (stopped) {
+    // The summary counts the labels the output holds, and no other.
+    const int reached = inPlace ? report.labelCount() : 0;
+    report.Reached(reached);
+    report.Summarise(summary, false);
+    Complain(environment.errors, kCommand,
+             StopLine(*stopped, count, reached, inPlace, existed, options.output));
     return kSomeRefused;
   }
+  report.Summarise(summary, options.report.has_value() && reportFailure.empty());
   if (!reportFailure.empty()) {
     Complain(environment.errors, kCommand, options.report->string() + ": " + reportFailure);
     return kSomeRefused;
   }
   if (report.labelCount() == 0) {
-    summary << "no label was made: " << options.output.string() << " not written\n";
+    summary << "no label was made: " << Shown(options.output.string()) << " not written\n";
   }
   return report.refusedCount() == 0 ? kLabelled : kSomeRefused;
 }

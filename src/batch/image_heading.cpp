@@ -17,6 +17,17 @@ fs::path Named(const fs::path& path) {
 
 }  // namespace
 
+Text VolumeLabelHeading(Text label) {
+  // The label's own bytes, but for the control codes: in the heading they would reach the
+  // printer as commands of its own.
+  constexpr int kFirstPrintable = 32;
+  constexpr int kDelete = 127;
+  for (char& byte : label) {
+    if (Code(byte) < kFirstPrintable || Code(byte) == kDelete) byte = '?';
+  }
+  return LabelNameFrom(label);
+}
+
 Text FileNameHeading(const fs::path& path) {
   const fs::path named = Named(path);
   std::error_code error;

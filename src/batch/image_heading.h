@@ -10,4 +10,8 @@ namespace kestovar {
 // name, even when it is named "." or "..".
 Text FileNameHeading(const std::filesystem::path& path);
 
+// The heading --name-from volume gives: the volume label as it stands, but every control code
+// as '?', cut or padded to the field's width.
+Text VolumeLabelHeading(Text label);
+
 }  // namespace kestovar

@@ -2,18 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
+#include "batch/output_target.h"
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
-#include "drawing/output_format.h"
 #include "drawing/replacing_picture.h"
-#include "drawing/sheet_layout.h"
 #include "host/drives/replacing_file_sink.h"
+#include "host/io/fd_io.h"
 #include "host/io/unique_fd.h"
-#include "host/printers/path_printer.h"
 #include "host/printers/printer_targets.h"
 #include "platform/failure.h"
 
@@ -22,10 +23,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The printer's byte stream, the diskettes' streams one after another.
-class StreamOutput : public LabelOutput {
+std::string CannotWrite(const fs::path& path, int error) {
+  return "cannot write " + path.string() + ": " + std::strerror(error);
+}
+
+// The printer's stream into a descriptor as it stands: at its offset, in its mode (a file
+// opened for appending is appended to), never closed by the batch.
+class DescriptorStream : public LabelOutput {
  public:
-  explicit StreamOutput(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+  // limit: how long a device may take no byte; zero for a descriptor the batch was given.
+  DescriptorStream(fs::path name, int descriptor, UniqueFd owned = {},
+                   std::chrono::milliseconds limit = {})
+      : name_(std::move(name)), descriptor_(descriptor), owned_(std::move(owned)), limit_(limit) {}
+
+  void Add(const Bytes& stream) override {
+    const int error = limit_.count() > 0 ? WriteAllWithin(descriptor_, stream, limit_)
+                                         : WriteAll(descriptor_, stream);
+    if (error != 0) throw OutputFailure{CannotWrite(name_, error)};
+  }
+  void Finish() override {
+    if (const int error = owned_.Close()) throw OutputFailure{CannotWrite(name_, error)};
+  }
+  bool InPlace() const override { return true; }
+
+ private:
+  fs::path name_;
+  int descriptor_;
+  UniqueFd owned_;  // a device the batch opened itself
+  std::chrono::milliseconds limit_;
+};
+
+// The printer's stream into a file that takes the place of the earlier one at Finish.
+class ReplacedStream : public LabelOutput {
+ public:
+  ReplacedStream(fs::path name, std::unique_ptr<ReplacingFileSink> sink)
+      : name_(std::move(name)), sink_(std::move(sink)) {}
 
   void Add(const Bytes& stream) override {
     Guarded([&] { sink_->Write(stream); });
@@ -33,28 +65,35 @@ class StreamOutput : public LabelOutput {
   void Finish() override {
     Guarded([&] { sink_->Close(); });
   }
+  bool InPlace() const override { return false; }
 
  private:
   template <typename F>
-  static void Guarded(F&& write) {
+  void Guarded(F&& write) {
     try {
       write();
-    } catch (const HostFailure& failure) {
-      throw OutputFailure{std::string(FailureMessage(failure.number))};
+    } catch (const HostFailure&) {
+      throw OutputFailure{CannotWrite(name_, sink_->HostError())};
     }
   }
 
-  std::unique_ptr<ByteSink> sink_;
+  fs::path name_;
+  std::unique_ptr<ReplacingFileSink> sink_;
 };
 
 // The labels drawn on pages, each page written as soon as its last label is there, into
-// temporary files that take the place of an earlier output only once the batch is complete.
+// temporary files that take the place of an earlier output only once the batch is complete;
+// or, for a descriptor, sent to it whole once complete.
 class DrawnOutput : public LabelOutput {
  public:
   // Throws OutputFailure.
   DrawnOutput(const fs::path& path, drawing::OutputFormat format,
-              const drawing::DrawingOptions& options, int printerType, int firstPlace)
-      : picture_(path, format), printerType_(printerType) {
+              const drawing::DrawingOptions& options, int printerType, int firstPlace,
+              std::optional<int> descriptor = std::nullopt, fs::path name = {})
+      : picture_(path, format),
+        printerType_(printerType),
+        descriptor_(descriptor),
+        name_(descriptor ? std::move(name) : path) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
       document_->SkipLabels(firstPlace - 1);
@@ -66,11 +105,13 @@ class DrawnOutput : public LabelOutput {
   }
   void Finish() override {
     Guarded([&] { document_->Close(); });
+    if (descriptor_) return Send();
     const int pages = static_cast<int>(document_->Files().size());
     if (const std::error_code failure = picture_.Commit(pages)) {
-      throw OutputFailure{failure.message()};
+      throw OutputFailure{CannotWrite(name_, failure.value())};
     }
   }
+  bool InPlace() const override { return false; }
 
  private:
   template <typename F>
@@ -78,14 +119,33 @@ class DrawnOutput : public LabelOutput {
     try {
       draw();
     } catch (const drawing::DrawingError& problem) {
-      throw OutputFailure{picture_.Named(problem.what())};
+      throw OutputFailure{descriptor_ ? "cannot draw the labels for " + name_.string() + ": " +
+                                            problem.what()
+                                      : picture_.Named(problem.what())};
+    }
+  }
+
+  // The one file of a PDF, to the descriptor.
+  void Send() {
+    UniqueFd file(::open(picture_.Temporary().c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) throw OutputFailure{CannotWrite(name_, errno)};
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+      const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) throw OutputFailure{CannotWrite(name_, errno)};
+      if (count == 0) return;
+      const int error = WriteAll(*descriptor_, {buffer.data(), static_cast<std::size_t>(count)});
+      if (error != 0) throw OutputFailure{CannotWrite(name_, error)};
     }
   }
 
   drawing::ReplacingPicture picture_;
-  // Dropped before the picture, which removes what it wrote unless the batch was complete.
+  // Dropped before the picture, which removes what it wrote unless it was committed.
   std::unique_ptr<drawing::LabelDocument> document_;
   int printerType_;
+  std::optional<int> descriptor_;
+  fs::path name_;
 };
 
 std::string Problem(const fs::path& path, const std::string& what) {
@@ -100,56 +160,97 @@ std::pair<UniqueFd, std::string> OpenFolderOf(const fs::path& path) {
   return {std::move(folderFd), ""};
 }
 
-OpenedOutput OpenStreamOutput(const fs::path& path, bool exists, const struct stat& status) {
-  try {
-    // A printer device or a pipe takes the bytes as they come.
-    if (exists && !S_ISREG(status.st_mode)) {
-      return {
-          std::make_unique<StreamOutput>(OpenPathPrinter(path.string(), PrinterTargets::kTimeout)),
-          ""};
-    }
-    // Replaced by renaming: through a link, the file it points to.
-    const fs::path file = drawing::LinkedFile(path);
-    auto [folder, problem] = OpenFolderOf(file);
-    if (!folder.Valid()) return {nullptr, problem};
-    const std::optional<mode_t> mode =
-        exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
-    return {std::make_unique<StreamOutput>(
-                ReplacingFileSink::Create(std::move(folder), file.filename().string(), mode)),
+OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct stat>& status) {
+  // A printer device or a pipe takes the bytes as they come; not blocking while opening: a
+  // pipe that nobody reads fails at once instead of hanging.
+  if (status && !S_ISREG(status->st_mode)) {
+    UniqueFd device(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!device.Valid()) return {nullptr, Problem(path, std::strerror(errno))};
+    const int descriptor = device.Get();
+    return {std::make_unique<DescriptorStream>(path, descriptor, std::move(device),
+                                               PrinterTargets::kTimeout),
             ""};
-  } catch (const HostFailure& failure) {
-    return {nullptr, Problem(path, "cannot be written (" +
-                                       std::string(FailureMessage(failure.number)) + ")")};
+  }
+  // Replaced by renaming: through a link, the file it points to.
+  const fs::path file = drawing::LinkedFile(path);
+  auto [folder, problem] = OpenFolderOf(file);
+  if (!folder.Valid()) return {nullptr, problem};
+  const std::optional<mode_t> mode =
+      status ? std::optional<mode_t>(status->st_mode & 07777) : std::nullopt;
+  try {
+    return {std::make_unique<ReplacedStream>(
+                path, ReplacingFileSink::Open(std::move(folder), file.filename().string(), mode)),
+            ""};
+  } catch (const std::system_error& failure) {
+    return {nullptr, CannotWrite(path, failure.code().value())};
   }
 }
 
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
                              const drawing::SheetLayout& sheet, int printerType,
-                             const LabelDrawing& drawing) {
-  if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
+                             const LabelDrawing& drawing, std::optional<int> descriptor) {
+  const drawing::DrawingOptions options{
+      .sheet = sheet, .outline = drawing.outline, .look = drawing.look, .offset = drawing.offset};
   try {
-    const drawing::DrawingOptions options{
-        .sheet = sheet, .outline = drawing.outline, .look = drawing.look, .offset = drawing.offset};
+    if (descriptor) {
+      // Drawn beside nothing of the user's; the name only places the temporary file.
+      const fs::path place = fs::temp_directory_path() / "labels.pdf";
+      return {std::make_unique<DrawnOutput>(place, format, options, printerType, drawing.firstPlace,
+                                            descriptor, path),
+              ""};
+    }
+    if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
     return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace),
             ""};
   } catch (const OutputFailure& failure) {
-    return {nullptr, Problem(path, failure.message)};
+    return {nullptr, failure.message};
+  } catch (const fs::filesystem_error& failure) {
+    return {nullptr, Problem(path, failure.code().message())};
   }
+}
+
+std::string FormatName(drawing::OutputFormat format) {
+  switch (format) {
+    case drawing::OutputFormat::kPdf:
+      return "PDF";
+    case drawing::OutputFormat::kPng:
+      return "PNG";
+    case drawing::OutputFormat::kSvg:
+      return "SVG";
+  }
+  return "";
 }
 
 }  // namespace
 
-OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<drawing::SheetLayout>& sheet,
-                             int printerType, const LabelDrawing& drawing) {
-  struct stat status {};
-  const bool exists = ::stat(path.c_str(), &status) == 0;
-  if (exists && S_ISDIR(status.st_mode)) return {nullptr, Problem(path, "is a folder")};
-  if (const std::optional<drawing::OutputFormat> format = drawing::FormatOfPath(path)) {
+OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<OutputKind>& kind,
+                             const std::optional<drawing::SheetLayout>& sheet, int printerType,
+                             const LabelDrawing& drawing) {
+  if (std::string refusal = OutputRefusal(path); !refusal.empty()) return {nullptr, refusal};
+  const std::optional<int> descriptor = DescriptorNamed(path);
+  const std::optional<struct stat> status = OutputStatus(path);
+  if (!descriptor && status && S_ISDIR(status->st_mode))
+    return {nullptr, Problem(path, "is a folder")};
+  const std::optional<drawing::OutputFormat> named =
+      descriptor ? std::nullopt : drawing::FormatOfPath(path);
+  if (kind && named && kind->drawing != named) {
+    return {nullptr, Problem(path, "the name of a " + FormatName(*named) + " file, not of the " +
+                                       (kind->drawing ? FormatName(*kind->drawing) : "stream") +
+                                       " --format asks for")};
+  }
+  const std::optional<drawing::OutputFormat> format = kind ? kind->drawing : named;
+  if (format) {
+    if (descriptor && *format != drawing::OutputFormat::kPdf) {
+      return {nullptr, Problem(path, "a " + FormatName(*format) +
+                                         " is a file for each page and cannot go to a "
+                                         "descriptor; give a file name, or --format pdf")};
+    }
     return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType,
-                           drawing);
+                           drawing, descriptor);
   }
   if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
-  return OpenStreamOutput(path, exists, status);
+  if (descriptor) return {std::make_unique<DescriptorStream>(path, *descriptor), ""};
+  return OpenNamedStream(path, status);
 }
 
 }  // namespace kestovar

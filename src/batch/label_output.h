@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/drawing_options.h"
+#include "drawing/output_format.h"
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
@@ -13,7 +14,12 @@ namespace kestovar {
 
 // The output cannot take more: a file that cannot be written, a drawing that cannot be made.
 struct OutputFailure {
-  std::string message;
+  std::string message;  // what failed and why: "cannot write OUT: No space left on device"
+};
+
+// The kind of output --format asks for: a drawing in that format, or the printer's stream.
+struct OutputKind {
+  std::optional<drawing::OutputFormat> drawing;
 };
 
 // Where the labels of a batch go, one label job after another.
@@ -25,6 +31,10 @@ class LabelOutput {
   // Makes the output whole; throws OutputFailure. An output dropped without Finish, or whose
   // Finish failed, leaves no file of its own behind, and an earlier file of its name as it was.
   virtual void Finish() = 0;
+  // Whether what Add takes has reached the output once Add returns (a stream to a descriptor,
+  // a device or a pipe), or only with a Finish that succeeds (a file or picture that takes the
+  // place of an earlier one).
+  virtual bool InPlace() const = 0;
 };
 
 // How a drawn output draws its labels, besides the sheet.
@@ -40,11 +50,14 @@ struct OpenedOutput {
   std::string error;  // one line; empty when the output is open
 };
 
-// The kind of output the name asks for, opened before any label is made, so that an output
-// that cannot be written is found while nothing has been written. printerType (1 to 4) says
+// The output, opened before any label is made, so that an output that cannot be written is
+// found while nothing has been written. Its kind is the one asked for, else the one its name's
+// extension says; a name of an open descriptor (see DescriptorNamed) is that descriptor,
+// written in place, and a PDF drawn for it is sent whole at Finish. printerType (1 to 4) says
 // how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
 // output with one is refused.
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
+                             const std::optional<OutputKind>& kind,
                              const std::optional<drawing::SheetLayout>& sheet, int printerType,
                              const LabelDrawing& drawing = {});
 

@@ -26,15 +26,15 @@ int TerminalColumns(int fd) {
 
 int main(int argc, char** argv) {
   using namespace kestovar;
-  // A printer command or pipe that goes away must be a failed write, not the end.
-  signal(SIGPIPE, SIG_IGN);
-  // A batch stopped part way leaves no half-drawn picture behind.
-  RemovePicturesOnEndingSignals();
+  // A batch stopped part way leaves no temporary file behind, and a pipe that goes away is a
+  // failed write, not the end.
+  RemoveTemporariesOnEndingSignals();
   try {
     const BatchEnvironment environment{
         .report = std::cout,
         .reportDescriptor = STDOUT_FILENO,
         .errors = std::cerr,
+        .input = &std::cin,
         .progress = isatty(STDERR_FILENO) ? &std::cerr : nullptr,
         .progressColumns = TerminalColumns(STDERR_FILENO),
         .dataFolder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),

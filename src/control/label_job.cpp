@@ -18,7 +18,7 @@ void EmptyNameTable(LabelJob& job) {
 void PrepareLabelJob(Program& program, ProgramState& s) {
   const ParameterSet& settings = s.parameters.settings;
   SelectDriveA(program.platform, s.driveRoutine);
-  ChooseColorScheme(settings.MonitorParam, program.colours);
+  ChooseColorScheme(program.platform, settings.MonitorParam, program.colours);
   EmptyNameTable(s.labelJob);
   s.printer.HorizontalTab = NumericValue(settings.TabParam);
   s.printer.ReadyFlagValue = NumericValue(settings.ReadyFlagParam);

@@ -34,7 +34,7 @@ void ApplyLoadedParameters(Program& program, ProgramState& state) {
 
 void FinishStartUp(Program& program, ProgramState& state) {
   ApplyLoadedParameters(program, state);
-  ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
+  ChooseColorScheme(program.platform, state.parameters.settings.MonitorParam, program.colours);
   CreditsScreen(program, state.CreditsMode);
 }
 
@@ -53,7 +53,7 @@ void StartUp(Program& program, ProgramState& state) {
     // The recovery screen was left with Esc: the program runs without its parameters. The
     // colour scheme is chosen all the same (the monochrome one, as the first pass would), or
     // the parameter warning's help and exit screens would be drawn black on black.
-    ChooseColorScheme(state.parameters.settings.MonitorParam, program.colours);
+    ChooseColorScheme(program.platform, state.parameters.settings.MonitorParam, program.colours);
     return;
   }
   FinishStartUp(program, state);

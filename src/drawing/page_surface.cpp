@@ -17,10 +17,12 @@ namespace {
 
 constexpr double kPointsPerInch = 72;
 
-void Check(cairo_status_t status, const std::filesystem::path& path) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw DrawingError("cannot write " + path.string() + ": " + cairo_status_to_string(status));
-  }
+// writeError: the errno of a failed write into the file, which says more than cairo's status.
+void Check(cairo_status_t status, const std::filesystem::path& path, int writeError = 0) {
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  const bool written = status == CAIRO_STATUS_WRITE_ERROR && writeError != 0;
+  throw DrawingError("cannot write " + path.string() + ": " +
+                     (written ? std::strerror(writeError) : cairo_status_to_string(status)));
 }
 
 struct ContextDeleter {
@@ -57,10 +59,14 @@ class CairoFile {
   CairoFile& operator=(const CairoFile&) = delete;
 
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-    std::FILE* file = static_cast<CairoFile*>(closure)->file_;
-    return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
-                                                        : CAIRO_STATUS_WRITE_ERROR;
+    auto* self = static_cast<CairoFile*>(closure);
+    if (std::fwrite(data, 1, length, self->file_) == length) return CAIRO_STATUS_SUCCESS;
+    if (self->writeError_ == 0) self->writeError_ = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
   }
+
+  // The errno of the first write that failed; 0 while none has.
+  int WriteError() const { return writeError_; }
 
   // Once the surface is finished. Throws DrawingError.
   void Close() {
@@ -84,6 +90,7 @@ class CairoFile {
 
   std::filesystem::path path_;
   std::FILE* file_;
+  int writeError_ = 0;
 };
 
 // Every page in one file, written out at each page's end.
@@ -108,13 +115,13 @@ class PdfPages : public PageSurface {
 
   void EndPage() override {
     cairo_show_page(context_.get());
-    Check(cairo_status(context_.get()), path_);
+    Check(cairo_status(context_.get()), path_, file_.WriteError());
     context_.reset();
   }
 
   void Finish() override {
     cairo_surface_finish(surface_.get());
-    Check(cairo_surface_status(surface_.get()), path_);
+    Check(cairo_surface_status(surface_.get()), path_, file_.WriteError());
     file_.Close();
   }
 
@@ -162,7 +169,7 @@ class PagePerFile : public PageSurface {
       WriteGreyPng(surface_.get(), file);
     } else {
       cairo_surface_finish(surface_.get());
-      Check(cairo_surface_status(surface_.get()), file);
+      Check(cairo_surface_status(surface_.get()), file, svgFile_->WriteError());
       svgFile_->Close();
     }
     surface_.reset();

@@ -1,5 +1,9 @@
 #include "drawing/replacing_picture.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -8,16 +12,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TemporaryBeside(const fs::path& target) {
+fs::path FolderOf(const fs::path& target) {
+  return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
+
+// Page 1's temporary file beside the target, created and locked, and what is left of killed
+// writers removed first. Where the folder cannot be written, only a name: the drawing that
+// opens it then reports why.
+fs::path LockedTemporaryBeside(const fs::path& target, LockedTemporary& locked) {
+  const std::string extension = target.extension().string();
+  UniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Valid()) {
+    RemoveLeftoverTemporaries(folder.Get());
+    try {
+      locked = CreateLockedTemporary(folder.Get(), extension);
+      locked.file.Reset();  // the drawing opens it by its name
+      return target.parent_path() / locked.name;
+    } catch (const std::system_error&) {
+    }
+  }
   std::random_device source;
   char name[32];
   std::snprintf(name, sizeof name, ".kestovar-%08x%04x", source(), source() & 0xFFFF);
-  return target.parent_path() / (name + target.extension().string());
+  const fs::path temporary = target.parent_path() / (name + extension);
+  locked.known = std::make_unique<TemporaryFile>(temporary, TemporaryFile::kPages);
+  return temporary;
 }
 
 void RemoveFile(const fs::path& file) {
   std::error_code ignored;
   fs::remove(file, ignored);
+}
+
+// A rename that a signal interrupted has not happened and is made again.
+int Rename(const fs::path& from, const fs::path& to) {
+  while (::rename(from.c_str(), to.c_str()) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -37,9 +69,10 @@ fs::path LinkedFile(fs::path path) {
 ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
     : target_(LinkedFile(std::move(target))),
       format_(format),
-      temporary_(TemporaryBeside(target_)) {}
+      temporary_(LockedTemporaryBeside(target_, locked_)) {}
 
-// The pages are written in order, so the first one missing ends them.
+// The pages are written in order, so the first one missing ends them. Page 1 goes first: its
+// lock holds for the others, and a page without it is free for anyone to remove.
 ReplacingPicture::~ReplacingPicture() {
   if (committed_) return;
   RemoveFile(temporary_);
@@ -50,19 +83,17 @@ ReplacingPicture::~ReplacingPicture() {
 
 std::error_code ReplacingPicture::Commit(int pages) {
   committed_ = true;
-  for (int page = 1; page <= pages; ++page) {
-    std::error_code failure;
-    fs::rename(PageFilePath(temporary_, page), PageFilePath(target_, page), failure);
-    if (failure) {
-      for (; page <= pages; ++page) RemoveFile(PageFilePath(temporary_, page));
-      return failure;
+  for (int page = pages; page >= 1; --page) {
+    if (const int error = Rename(PageFilePath(temporary_, page), PageFilePath(target_, page))) {
+      for (; page >= 1; --page) RemoveFile(PageFilePath(temporary_, page));
+      return std::error_code(error, std::generic_category());
     }
-    known_.PutInPlaceBefore(page + 1);
+    locked_.known->PutInPlaceFrom(page);
   }
+  locked_.lock.Reset();
   RemovePagesAfter(target_, format_, pages);
   return {};
 }
-
 std::string ReplacingPicture::Named(std::string_view message) const {
   // Page n of the temporary files and of the target differ in their stem alone, and the
   // temporary stem is found nowhere else.

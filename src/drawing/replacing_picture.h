@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "drawing/output_format.h"
-#include "drawing/temporary_pictures.h"
+#include "host/io/temporary_files.h"
+#include "host/io/unique_fd.h"
 
 namespace kestovar::drawing {
 
@@ -15,7 +16,9 @@ namespace kestovar::drawing {
 // are drawn into hidden temporary files beside the target, with the target's extension so that
 // nobody takes them for labels (.kestovar-XXXXXXXXXXXX.pdf; a PNG's or SVG's later pages with
 // "-n" before the extension, as any picture's), and renamed over the target's pages by Commit.
-// Until then a signal that ends the process removes them (see RemoveTemporaryPictures).
+// Until then a signal that ends the process removes them (see RemoveTemporaryFiles), and page
+// 1 stays locked, so that a later picture or save in the folder, which removes what killed
+// writers left there, leaves them alone.
 class ReplacingPicture {
  public:
   // A target that is a symbolic link stands for the file it points to, which is replaced.
@@ -29,9 +32,10 @@ class ReplacingPicture {
   // Where the document is to be drawn: page 1's temporary file.
   const std::filesystem::path& Temporary() const { return temporary_; }
 
-  // Renames the pages drawn (1 to pages) over the target's, then removes the target's pages
-  // after them that an earlier, longer picture left. A rename that fails leaves the pages
-  // before it in place and removes the temporary ones from it on; its error is returned.
+  // Renames the pages drawn (1 to pages) over the target's, the last first so that page 1,
+  // which holds the lock, goes last; then removes the target's pages after them that an
+  // earlier, longer picture left. A rename that fails leaves the pages after it in place and
+  // removes the temporary ones up to it; its error is returned.
   std::error_code Commit(int pages);
 
   // A drawing's message with the target's names for the temporary files: what the user asked
@@ -41,8 +45,8 @@ class ReplacingPicture {
  private:
   std::filesystem::path target_;
   OutputFormat format_;
+  LockedTemporary locked_;  // page 1's lock, and its entry for the signal handlers
   std::filesystem::path temporary_;
-  TemporaryPicture known_{temporary_};  // after temporary_, which it is made from
   bool committed_ = false;
 };
 

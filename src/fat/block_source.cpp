@@ -70,8 +70,10 @@ void DescriptorSource::WriteInside(std::uint64_t offset, std::span<const std::ui
 }
 
 void DescriptorSource::Flush() {
-  if (writable_ && ::fdatasync(fd_) != 0) {
-    throw Error(Fault::kUnwritable, std::strerror(errno), errno);
+  if (!writable_) return;
+  // Interrupted by a signal, the flush has not failed: it is made again.
+  while (::fdatasync(fd_) != 0) {
+    if (errno != EINTR) throw Error(Fault::kUnwritable, std::strerror(errno), errno);
   }
 }
 

@@ -56,4 +56,18 @@ void SeedDataFolder(const fs::path& folder, const fs::path& shipped) {
   }
 }
 
+std::string SeedDataFolderProblem(const fs::path& folder, const fs::path& shipped) {
+  try {
+    SeedDataFolder(folder, shipped);
+    return "";
+  } catch (const fs::filesystem_error& failure) {
+    std::error_code ignored;
+    if (!fs::is_directory(folder, ignored)) {
+      return "cannot make the data folder " + folder.string() + ": " + failure.code().message();
+    }
+    return "cannot copy " + failure.path1().filename().string() + " into the data folder " +
+           folder.string() + ": " + failure.code().message();
+  }
+}
+
 }  // namespace kestovar

@@ -18,4 +18,9 @@ std::vector<std::string> ShippedFileNames();
 // there, under any case of its name, is never replaced. Throws std::filesystem::filesystem_error.
 void SeedDataFolder(const std::filesystem::path& folder, const std::filesystem::path& shipped);
 
+// SeedDataFolder, and the one line that says what failed and why when it fails ("cannot make
+// the data folder DIR: Permission denied"); empty when it did not.
+std::string SeedDataFolderProblem(const std::filesystem::path& folder,
+                                  const std::filesystem::path& shipped);
+
 }  // namespace kestovar

@@ -277,47 +277,55 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
 
 std::string HelpText() {
   return R"(Usage: kestovar [OPTION]...
-Makes directory labels for diskettes. The program itself takes no arguments; these options
-describe the machine it runs on.
+Makes directory labels for diskettes. The program itself takes no arguments;
+these options describe the machine it runs on.
 
-  --drive X=PATH      back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or
-                      FAT16 diskette image file (.img, .ima, .vfd), or a block device holding
-                      a diskette (a USB floppy drive such as /dev/sdb, read directly, never
-                      mounted). A path that does not exist is a drive with no diskette in
-                      it. A read-only image or device is a write-protected diskette.
+  --drive X=PATH      back drive X with PATH; may be repeated. PATH is a folder,
+                      a FAT12 or FAT16 diskette image file (.img, .ima, .vfd),
+                      or a block device holding a diskette (a USB floppy drive
+                      such as /dev/sdb, read directly, never mounted). A path
+                      that does not exist is a drive with no diskette in it. A
+                      read-only image or device is a write-protected diskette.
                       Defaults: A is the current folder; C is the data folder
-                      ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created
-                      when missing and given the shipped INITIAL2 and F01.HLP to F10.HLP
-                      where they are missing (a file there is never replaced).
+                      ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar),
+                      created when missing and given the shipped INITIAL2 and
+                      F01.HLP to F10.HLP where they are missing (a file there is
+                      never replaced).
   --start-drive X     the drive that is current at start (default C)
-  --lpt N=TARGET      where printer port LPTN (N 1 to 3) sends its bytes: a file (appended
-                      to), a device such as /dev/usb/lp0, or |COMMAND to pipe them into a
-                      shell command, started once a label (to collect them in a file,
-                      append: "|cat >>FILE"); may be repeated. An empty TARGET leaves
-                      the port without a printer. Default: LPT1 writes the file lpt1.prn
-                      in the data folder; LPT2 and LPT3 have no printer.
-                      A file ending in .pdf, .png or .svg gets a picture of the printed
-                      labels instead of the bytes, made anew by each run (a PNG or SVG file
-                      holds one page: page 2 is NAME-2.png, and so on).
-  --sheet NAME        the paper of those pictures: strip (default: one page a label,
-                      3 1/2 x 1 inch), letter-2x10 (US letter sheets of 20 labels 4 x 1
-                      inch) or a4-2x8 (A4 sheets of 16 labels 99.1 x 33.9 mm)
-  --outline           draw each label's edge in those pictures, to test the alignment
-  --look LOOK         font (default) or dots: the print head's dots, in PNG and SVG
+  --lpt N=TARGET      where printer port LPTN (N 1 to 3) sends its bytes: a file
+                      (appended to), a device such as /dev/usb/lp0, or |COMMAND
+                      to pipe them into a shell command, started once a label
+                      (to collect them in a file, append: "|cat >>FILE"); may be
+                      repeated. An empty TARGET leaves the port without a
+                      printer. Default: LPT1 writes the file lpt1.prn in the
+                      data folder; LPT2 and LPT3 have no printer.
+                      A file ending in .pdf, .png or .svg gets a picture of the
+                      printed labels instead of the bytes, made anew by each run
+                      (a PNG or SVG file holds one page: page 2 is NAME-2.png,
+                      and so on).
+  --sheet NAME        the paper of those pictures: strip (default: one page a
+                      label, 3 1/2 x 1 inch), letter-2x10 (US letter sheets of
+                      20 labels 4 x 1 inch) or a4-2x8 (A4 sheets of 16 labels
+                      99.1 x 33.9 mm)
+  --outline           draw each label's edge in those pictures, to test the
+                      alignment
+  --look LOOK         font (default) or dots: the print head's dots, in PNG and
+                      SVG
   --offset X,Y        move all on those pictures X right and Y down, in mm
                       or as 0.04in,0in: for a printer that feeds off place
-  --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR (hexadecimal
-                      379 for LPT1, 279 for LPT2, 3BD for LPT3) reads; may be repeated.
-                      Default: for a printer device /dev/lpN or /dev/usb/lpN, the state the
-                      device tells; else (and where the device cannot tell) 223 (ready) for
-                      a port with a printer, 255 for one without.
+  --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR
+                      (hexadecimal 379 for LPT1, 279 for LPT2, 3BD for LPT3)
+                      reads; may be repeated. Default: for a printer device
+                      /dev/lpN or /dev/usb/lpN, the state the device tells; else
+                      (and where the device cannot tell) 223 (ready) for a port
+                      with a printer, 255 for one without.
   --date YYYY-MM-DD   the system date the program sees (default: today)
   -h, --help          show this help and exit
   -V, --version       show the version and exit
 
-Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2 for a bad
-option, a drive image that holds no usable FAT volume or a terminal it cannot use, 70 when
-the data folder cannot be made or on an internal error.
+Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2
+for a bad option, a drive image that holds no usable FAT volume, a terminal it
+cannot use or a data folder it cannot make, 70 on an internal error.
 )";
 }
 

@@ -16,6 +16,7 @@
 #include "host/drives/host_drives.h"
 #include "host/host_options.h"
 #include "host/machine/host_machine.h"
+#include "host/printers/labels_summary.h"
 #include "host/printers/printer_targets.h"
 #include "host/shipped_data.h"
 #include "host/terminal/terminal_console.h"
@@ -32,6 +33,21 @@ constexpr int kInternalError = 70;
 
 constexpr std::string_view kCommand = "kestovar";
 
+// NO_COLOR, when set to any text, asks every program for output without colour.
+bool ColourWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour == nullptr || *noColour == '\0';
+}
+
+// Under the last screen: where the labels went, since a default printer writes into a file
+// that no screen names.
+std::string LabelsLine(const PrinterTargets& printers) {
+  const char* home = std::getenv("HOME");
+  const std::string summary =
+      LabelsSummary(printers.LabelsPrinted(), printers.Targets(), home != nullptr ? home : "");
+  return summary.empty() ? "" : std::string(kCommand) + ": " + summary;
+}
+
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   HostDrives drives(setup.drives, setup.startDrive);
@@ -43,7 +59,7 @@ int RunOnTerminal(const MachineSetup& setup) {
   });
   std::optional<TerminalConsole> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(TerminalChoices{.colour = ColourWanted()});
   } catch (const TerminalUnusable& problem) {
     Complain(kCommand, problem.what());
     return kBadUsage;
@@ -58,14 +74,14 @@ int RunOnTerminal(const MachineSetup& setup) {
   try {
     RunProgram(program, state);
   } catch (const ProgramEnd& end) {
-    console.Finish(platform.Grid());
+    console.Finish(platform.Grid(), LabelsLine(printers));
     return end.status;
   } catch (const std::exception& failure) {
-    console.Finish(platform.Grid());
+    console.Finish(platform.Grid(), LabelsLine(printers));
     Complain(kCommand, std::string("internal error: ") + failure.what());
     return kInternalError;
   } catch (...) {
-    console.Finish(platform.Grid());
+    console.Finish(platform.Grid(), LabelsLine(printers));
     Complain(kCommand, "internal error: the program ended without a proper end");
     return kInternalError;
   }
@@ -97,7 +113,13 @@ int Main(const std::vector<std::string>& arguments) {
     Complain(kCommand, "standard input and output must be a terminal");
     return kBadUsage;
   }
-  if (setup.dataFolder && !shipped.empty()) SeedDataFolder(*setup.dataFolder, shipped);
+  if (setup.dataFolder && !shipped.empty()) {
+    if (const std::string problem = SeedDataFolderProblem(*setup.dataFolder, shipped);
+        !problem.empty()) {
+      Complain(kCommand, problem);
+      return kBadUsage;
+    }
+  }
   // A printer command that goes away must be a failed write, not the end of the program.
   signal(SIGPIPE, SIG_IGN);
   return RunOnTerminal(setup);

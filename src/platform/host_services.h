@@ -36,6 +36,8 @@ class Console {
   virtual void Present(const ScreenGrid& /*grid*/, Presentation /*when*/) {}
   // Shows the grid as it is now, before the program ends or stops.
   virtual void Show(const ScreenGrid& grid) = 0;
+  // The display must show no colour (its user asked for none), whatever the monitor type.
+  virtual bool Monochrome() const { return false; }
 };
 
 // A file being read, from its start, a piece at a time.

@@ -51,6 +51,9 @@ class Platform {
   void PrintBlanks(int count);
   int ReadCell(int row, int column, CellPart what);
 
+  // The display must show no colour, whatever the monitor type: its user asked for none.
+  bool MonochromeDisplay() const { return host_.console.Monochrome(); }
+
   // Keyboard and sound.
   Text PollKey();
   void Beep();

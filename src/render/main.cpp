@@ -15,6 +15,7 @@
 #include "drawing/replacing_picture.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
+#include "host/command_line/replaced_output.h"
 #include "render/render_arguments.h"
 
 namespace {
@@ -66,6 +67,10 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kCannotRender;
   }
+  if (const std::string refusal = ReplacedOutputRefusal(arguments.output); !refusal.empty()) {
+    Complain(kCommand, refusal);
+    return kBadUsage;
+  }
   // The earlier picture of that name stays until the new one is complete.
   const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
   drawing::ReplacingPicture picture(arguments.output, format);
@@ -95,7 +100,7 @@ int Main(const std::vector<std::string>& argv) {
 
 int main(int argc, char** argv) {
   // A drawing stopped part way leaves no half-drawn picture behind.
-  kestovar::RemovePicturesOnEndingSignals();
+  kestovar::RemoveTemporariesOnEndingSignals();
   try {
     return Main(std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& failure) {

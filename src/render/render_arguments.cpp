@@ -78,28 +78,30 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) 
 
 std::string RenderHelpText() {
   return R"(Usage: kestovar-render [OPTION]... IN.PRN OUT.pdf|OUT.png|OUT.svg
-Draws the labels that an ESC/P printer would print from the bytes it was sent (such as a file
-that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels or on a sheet of labels.
+Draws the labels that an ESC/P printer would print from the bytes it was sent
+(such as a file that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels
+or on a sheet of labels.
 
-  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters (default 1); it
-                  gives the unit of the line spacing: 1/216 inch for types 1 and 3, 1/144
-                  for type 2, 1/180 for type 4
+  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters (default
+                  1); it gives the unit of the line spacing: 1/216 inch for
+                  types 1 and 3, 1/144 for type 2, 1/180 for type 4
   --sheet NAME    strip (default): one page a label, 3 1/2 x 1 inch;
                   letter-2x10: US letter sheets of 20 labels 4 x 1 inch;
                   a4-2x8: A4 sheets of 16 labels 99.1 x 33.9 mm
   --outline       draw each label's edge, to test the alignment on plain paper
-  --look LOOK     font (default): the characters in a monospace font; dots: the print
-                  head's dots (PNG and SVG; a PDF keeps its characters as text)
-  --offset X,Y    move everything on the page X right and Y down (millimetres,
-                  or inches as 0.04in,0in): for a printer that feeds off place
+  --look LOOK     font (default): the characters in a monospace font; dots: the
+                  print head's dots (PNG and SVG; a PDF keeps its characters as
+                  text)
+  --offset X,Y    move everything on the page X right and Y down, in mm or
+                  as 0.04in,0in: for a printer that feeds off place
   -h, --help      show this help and exit
   -V, --version   show the version and exit
 
-A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png, page 2
-OUT-2.png, and so on.
+A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png,
+page 2 OUT-2.png, and so on.
 
-Exit status: 0 when the picture is written, 1 when the stream cannot be read or the picture
-cannot be written, 2 for bad arguments.
+Exit status: 0 when the picture is written, 1 when the stream cannot be read or
+the picture cannot be written, 2 for bad arguments.
 )";
 }
 

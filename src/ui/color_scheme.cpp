@@ -35,4 +35,8 @@ void ChooseColorScheme(const Text& monitorParam, ColorScheme& colours) {
   colours = monitorParam == "C" ? kColourMonitor : kMonochromeMonitor;
 }
 
+void ChooseColorScheme(const Platform& platform, const Text& monitorParam, ColorScheme& colours) {
+  ChooseColorScheme(platform.MonochromeDisplay() ? Text() : monitorParam, colours);
+}
+
 }  // namespace kestovar

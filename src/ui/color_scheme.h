@@ -19,7 +19,12 @@ struct ColorScheme {
   int displayMemory = 0;  // the monitor's display segment; this host has one cell store
 };
 
+class Platform;
+
 // Exactly "C" selects the colour monitor's values, any other text the monochrome ones.
 void ChooseColorScheme(const Text& monitorParam, ColorScheme& colours);
+// The same on the display in use: one that must show no colour takes the monochrome values
+// whatever the parameter says.
+void ChooseColorScheme(const Platform& platform, const Text& monitorParam, ColorScheme& colours);
 
 }  // namespace kestovar

@@ -96,12 +96,13 @@ std::vector<std::string> BatchFixture::ChoiceArguments(const LabelChoice& choice
   return arguments;
 }
 
-BatchRun BatchFixture::Batch(std::vector<std::string> arguments) {
+BatchRun BatchFixture::Batch(std::vector<std::string> arguments, std::istream* input) {
   arguments.insert(arguments.begin(), "kestovar-batch");
   std::ostringstream report, errors;
   const fs::path dataFolder = work.Path() / "data";
   const BatchEnvironment environment{.report = report,
                                      .errors = errors,
+                                     .input = input,
                                      .progress = nullptr,
                                      .dataFolder = dataFolder,
                                      .shippedData = KESTOVAR_BINARY_DIR "/data",

@@ -60,7 +60,8 @@ class BatchFixture {
   // The batch's arguments for the same choice.
   std::vector<std::string> ChoiceArguments(const LabelChoice& choice) const;
 
-  BatchRun Batch(std::vector<std::string> arguments);
+  // input: the batch's standard input (--files-from -); none when null.
+  BatchRun Batch(std::vector<std::string> arguments, std::istream* input = nullptr);
   std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) const;
 
   TempFolder work;

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "support/background_command.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
+#include "support/tmux_server.h"
 
 namespace kestovar::testing {
 namespace {
@@ -54,7 +56,8 @@ TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
   EXPECT_NE(Content(folder.Path() / "report").find("Usage: kestovar-batch"), std::string::npos);
 }
 
-// A stream sent on to a print queue through standard output carries the labels alone.
+// A stream sent on to a print queue through standard output carries the labels alone, and
+// standard output is written where it stands: a file the shell appends to keeps what it held.
 TEST(BatchProcess, WhenTheLabelsGoToStandardOutputTheSummaryGoesToErrors) {
   TempFolder folder;
   fs::create_directories(folder.Path() / "disk");
@@ -65,19 +68,68 @@ TEST(BatchProcess, WhenTheLabelsGoToStandardOutputTheSummaryGoesToErrors) {
 
   const struct {
     const char* what;
-    std::string command;  // its standard output ends up in the file "report"
+    std::string command;       // its standard output ends up in the file "report"
+    std::string earlier = "";  // what "report" held before
   } cases[] = {
       {"a file", kBatch + " -o /dev/stdout disk >report 2>errors"},
       {"a pipe", kBatch + " -o /dev/stdout disk 2>errors | cat >report"},
+      {"-", kBatch + " -o - disk >report 2>errors"},
+      {"a file appended to", kBatch + " -o /dev/stdout disk >>report 2>errors", "earlier\n"},
+      {"- appended to", kBatch + " -o - disk >>report 2>errors", "earlier\n"},
+      {"a descriptor", kBatch + " -o /dev/fd/3 disk 3>>report 2>errors", "earlier\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    folder.Write("report", c.earlier);
     const std::string command =
         "cd '" + folder.Path().string() + "' && HOME=. XDG_DATA_HOME= " + c.command;
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(Content(folder.Path() / "report"), stream);
-    EXPECT_EQ(Content(folder.Path() / "errors"), "1 image, 1 label, 0 refused\n");
+    EXPECT_EQ(Content(folder.Path() / "report"), c.earlier + stream);
+    EXPECT_EQ(Content(folder.Path() / "errors"),
+              c.what == std::string("a descriptor") ? "" : "1 image, 1 label, 0 refused\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "-"));
   }
+}
+
+// The output fails part way: a pipe whose reader has gone, a file that can grow no more. The
+// batch stops there, says what failed and how many labels the output holds, and the summary
+// counts those alone. A file it would have replaced stays as it was.
+TEST(BatchProcess, TheFirstFailureOfTheOutputStopsTheBatch) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "disk");
+  folder.Write("disk/A.TXT", "x");
+  ASSERT_EQ(RunBatch("-o first.prn disk", folder), 0);  // the data folder first
+  const std::string label = Content(folder.Path() / "first.prn");
+  // Far more labels than a pipe holds, or than 8 KB.
+  std::string disks;
+  for (int copy = 0; copy < 400; ++copy) disks += " disk";
+
+  const std::string pipe = "cd '" + folder.Path().string() +
+                           "' && HOME=. XDG_DATA_HOME= " + kBatch + " -o /dev/stdout" + disks +
+                           " 2>errors | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}";
+  const int piped = std::system(("bash -c " + ShellQuoted(pipe)).c_str());
+  EXPECT_TRUE(WIFEXITED(piped) && WEXITSTATUS(piped) == 1) << piped;
+  const std::string errors = Content(folder.Path() / "errors");
+  std::smatch said;
+  ASSERT_TRUE(std::regex_match(errors, said,
+                               std::regex("400 images, ([0-9]+) labels?, 0 refused\n"
+                                          "kestovar-batch: cannot write /dev/stdout: Broken pipe; "
+                                          "stopped at image [0-9]+ of 400, ([0-9]+) labels? "
+                                          "written\n")))
+      << errors;
+  EXPECT_EQ(said[1], said[2]);
+  EXPECT_LT(std::stoi(said[1]), 400);
+
+  folder.Write("labels.prn", "earlier labels");
+  EXPECT_EQ(RunBatch("-o labels.prn" + disks, folder, 8192), 1);
+  EXPECT_EQ(Content(folder.Path() / "errors"),
+            "kestovar-batch: cannot write labels.prn: File too large; stopped at image " +
+                std::to_string(8192 / label.size() + 1) +
+                " of 400, no label written, labels.prn kept as it was\n");
+  EXPECT_EQ(Content(folder.Path() / "report"), "400 images, 0 labels, 0 refused\n");
+  EXPECT_EQ(Content(folder.Path() / "labels.prn"), "earlier labels");
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{".local", "disk", "errors", "first.prn",
+                                                   "labels.prn", "report"}));
 }
 
 // A drawing that fails keeps the earlier picture of the name whole, and leaves nothing of its own.
@@ -103,8 +155,9 @@ TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
 
     EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, 16384), 1);
     const std::string errors = Content(folder.Path() / "errors");
-    EXPECT_TRUE(errors.starts_with("kestovar-batch: " + pages[0] + ": cannot write " + failed))
-        << errors;
+    EXPECT_EQ(errors, "kestovar-batch: cannot write " + failed +
+                          ": File too large; stopped at image 2 of 2, no label written, " +
+                          pages[0] + " kept as it was\n");
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(folder.Names(), before);
     for (const std::string& page : pages) EXPECT_EQ(folder.Read(page), "earlier " + page);
@@ -130,7 +183,14 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     int ignored = 0;            // sent first
   } cases[] = {{SIGINT, "labels.pdf", ".pdf"},
                {SIGTERM, "labels.png", "-2.png", SIGHUP},
-               {SIGHUP, "labels.svg", "-2.svg"}};
+               {SIGHUP, "labels.svg", "-2.svg"},
+               {SIGINT, "labels.prn", ""},
+               {SIGQUIT, "labels.prn", ""},
+               {SIGUSR1, "labels.pdf", ".pdf"},
+               {SIGUSR2, "labels.png", "-2.png"},
+               {SIGALRM, "labels.svg", "-2.svg"},
+               // Sent from outside: no write of the batch's own raised it.
+               {SIGPIPE, "labels.prn", ""}};
   for (const auto& [signal, output, lastTemporary, ignored] : cases) {
     SCOPED_TRACE(output);
     TempFolder folder;
@@ -149,7 +209,7 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     BackgroundCommand batch(argv, folder.Path(), BackgroundCommand::Errors::kStalledTerminal,
                             ignored);
     ASSERT_TRUE(batch.WaitForName(
-        [&](const std::string& name) { return IsTemporary(name, lastTemporary); }));
+        [ending = lastTemporary](const std::string& name) { return IsTemporary(name, ending); }));
     // Were it taken, the lower signal would be the one that ends the batch.
     if (ignored != 0) batch.Send(ignored);
     const int status = batch.EndWith(signal);

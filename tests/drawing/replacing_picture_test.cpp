@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "drawing/label_document.h"
+#include "support/interrupted_calls.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
@@ -68,6 +69,20 @@ TEST(ReplacingPicture, ACommitPutsEveryPageInPlaceAndRemovesTheEarlierLaterOnes)
   EXPECT_TRUE(IsPng(folder, "out-2.png"));
 }
 
+// The pages are put in place from the last: page 1, whose lock keeps the others from being
+// taken for leftovers, goes last.
+TEST(ReplacingPicture, AnInterruptedRenameIsMadeAgain) {
+  TempFolder folder;
+  folder.Write("out.png", "earlier");
+  ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+  const int pages = Draw(picture.Temporary(), 2);
+  InterruptNextCalls(Call::kRename, 3);
+  EXPECT_FALSE(picture.Commit(pages));
+  EXPECT_EQ(InterruptionsLeft(Call::kRename), 0);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png"}));
+  EXPECT_TRUE(IsPng(folder, "out.png"));
+}
+
 TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
   TempFolder folder;
   folder.Write("out.png", "earlier");
@@ -76,9 +91,24 @@ TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
   folder.Write("out-2.png/mine", "mine");
   ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
   EXPECT_TRUE(picture.Commit(Draw(picture.Temporary(), 3)));
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png"}));
-  EXPECT_TRUE(IsPng(folder, "out.png"));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.png", "out-2.png", "out-3.png"}));
+  EXPECT_EQ(folder.Read("out.png"), "earlier");
+  EXPECT_TRUE(IsPng(folder, "out-3.png"));
   EXPECT_EQ(folder.Read("out-2.png/mine"), "mine");
+}
+
+// A picture killed while it drew left its pages; the next picture in the folder removes them.
+TEST(ReplacingPicture, ItRemovesThePagesAKilledPictureLeft) {
+  TempFolder folder;
+  for (const char* name : {".kestovar-00000000abcd.png", ".kestovar-00000000abcd-2.png",
+                           ".kestovar-00000000abce.PNG"}) {
+    folder.Write(name, "left behind");
+  }
+  ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{picture.Temporary().filename().string()}));
+  // And its own, locked, are left alone by the next one.
+  ReplacingPicture another(folder / "other.png", OutputFormat::kPng);
+  EXPECT_TRUE(fs::exists(picture.Temporary()));
 }
 
 // A name that is a symbolic link stands for the file it points to: that file gets the picture,

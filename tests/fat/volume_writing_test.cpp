@@ -13,6 +13,7 @@
 #include "fat/fat_error.h"
 #include "fat/volume.h"
 #include "support/diskette_image.h"
+#include "support/interrupted_calls.h"
 
 namespace kestovar::testing {
 namespace {
@@ -81,6 +82,16 @@ TEST(FatWriting, WritesFilesThatFsckAndMtoolsRead) {
     EXPECT_EQ(image.BytesFree(), freeBefore) << "every freed cluster is free again";
     EXPECT_TRUE(image.Clean());
   }
+}
+
+// A signal that arrives while the image is flushed interrupts the flush; it is no failure.
+TEST(FatWriting, AnInterruptedFlushIsMadeAgain) {
+  DisketteImage image("-f 1440");
+  InterruptNextCalls(Call::kFdatasync, 2);
+  Write(image, "SAVED.TXT", "saved");
+  EXPECT_EQ(InterruptionsLeft(Call::kFdatasync), 0) << "the flush was interrupted";
+  EXPECT_EQ(image.Type("SAVED.TXT"), "saved");
+  EXPECT_TRUE(image.Clean());
 }
 
 // A diskette whose OLD.TXT (one cluster) is to be replaced by two clusters' worth, made unable

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -212,6 +214,32 @@ TEST_F(LabelOptionsJourney, TheFieldEditorGetsTheTerminalsKeys) {
       << prompt.Text();
   EXPECT_EQ(prompt.Cells(22, 13, 34), "Install Target Diskette in Drive A") << prompt.Text();
   EXPECT_EQ(prompt.Cells(23, 45, 22), ".....and Press any key") << prompt.Text();
+}
+
+// The terminal waits 1.5 s between looks at a screen that stays still; a cursor moved in
+// answer to a key is a change and comes at the next frame, 40 ms on, not after that pause.
+TEST_F(LabelOptionsJourney, ACursorMoveInTheFieldComesWithoutThePauseOfAStillScreen) {
+  using Clock = std::chrono::steady_clock;
+  ProgramSession program(Machine());
+  program.Await("Press any key");
+  program.Type("z");
+  program.AwaitScreen(ShowsMainMenu, "the main menu");
+  OpenNameField(program, "Diskette Directory");
+  for (const auto& [keys, column] :
+       {std::pair{"Right", 30}, {"Right", 31}, {"C-Right", 49}, {"Left", 48}, {"C-Left", 29}}) {
+    SCOPED_TRACE(keys);
+    // Long enough for the terminal to take the field for a still screen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Clock::time_point pressed = Clock::now();
+    program.Press(keys);
+    while (program.Cursor() != TmuxServer::CursorCell{17, column} &&
+           Clock::now() - pressed < std::chrono::seconds(3)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed);
+    EXPECT_EQ(program.Cursor(), (TmuxServer::CursorCell{17, column}));
+    EXPECT_LT(late.count(), 1000) << "the cursor came " << late.count() << " ms after the key";
+  }
 }
 
 }  // namespace

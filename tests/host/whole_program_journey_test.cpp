@@ -56,15 +56,6 @@ struct WholeProgramJourney : ::testing::Test {
   ProgramSession::Machine Machine() const {
     return {driveA.Path(), driveC.Path(), printer / "lpt1.prn"};
   }
-
-  static void Leave(ProgramSession& program) {
-    program.Await("'C`ontinue");
-    program.Type("x");
-    program.Await("Press Same Key Again");
-    program.Type("x");
-    program.Await("Now Press ENTER");
-    program.Press("Enter");
-  }
 };
 
 TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
@@ -97,7 +88,7 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
     EXPECT_EQ(saved.substr(0, 22), std::string("3 \r\n2\r\n0  \r\nLPT1\r\nC\r\n\x1a"));
     EXPECT_FALSE(std::filesystem::exists(driveA / "INITIAL2"));
 
-    Leave(program);
+    program.Leave();
     EXPECT_EQ(program.AwaitExit(), 0);
   }
 
@@ -128,7 +119,7 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
   program.AwaitScreen([&](const ScreenText& s) { return Shows(s, tenth); }, "help screen 10");
   program.Press("Escape");
 
-  Leave(program);
+  program.Leave();
   EXPECT_EQ(program.AwaitExit(), 0);
   // The closing credits: the frame with its top-left corner blanked by the marker's start,
   // and no key prompt below it.
@@ -137,8 +128,11 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
   for (int k = 0; k < 43; ++k) edge += "═";
   EXPECT_EQ(last.Cells(13, 18, 45), " " + edge + "╗") << last.Text();
   EXPECT_EQ(last.Cells(21, 18, 45), "╚" + edge + "╝") << last.Text();
-  for (int row = 22; row <= ScreenText::kRows; ++row) EXPECT_EQ(last.Row(row), "") << last.Text();
-  EXPECT_EQ(program.Cursor(), (TmuxServer::CursorCell{2, 1}));
+  // Under it, where the label went, and the cursor on the line after, for the shell.
+  EXPECT_EQ(last.Row(22), "kestovar: 1 label to LPT1 (" + (printer / "lpt1.prn").string() + ")")
+      << last.Text();
+  for (int row = 23; row <= ScreenText::kRows; ++row) EXPECT_EQ(last.Row(row), "") << last.Text();
+  EXPECT_EQ(program.Cursor(), (TmuxServer::CursorCell{23, 1}));
 }
 
 }  // namespace

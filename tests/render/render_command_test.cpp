@@ -7,6 +7,7 @@
 
 #include "drawing/output_format.h"
 #include "support/background_command.h"
+#include "support/ordinary_user.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
 #include "support/shell_command.h"
@@ -105,8 +106,25 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
     EXPECT_TRUE(outcome.output.starts_with("kestovar-render: cannot write " +
                                            (folder_.Path() / name).string()))
         << outcome.output;
+    // In the system's words, not the drawing library's.
+    EXPECT_TRUE(outcome.output.ends_with(": File too large\n")) << outcome.output;
     EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
   }
+}
+
+// The rename that puts a picture in place would replace a file its user may not write; the
+// command refuses, as the shell's > does, and for root too.
+TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
+  folder_.Write("kept.pdf", "the earlier picture");
+  std::filesystem::permissions(folder_.Path() / "kept.pdf", std::filesystem::perms(0444));
+  const std::string arguments = In("job.prn") + " " + In("kept.pdf");
+  const CommandResult outcome = RunRender(arguments);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / "kept.pdf").string() +
+                                ": Permission denied (a read-only file is never replaced)\n");
+  EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
+  EXPECT_EQ(folder_.Read("kept.pdf"), "the earlier picture");
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"job.prn", "kept.pdf"}));
 }
 
 // The earlier picture of the name stays until the new one is complete, and a drawing that fails
@@ -153,7 +171,7 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     names.erase("errors");
     return names;
   };
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(signal);
     folder_.Write("out.png", "earlier");
     const std::set<std::string> before = names();
@@ -169,6 +187,44 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     EXPECT_EQ(names(), before);
     EXPECT_EQ(folder_.Read("out.png"), "earlier");
   }
+}
+
+// A drawing killed outright removes nothing; the next drawing in the folder removes what it
+// left, as its lock is free, and leaves the pages of one still drawing alone.
+TEST_F(RenderCommand, TheNextDrawingRemovesWhatAKilledOneLeft) {
+  std::string stream;
+  for (int line = 1; line <= 20000; ++line) stream += "LINE " + std::to_string(line) + "\r\n";
+  folder_.Write("long.prn", stream);
+  const auto temporaries = [&] {
+    std::set<std::string> names;
+    for (const std::string& name : folder_.Names()) {
+      if (name.starts_with(".kestovar-")) names.insert(name);
+    }
+    return names;
+  };
+  const std::vector<std::string> argv = {std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render",
+                                         "long.prn", "out.png"};
+  const auto page2 = [](const std::string& name) {
+    return name.starts_with(".kestovar-") && name.ends_with("-2.png");
+  };
+  {
+    BackgroundCommand killed(argv, folder_.Path());
+    ASSERT_TRUE(killed.WaitForName(page2));
+    killed.EndWith(SIGKILL);
+  }
+  const std::set<std::string> left = temporaries();
+  ASSERT_GE(left.size(), 2u) << "page 1 and page 2 at least";
+  BackgroundCommand drawing(argv, folder_.Path());
+  ASSERT_TRUE(drawing.WaitForName(
+      [&](const std::string& name) { return page2(name) && !left.contains(name); }));
+  for (const std::string& name : left) EXPECT_FALSE(temporaries().contains(name)) << name;
+  // The one still drawing keeps its own.
+  const CommandResult another = RunRender(In("job.prn") + " " + In("other.png"));
+  EXPECT_EQ(another.status, 0) << another.output;
+  EXPECT_FALSE(temporaries().empty());
+  const int status = drawing.EndWith(SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "it was still drawing";
+  EXPECT_TRUE(temporaries().empty());
 }
 
 // The printer type gives the unit of ESC 3: 24/144 inch (12 points) on type 2, 24/216 inch

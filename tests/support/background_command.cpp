@@ -73,7 +73,7 @@ BackgroundCommand::BackgroundCommand(const std::vector<std::string>& argv, const
         ::chdir(folder_.c_str()) != 0) {
       ::_exit(127);
     }
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
       ::signal(number, number == ignored ? SIG_IGN : SIG_DFL);
     }
     sigset_t none;

@@ -62,6 +62,15 @@ ScreenText ProgramSession::RunLabelJob() {
   return Await("'R`eturn    'P`rint another");
 }
 
+void ProgramSession::Leave() {
+  Await("'C`ontinue");
+  Type("x");
+  Await("Press Same Key Again");
+  Type("x");
+  Await("Now Press ENTER");
+  Press("Enter");
+}
+
 std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

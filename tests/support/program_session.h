@@ -39,6 +39,7 @@ class ProgramSession {
   // The characters themselves.
   void Type(const std::string& characters);
   TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
+  std::string CaptureWithAttributes() { return tmux_.CaptureWithAttributes(); }
   void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }
   std::optional<int> AwaitExit() { return tmux_.WaitForExit(kPatience); }
 
@@ -47,6 +48,8 @@ class ProgramSession {
   // From the opening credits through one label job with the date and the name unchanged, to
   // the closing prompt, whose screen it returns.
   ScreenText RunLabelJob();
+  // From the main menu through the exit confirmation: X, X and Enter.
+  void Leave();
 
  private:
   TmuxServer tmux_;

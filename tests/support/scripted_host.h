@@ -28,6 +28,7 @@ class ScriptedConsole : public Console {
   // Keeps the grid as a frame when it differs from the frame before: every presentation is
   // taken as due.
   void Present(const ScreenGrid& grid, Presentation when) override;
+  bool Monochrome() const override { return monochrome; }
 
   void Add(const Text& key) { keys.push_back(key); }
   void AddIdle(int polls);
@@ -37,6 +38,7 @@ class ScriptedConsole : public Console {
   int beeps = 0;
   int shows = 0;
   long polls = 0;
+  bool monochrome = false;                // a display that must show no colour
   std::function<void(long poll)> onPoll;  // runs before each poll is answered
   std::vector<ScreenGrid> frames;         // presented while the program worked
   std::vector<Presentation> frameKinds;   // how each frame was asked for

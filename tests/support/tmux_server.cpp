@@ -79,6 +79,8 @@ void TmuxServer::Start(const std::string& command) {
 
 std::string TmuxServer::Capture() { return Tmux("capture-pane -p -t test"); }
 
+std::string TmuxServer::CaptureWithAttributes() { return Tmux("capture-pane -p -e -t test"); }
+
 std::string TmuxServer::WaitFor(const std::function<bool(const std::string&)>& done,
                                 std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -27,6 +27,9 @@ class TmuxServer {
   void Start(const std::string& command);
   // The pane's text, one line per row.
   std::string Capture();
+  // The same with the cells' attributes as SGR sequences, and the cells drawn in the
+  // terminal's line-drawing set between SO and SI (as capture-pane -e gives them).
+  std::string CaptureWithAttributes();
   // Polls the pane until the predicate holds for its text or the time is up; the last text
   // captured is returned either way.
   std::string WaitFor(const std::function<bool(const std::string&)>& done,

@@ -57,6 +57,20 @@ TEST(ColourScheme, OnlyACapitalCSelectsTheColourMonitor) {
   }
 }
 
+// A user who asked for no colour gets the monochrome scheme whatever the monitor type says.
+TEST(ColourScheme, ADisplayWithoutColourTakesTheMonochromeScheme) {
+  testing::TestProgram machine;
+  ColorScheme colours;
+  ChooseColorScheme(machine.platform, "C", colours);
+  EXPECT_EQ(colours.cyan, 3);
+  machine.console.monochrome = true;
+  ChooseColorScheme(machine.platform, "C", colours);
+  EXPECT_EQ(colours.cyan, 7);
+  EXPECT_EQ(colours.blue, 0);
+  EXPECT_EQ(colours.lightGreen, 7);
+  EXPECT_EQ(colours.displayMemory, 0xB000);
+}
+
 TEST(NumericValueOfText, LeadingNumberBlanksIgnoredRoundedHalfAwayFromZero) {
   const struct {
     const char* text;

@@ -1,15 +1,18 @@
 #include "host/command_line/ending_signals.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <array>
 
-#include "drawing/temporary_pictures.h"
+#include "host/io/temporary_files.h"
 
 namespace kestovar {
 namespace {
 
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal that ends a command by default and is not the sign of a fault of its own.
+constexpr std::array kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ};
 
 sigset_t EndingSignals() {
   sigset_t set;
@@ -18,17 +21,24 @@ sigset_t EndingSignals() {
   return set;
 }
 
-extern "C" void RemovePicturesAndDie(int signalNumber) {
-  drawing::RemoveTemporaryPictures();
+extern "C" void RemoveTemporariesAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
+  if (RaisedByOwnWrite(signalNumber, info)) return;
+  RemoveTemporaryFiles();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
 
 }  // namespace
 
-void RemovePicturesOnEndingSignals() {
+bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
+  return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
+         info->si_pid == getpid();
+}
+
+void RemoveTemporariesOnEndingSignals() {
   struct sigaction action {};
-  action.sa_handler = RemovePicturesAndDie;
+  action.sa_sigaction = RemoveTemporariesAndDie;
+  action.sa_flags = SA_SIGINFO;
   action.sa_mask = EndingSignals();
   for (int number : kEndingSignals) {
     struct sigaction before {};

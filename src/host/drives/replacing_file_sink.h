@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "host/io/temporary_files.h"
 #include "host/io/unique_fd.h"
 #include "platform/host_services.h"
 
@@ -13,8 +14,9 @@ namespace kestovar {
 
 // A file that takes its new content only at Close: the bytes go into a temporary file beside
 // it, which Close makes durable and renames over the file in one step. A failure, or a sink
-// dropped without Close, removes the temporary file and leaves the old file whole. Temporary
-// files that killed saves left in the folder are removed when the next one begins; a save in
+// dropped without Close, removes the temporary file and leaves the old file whole, and so does
+// a signal that ends the process where its handler removes the temporary files. Temporary
+// files that killed writers left in the folder are removed when the next one begins; one in
 // progress keeps its own locked, so that another running instance never removes it.
 class ReplacingFileSink : public ByteSink {
  public:
@@ -22,23 +24,27 @@ class ReplacingFileSink : public ByteSink {
   // file. Throws HostFailure when the temporary file cannot be made.
   static std::unique_ptr<ByteSink> Create(UniqueFd folder, std::string fileName,
                                           std::optional<mode_t> mode);
+  // As Create, for a caller that tells the host's own error: throws std::system_error.
+  static std::unique_ptr<ReplacingFileSink> Open(UniqueFd folder, std::string fileName,
+                                                 std::optional<mode_t> mode);
   ~ReplacingFileSink() override;
 
+  // Throw HostFailure; HostError() then tells the host's error.
   void Write(std::span<const std::uint8_t> bytes) override;
   void Close() override;
 
+  // The errno value of the failure that abandoned the file; 0 while there is none.
+  int HostError() const { return error_; }
+
  private:
-  ReplacingFileSink(UniqueFd folder, UniqueFd file, UniqueFd lock, std::string temporaryName,
-                    std::string fileName);
+  ReplacingFileSink(UniqueFd folder, LockedTemporary temporary, std::string fileName);
   [[noreturn]] void Abandon(int error);
   void RemoveTemporary();
 
   UniqueFd folder_;
-  UniqueFd file_;
-  UniqueFd lock_;  // holds the temporary file's lock until it is renamed or removed
-  std::string temporaryName_;
+  LockedTemporary temporary_;  // its lock is held until the file is renamed or removed
   std::string fileName_;
-  int failure_ = 0;  // the failure that abandoned the file, raised again by later calls
+  int error_ = 0;  // the failure that abandoned the file, raised again by later calls
   bool closed_ = false;
 };
 

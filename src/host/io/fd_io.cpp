@@ -1,6 +1,8 @@
 #include "host/io/fd_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,20 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     }
     if (written == 0) return EIO;  // a device that takes nothing would keep us here forever
     bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int SyncFile(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+int RenameIn(int folder, const std::string& from, const std::string& to) {
+  while (::renameat(folder, from.c_str(), folder, to.c_str()) != 0) {
+    if (errno != EINTR) return errno;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/host_services.h"
 
@@ -10,6 +11,11 @@ namespace kestovar {
 
 // Returns 0 when done, or the errno of the failure; interrupted calls are repeated.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
+// fsync(2) and renameat(2) within one folder, repeated when a signal interrupts them; 0 or the
+// errno of the failure.
+int SyncFile(int fd);
+int RenameIn(int folder, const std::string& from, const std::string& to);
 
 // As WriteAll, for a descriptor in non-blocking mode: ETIMEDOUT when it takes no byte for
 // the given time.

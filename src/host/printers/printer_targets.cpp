@@ -7,6 +7,26 @@
 #include "platform/failure.h"
 
 namespace kestovar {
+namespace {
+
+// A printer channel that counts its label once it has closed without a failure. The count
+// is shared: a channel may outlive the targets that opened it.
+class CountingSink : public ByteSink {
+ public:
+  CountingSink(std::unique_ptr<ByteSink> inner, std::shared_ptr<int> labels)
+      : inner_(std::move(inner)), labels_(std::move(labels)) {}
+  void Write(std::span<const std::uint8_t> bytes) override { inner_->Write(bytes); }
+  void Close() override {
+    inner_->Close();
+    ++*labels_;
+  }
+
+ private:
+  std::unique_ptr<ByteSink> inner_;
+  std::shared_ptr<int> labels_;
+};
+
+}  // namespace
 
 PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit,
                                drawing::DrawingOptions drawing)
@@ -15,6 +35,19 @@ PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::
 PrinterTargets::~PrinterTargets() = default;
 
 std::unique_ptr<ByteSink> PrinterTargets::OpenPrinter(int port) {
+  std::unique_ptr<ByteSink> target = OpenTarget(port);
+  std::shared_ptr<int>& labels = labelsPrinted_[port];
+  if (!labels) labels = std::make_shared<int>(0);
+  return std::make_unique<CountingSink>(std::move(target), labels);
+}
+
+std::map<int, int> PrinterTargets::LabelsPrinted() const {
+  std::map<int, int> printed;
+  for (const auto& [port, labels] : labelsPrinted_) printed[port] = *labels;
+  return printed;
+}
+
+std::unique_ptr<ByteSink> PrinterTargets::OpenTarget(int port) {
   const auto target = targets_.find(port);
   // A port without a target is a printer that is not connected.
   if (target == targets_.end()) throw HostFailure{kDiskNotReady};

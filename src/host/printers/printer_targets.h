@@ -37,13 +37,20 @@ class PrinterTargets : public PrinterService {
   // tells its state; nullopt otherwise.
   std::optional<int> DeviceStatus(int port);
 
+  // The targets, and how many labels each port has printed: channels closed without a failure.
+  const std::map<int, std::string>& Targets() const { return targets_; }
+  std::map<int, int> LabelsPrinted() const;
+
  private:
+  std::unique_ptr<ByteSink> OpenTarget(int port);
+
   std::map<int, std::string> targets_;
   std::chrono::milliseconds limit_;
   drawing::DrawingOptions drawing_;
   PrinterTypeSource printerType_;
   std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
   std::map<int, std::weak_ptr<const UniqueFd>> open_;        // the descriptors of open printers
+  std::map<int, std::shared_ptr<int>> labelsPrinted_;
 };
 
 }  // namespace kestovar

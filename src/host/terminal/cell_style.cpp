@@ -27,10 +27,11 @@ bool LooksBlank(const CellStyle& style) {
   return style.foreground == style.background && !style.bold;
 }
 
-std::string SgrSequence(const CellStyle& style) {
+std::string SgrSequence(const CellStyle& style, bool inColour) {
   std::string sgr = "\x1b[0";
   if (style.bold) sgr += ";1";
   if (style.blink) sgr += ";5";
+  if (!inColour) return sgr + (style.background != 0 ? ";7m" : "m");
   const int fg = style.foreground;
   sgr += fg >= 8 ? ";" + std::to_string(90 + fg - 8) : ";" + std::to_string(30 + fg);
   sgr += ";" + std::to_string(40 + (style.background & 7));

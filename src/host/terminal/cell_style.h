@@ -31,7 +31,8 @@ bool LooksBlank(const CellStyle& style);
 // The ANSI colour of a PC colour number 0 to 15: red and blue trade places.
 int AnsiColour(int pcColour);
 
-// The SGR sequence that sets the style from scratch.
-std::string SgrSequence(const CellStyle& style);
+// The SGR sequence that sets the style from scratch; without colour, a background other than
+// black shows as reverse video.
+std::string SgrSequence(const CellStyle& style, bool inColour = true);
 
 }  // namespace kestovar

@@ -58,12 +58,12 @@ std::string InLocaleEncoding(char32_t glyph) {
   std::mbstate_t state{};
   char bytes[MB_LEN_MAX];
   const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
-  return length == static_cast<std::size_t>(-1) ? "?" : std::string(bytes, length);
+  return length == static_cast<std::size_t>(-1) ? "" : std::string(bytes, length);
 }
 
 }  // namespace
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole(const TerminalChoices& choices) : choices_(choices) {
   ChooseLocale();
   termios savedModes{};
   tcgetattr(STDIN_FILENO, &savedModes);
@@ -86,7 +86,7 @@ TerminalConsole::TerminalConsole() {
   intrflush(stdscr, FALSE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
   escapeDelay_ = get_escdelay();
-  colours_ = ColoursOfTerminal();
+  colours_ = choices_.colour ? ColoursOfTerminal() : 0;
   TerminalStrings strings{
       .clearScreen = Capability("clear"),
       .cursorAddress = Capability("cup"),
@@ -114,11 +114,17 @@ TerminalConsole::TerminalConsole() {
     strings.blockCursor = tiparm(style, kSteadyBlock);
     cursorStyleReset_ = Capability("Se");
   }
-  writer_ = std::make_unique<TerminalWriter>(std::move(strings), InLocaleEncoding);
+  lineDrawing_ = {.enter = Capability("smacs"),
+                  .enable = Capability("enacs"),
+                  .exit = Capability("rmacs"),
+                  .pairs = Capability("acsc")};
+  writer_ = std::make_unique<TerminalWriter>(std::move(strings),
+                                             GlyphEncoding(InLocaleEncoding, lineDrawing_));
   // curses clears the screen once; from then on it writes nothing unless the size changes.
   wrefresh(stdscr);
   InstallTerminalRestore(savedModes, Capability("sgr0") + Capability("cnorm") + cursorStyleReset_ +
                                          Capability("rmkx") + Capability("rmcup"));
+  started_ = Clock::now();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -242,14 +248,22 @@ Text TerminalConsole::PollKey(const ScreenGrid& grid) {
   } else if (!changed && stillSinceLastPoll_) {
     timeout = kStillMilliseconds;
   }
-  stillSinceLastPoll_ = !changed;
   const Text key = NextKey(std::max(timeout, 0));
   if (changed && !drawNow && key.empty()) Draw(grid);
+  // The program answers a key on the screen, often only after its next poll (the field
+  // editor places the cursor after every poll): that poll waits a frame, not the still pause.
+  stillSinceLastPoll_ = !changed && key.empty();
   return key;
 }
 
 void TerminalConsole::Present(const ScreenGrid& grid, Presentation when) {
   if (!active_ || !Changed(grid)) return;
+  // Start-up draws its first screen in steps: the first frame waits for the first key poll,
+  // which comes with the whole screen, unless start-up takes longer than a frame.
+  if (lastFrame_ == Clock::time_point{} &&
+      Clock::now() - started_ < std::chrono::milliseconds(kFrameMilliseconds)) {
+    return;
+  }
   if (!FrameDue() && drawnValid_) {
     if (when == Presentation::kWhenDue) return;
     std::this_thread::sleep_until(lastFrame_ + std::chrono::milliseconds(kFrameMilliseconds));
@@ -270,10 +284,11 @@ void TerminalConsole::Release() {
   RemoveTerminalRestore();
 }
 
-void TerminalConsole::Finish(const ScreenGrid& grid) {
+void TerminalConsole::Finish(const ScreenGrid& grid, const std::string& lineBelow) {
   if (!active_) return;
   Release();
-  const std::string text = FinalScreenText(grid, colours_ > 0 ? colours_ : 8, InLocaleEncoding);
+  std::string text = FinalScreenText(grid, colours_, GlyphEncoding(InLocaleEncoding, lineDrawing_));
+  if (!lineBelow.empty()) text += lineBelow + "\r\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

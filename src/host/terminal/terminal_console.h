@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/terminal/cell_style.h"
+#include "host/terminal/glyph_encoding.h"
 #include "host/terminal/screen_shadow.h"
 #include "host/terminal/terminal_writer.h"
 #include "platform/host_services.h"
@@ -20,6 +21,11 @@ namespace kestovar {
 // cursor.
 struct TerminalUnusable : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// What the user asks of the terminal.
+struct TerminalChoices {
+  bool colour = true;  // false: bold, blinking and reverse video only, as without colours
 };
 
 // The keyboard, display and speaker of a Linux terminal. curses finds the terminal's strings
@@ -37,7 +43,7 @@ class TerminalConsole : public Console {
 
   // Takes over the terminal on standard input and output; throws TerminalUnusable when it
   // cannot.
-  TerminalConsole();
+  explicit TerminalConsole(const TerminalChoices& choices = {});
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -46,10 +52,12 @@ class TerminalConsole : public Console {
   void Beep() override;
   void Show(const ScreenGrid& grid) override;
   void Present(const ScreenGrid& grid, Presentation when) override;
+  bool Monochrome() const override { return !choices_.colour; }
 
   // Gives the terminal back and paints the grid on the normal screen, so that the program's
-  // last screen stays visible after it ends. Further calls do nothing.
-  void Finish(const ScreenGrid& grid);
+  // last screen stays visible after it ends, and writes lineBelow, if any, under it; the
+  // cursor is left on the line after. Further calls do nothing.
+  void Finish(const ScreenGrid& grid, const std::string& lineBelow = "");
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -66,16 +74,19 @@ class TerminalConsole : public Console {
   void Resized();
   static int ColoursOfTerminal();
 
+  TerminalChoices choices_;
   screen* screen_ = nullptr;
   bool active_ = false;
   int colours_ = 0;  // the terminal's colours as used: 0 (none), 8 or 16
+  LineDrawingSet lineDrawing_;
   std::unique_ptr<TerminalWriter> writer_;
   std::string cursorStyleReset_;
   ScreenShadow shadow_;
   Cursor shownCursor_;
   bool drawnValid_ = false;  // the terminal shows the grid, not a message or a cleared screen
   bool tooSmallShown_ = false;
-  Clock::time_point lastFrame_{};
+  Clock::time_point started_;      // when the terminal was taken over
+  Clock::time_point lastFrame_{};  // the epoch until the first frame
   bool stillSinceLastPoll_ = false;
   int escapeDelay_ = 0;
   bool resized_ = false;

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <array>
 
-#include "drawing/temporary_pictures.h"
+#include "host/command_line/ending_signals.h"
 #include "host/io/command_groups.h"
+#include "host/io/temporary_files.h"
 
 namespace kestovar {
 namespace {
@@ -26,17 +27,12 @@ constexpr std::array kSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
                                  SIGUSR2, SIGALRM, SIGPIPE, SIGABRT, SIGSEGV,
                                  SIGBUS,  SIGFPE,  SIGILL,  SIGXCPU, SIGXFSZ};
 
-// A write to a printer command that has gone away raises SIGPIPE in the program itself;
-// that is a failed write, reported as such. Only a SIGPIPE sent from outside ends it.
-bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
-  return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
-         info->si_pid == getpid();
-}
-
 extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
+  // A printer command that has gone away is a failed write; only a SIGPIPE sent from outside
+  // ends the program.
   if (RaisedByOwnWrite(signalNumber, info)) return;
   EndCommandGroups();
-  drawing::RemoveTemporaryPictures();
+  RemoveTemporaryFiles();
   const RestoreRecord& record = restoreRecord;
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, record.reset.data(), record.resetLength);

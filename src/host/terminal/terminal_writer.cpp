@@ -25,11 +25,12 @@ void KeepShorter(std::string& best, std::string candidate, bool possible) {
 
 }  // namespace
 
-TerminalWriter::TerminalWriter(TerminalStrings strings, GlyphEncoder encode)
-    : strings_(std::move(strings)), encode_(encode) {}
+TerminalWriter::TerminalWriter(TerminalStrings strings, GlyphEncoding glyphs)
+    : strings_(std::move(strings)), glyphs_(std::move(glyphs)) {}
 
 void TerminalWriter::Forget() {
   style_.reset();
+  glyphs_.Forget();
   row_ = 0;
   column_ = 0;
   cursorVisible_.reset();
@@ -73,6 +74,7 @@ std::string TerminalWriter::SetStyle(const CellStyle& style) {
   }
   if (fresh) {
     out += strings_.resetAttributes;
+    glyphs_.AttributesReset();
     style_ = CellStyle{};
     reversed_ = false;
   }
@@ -120,7 +122,7 @@ std::string TerminalWriter::Frame(const std::vector<CellUpdate>& updates, const 
     if (last && strings_.lastCellScrolls) continue;
     out += MoveTo(update.row, update.column);
     out += SetStyle(update.shown.style);
-    out += encode_(update.shown.glyph);
+    glyphs_.Put(update.shown.glyph, out);
     row_ = update.row;
     column_ = update.column + 1;
     // At the right edge the terminal waits to wrap: where it stands is its own affair.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/terminal/cell_style.h"
+#include "host/terminal/glyph_encoding.h"
 #include "host/terminal/screen_shadow.h"
 #include "platform/screen_grid.h"
 
@@ -38,8 +39,7 @@ struct TerminalStrings {
 // parts of a style that change and never resets the style at the end of a frame.
 class TerminalWriter {
  public:
-  using GlyphEncoder = std::string (*)(char32_t);
-  TerminalWriter(TerminalStrings strings, GlyphEncoder encode);
+  TerminalWriter(TerminalStrings strings, GlyphEncoding glyphs);
 
   // The bytes that show the cells and then the cursor; repaint clears the screen first.
   std::string Frame(const std::vector<CellUpdate>& updates, const Cursor& cursor, bool repaint);
@@ -54,7 +54,7 @@ class TerminalWriter {
   std::string ShowCursor(bool visible);
 
   TerminalStrings strings_;
-  GlyphEncoder encode_;
+  GlyphEncoding glyphs_;
   std::optional<CellStyle> style_;  // the style the terminal is set to, when known
   bool reversed_ = false;
   int row_ = 0;  // where the terminal's cursor stands, 0 when not known

@@ -7,8 +7,10 @@
 
 #include <functional>
 
+#include "host/io/temporary_files.h"
 #include "platform/failure.h"
 #include "support/failures.h"
+#include "support/interrupted_calls.h"
 #include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 #include "support/whole_source.h"
@@ -237,6 +239,44 @@ TEST_F(HostDrivesTest, WriteFailingMidwayLeavesTheOldFileWhole) {
   EXPECT_EQ(FailureOf([&] { sink->Close(); }), kDiskFull);
   EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
   EXPECT_EQ(a_.Read("INITIAL2"), "old");
+}
+
+// A signal that arrives during the save's last steps interrupts them; they are made again.
+TEST_F(HostDrivesTest, InterruptedSyncAndRenameAreMadeAgain) {
+  a_.Write("INITIAL2", "old");
+  auto sink = drives_.CreateFile("INITIAL2");
+  Send(*sink, "new");
+  testing::InterruptNextCalls(testing::Call::kFsync, 2);
+  testing::InterruptNextCalls(testing::Call::kRenameat, 2);
+  sink->Close();
+  EXPECT_EQ(testing::InterruptionsLeft(testing::Call::kFsync), 0);
+  EXPECT_EQ(testing::InterruptionsLeft(testing::Call::kRenameat), 0);
+  EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
+  EXPECT_EQ(a_.Read("INITIAL2"), "new");
+}
+
+// A signal that ends the program removes the temporary file of a save going on, and only it.
+TEST_F(HostDrivesTest, ASaveGoingOnIsKnownToTheSignalHandlers) {
+  a_.Write("INITIAL2", "old");
+  auto sink = drives_.CreateFile("INITIAL2");
+  Send(*sink, "half written");
+  ASSERT_EQ(a_.Names().size(), 2u);
+  RemoveTemporaryFiles();
+  EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
+  EXPECT_EQ(a_.Read("INITIAL2"), "old");
+}
+
+// A picture drawn into the folder and killed left its pages; the next save removes them, as
+// it removes what a killed save left.
+TEST_F(HostDrivesTest, NextSaveRemovesThePagesAKilledPictureLeft) {
+  for (const char* name : {".kestovar-00000000abcd.png", ".kestovar-00000000abcd-2.png",
+                           ".kestovar-00000000abce.pdf"}) {
+    a_.Write(name, "left behind");
+  }
+  auto sink = drives_.CreateFile("INITIAL2");
+  Send(*sink, "new");
+  sink->Close();
+  EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
 }
 
 TEST_F(HostDrivesTest, CloseFailingRemovesTheTemporaryFile) {

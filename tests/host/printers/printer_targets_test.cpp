@@ -58,6 +58,22 @@ TEST_F(PrinterTargetsTest, FileTargetGathersEveryJob) {
   EXPECT_EQ(folder_.Read("labels.prn"), "first\x1Asecond\x1A");
 }
 
+// Each channel closed without a failure is one label, counted for its port.
+TEST_F(PrinterTargetsTest, CountsTheLabelsEachPortPrinted) {
+  PrinterTargets printers(
+      {{1, (folder_ / "lpt1.prn").string()}, {2, "|cat > /dev/null; exit 3"}, {3, "/dev/full"}});
+  for (int label = 0; label < 3; ++label) printers.OpenPrinter(1)->Close();
+  auto opened = printers.OpenPrinter(1);  // still open at the end: not a label
+  EXPECT_EQ(FailureOf([&] { printers.OpenPrinter(2)->Close(); }), kDiskMediaError);
+  EXPECT_EQ(FailureOf([&] {
+              auto full = printers.OpenPrinter(3);
+              Send(*full, "label");
+              full->Close();
+            }),
+            kDiskFull);
+  EXPECT_EQ(printers.LabelsPrinted(), (std::map<int, int>{{1, 3}, {2, 0}, {3, 0}}));
+}
+
 TEST_F(PrinterTargetsTest, FileTargetInAMissingFolderIsNotReady) {
   PrinterTargets printers = On(1, (folder_ / "gone" / "labels.prn").string());
   EXPECT_EQ(FailureOf([&] { printers.OpenPrinter(1); }), kDiskNotReady);

@@ -110,5 +110,24 @@ TEST(TerminalWriter, TheBottomRightCellIsLeftAloneWhereWritingItScrolls) {
   EXPECT_EQ(writer.Frame({At(25, 80, 'z')}, Hidden(), false), "");
 }
 
+// In a locale without box characters the frame goes out in the terminal's line-drawing set;
+// resetting the attributes leaves that set, so a frame after a reset enters it again.
+TEST(TerminalWriter, FramesInTheLineDrawingSetAcrossStyleChanges) {
+  const auto latin1 = [](char32_t glyph) {
+    return glyph < 256 ? std::string(1, static_cast<char>(glyph)) : std::string();
+  };
+  TerminalWriter writer(XtermStrings(),
+                        GlyphEncoding(latin1, {"\x1b(0", "", "\x1b(B", "jjkkllmmqqxx"}));
+  const CellStyle bright{2, 0, true, false};
+  const CellStyle plain{2, 0, false, false};
+  const std::vector<CellUpdate> cells = {
+      {1, 1, {U'╔', bright}}, {1, 2, {U'═', bright}}, {1, 3, {U'A', plain}},
+      {1, 4, {U'═', plain}},  {1, 5, {U'é', plain}},
+  };
+  EXPECT_EQ(writer.Frame(cells, Hidden(), true),
+            "\x1b[H\x1b[2J\x1b(B\x1b[m\x1b[1m\x1b[32m\x1b[40m\x1b(0lq"
+            "\x1b(B\x1b[m\x1b[32m\x1b[40mA\x1b(0q\x1b(B\xe9\x1b[?25l");
+}
+
 }  // namespace
 }  // namespace kestovar
