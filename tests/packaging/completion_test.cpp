@@ -100,6 +100,7 @@ TEST_F(Completion, OffersTheValuesOfAnOption) {
       {"kestovar-render --look d", {"dots"}},
       {"kestovar-render --type ", {"1", "2", "3", "4"}},
       {"kestovar-batch --name-from ", {"volume", "file"}},
+      {"kestovar-batch --format p", {"pdf", "png"}},
       {"kestovar --lpt ", {"1=", "2=", "3="}},
       {"kestovar --port ", {"379=", "279=", "3BD="}},
       {"kestovar --start-drive c", {"C"}},
