@@ -20,10 +20,14 @@ enum OptionCode : int {
 };
 
 constexpr option kLongOptions[] = {
-    {"type", required_argument, nullptr, kType},     {"sheet", required_argument, nullptr, kSheet},
-    {"outline", no_argument, nullptr, kOutline},     {"look", required_argument, nullptr, kLook},
-    {"offset", required_argument, nullptr, kOffset}, {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+    {"type", required_argument, nullptr, kType},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},
+    {"offset", required_argument, nullptr, kOffset},  // of the whole page, for the printer's feed
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::string ParseOption(int code, std::string_view value, RenderArguments& arguments) {
