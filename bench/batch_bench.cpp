@@ -1,11 +1,14 @@
 // The time kestovar-batch takes to label generated 1.44 MB diskette images onto letter sheets,
 // on one core and on all of them, for growing numbers of images.
+#include <archive.h>
+#include <archive_entry.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -79,11 +82,73 @@ const GeneratedImages& Images() {
   return images;
 }
 
-// One batch of range(0) images with range(1) jobs, its labels going to the output named.
-void LabelImages(benchmark::State& state, const std::vector<std::string>& output) {
+constexpr int kZipFiles = 1000;
+constexpr int kDistinctImageDisks = 40;
+
+// kZipFiles zip files, each holding one ImageDisk file: the first kDistinctImageDisks of the
+// generated images written by dsktrans, packed in turn by libarchive.
+class ZippedImageDisks {
+ public:
+  ZippedImageDisks() {
+    std::vector<std::string> imageDisks(kDistinctImageDisks);
+    for (int i = 0; i < kDistinctImageDisks && ok_; ++i) {
+      const fs::path imd = folder_.Path() / ("disk" + std::to_string(i) + ".imd");
+      ok_ = std::system(("dsktrans -itype raw -otype imd '" + Images().Image(i).string() + "' '" +
+                         imd.string() + "' >/dev/null 2>&1")
+                            .c_str()) == 0;
+      std::ifstream in(imd, std::ios::binary);
+      imageDisks[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (int i = 0; i < kZipFiles && ok_; ++i) {
+      zips_.push_back(folder_.Path() / ("archive" + std::to_string(i) + ".zip"));
+      ok_ = Zip(zips_.back(), imageDisks[i % kDistinctImageDisks]);
+    }
+  }
+
+  const fs::path& Zip(int i) const { return zips_[i]; }
+  bool ok() const { return ok_; }
+
+ private:
+  static bool Zip(const fs::path& path, const std::string& imd) {
+    struct archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    bool written = archive_write_open_filename(writer, path.c_str()) == ARCHIVE_OK;
+    struct archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, "DISK.IMD");
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, static_cast<la_int64_t>(imd.size()));
+    written =
+        written && archive_write_header(writer, entry) == ARCHIVE_OK &&
+        archive_write_data(writer, imd.data(), imd.size()) == static_cast<la_ssize_t>(imd.size());
+    archive_entry_free(entry);
+    written = archive_write_close(writer) == ARCHIVE_OK && written;
+    archive_write_free(writer);
+    return written;
+  }
+
+  TempFolder folder_;
+  std::vector<fs::path> zips_;
+  bool ok_ = true;
+};
+
+const ZippedImageDisks& Zips() {
+  static const ZippedImageDisks zips;
+  return zips;
+}
+
+// One batch of range(0) images with range(1) jobs, its labels going to the output named; the
+// images are the generated raw ones, or the zip files of ImageDisk files.
+void LabelImages(benchmark::State& state, const std::vector<std::string>& output,
+                 bool zipped = false) {
   const GeneratedImages& images = Images();
   if (!images.ok()) {
     state.SkipWithError("mformat or mcopy failed");
+    return;
+  }
+  const ZippedImageDisks* zips = zipped ? &Zips() : nullptr;
+  if (zipped && !zips->ok()) {
+    state.SkipWithError("dsktrans or the zip files failed");
     return;
   }
   const int count = static_cast<int>(state.range(0));
@@ -94,7 +159,9 @@ void LabelImages(benchmark::State& state, const std::vector<std::string>& output
     arguments.push_back(argument.starts_with("labels.") ? images.Output(argument).string()
                                                         : argument);
   }
-  for (int i = 0; i < count; ++i) arguments.push_back(images.Image(i).string());
+  for (int i = 0; i < count; ++i) {
+    arguments.push_back(zipped ? zips->Zip(i).string() : images.Image(i).string());
+  }
   std::ostringstream report, errors;
   const BatchEnvironment environment{.report = report,
                                      .errors = errors,
@@ -135,6 +202,20 @@ void LabelImagesIntoAPrinterStream(benchmark::State& state) {
   LabelImages(state, {"-o", "labels.prn"});
 }
 
+// The same from zip files, each holding one ImageDisk file, decoded in memory.
+void LabelZippedImageDisksIntoAPrinterStream(benchmark::State& state) {
+  LabelImages(state, {"-o", "labels.prn"}, true);
+}
+
+BENCHMARK(LabelZippedImageDisksIntoAPrinterStream)
+    ->Apply([](benchmark::internal::Benchmark* benchmark) {
+      const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+      benchmark->Args({kZipFiles, 1})->Args({kZipFiles, cores});
+    })
+    ->ArgNames({"images", "jobs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(LabelImagesOntoLetterSheets)
     ->Apply(Arguments)
     ->ArgNames({"images", "jobs"})

@@ -108,9 +108,28 @@ class FullDiskette {
     image_.Mtool("mcopy", Quote(files.string()) + "/* ::");
   }
 
-  std::unique_ptr<DriveService> DriveA() const {
-    return std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', image_.Path()}},
-                                        'A');
+  // The same diskette in another kind of file: an ImageDisk, TeleDisk or CopyQM file written
+  // by dsktrans, or the raw image in a zip file; made on first use.
+  std::filesystem::path Kind(const std::string& kind) const {
+    const std::filesystem::path folder = image_.Folder();
+    const std::filesystem::path path = folder / ("full." + kind);
+    if (std::filesystem::exists(path)) return path;
+    if (kind == "zip") {
+      RunTool("cd " + Quote(folder.string()) + " && zip -q full.zip " +
+              Quote(image_.Path().filename().string()));
+    } else {
+      const std::string type = kind == "imd" ? "imd" : kind == "td0" ? "tele" : "copyqm";
+      RunTool("dsktrans -itype raw -otype " + type + " " + image_.Image() + " " +
+              Quote(path.string()) + " >/dev/null");
+    }
+    return path;
+  }
+
+  const std::filesystem::path& Path() const { return image_.Path(); }
+  std::unique_ptr<DriveService> DriveA() const { return DriveOf(image_.Path()); }
+
+  static std::unique_ptr<DriveService> DriveOf(const std::filesystem::path& path) {
+    return std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', path}}, 'A');
   }
 
  private:
@@ -128,6 +147,38 @@ void ListingA288Image(benchmark::State& state) {
   if (listed != FullDiskette::kFiles) state.SkipWithError("the image did not list its 224 files");
 }
 BENCHMARK(ListingA288Image)->Unit(benchmark::kMicrosecond);
+
+// The same diskette's listing from a drive on an ImageDisk, TeleDisk or CopyQM file, or a zip
+// file holding the raw image: again and again on one drive, which decodes the file when it is
+// made and again only when the file changes (each listing checks that it has not); or each
+// time on a new drive, as a batch pays it once for each image, the whole file read and decoded.
+void TimeListingsOf(benchmark::State& state, const std::string& kind, bool newDrive) {
+  const FullDiskette diskette;
+  const std::filesystem::path path = kind == "raw" ? diskette.Path() : diskette.Kind(kind);
+  std::unique_ptr<DriveService> drives = FullDiskette::DriveOf(path);
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    if (newDrive) drives = FullDiskette::DriveOf(path);
+    listed = drives->ListFiles().size();
+    benchmark::DoNotOptimize(listed);
+  }
+  if (listed != FullDiskette::kFiles) state.SkipWithError("the image did not list its 224 files");
+}
+void ListingA288ImageAs(benchmark::State& state, const std::string& kind) {
+  TimeListingsOf(state, kind, false);
+}
+void FirstListingA288ImageAs(benchmark::State& state, const std::string& kind) {
+  TimeListingsOf(state, kind, true);
+}
+BENCHMARK_CAPTURE(ListingA288ImageAs, imd, "imd")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ListingA288ImageAs, td0, "td0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ListingA288ImageAs, cqm, "cqm")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ListingA288ImageAs, zip, "zip")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstListingA288ImageAs, raw, "raw")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstListingA288ImageAs, imd, "imd")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstListingA288ImageAs, td0, "td0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstListingA288ImageAs, cqm, "cqm")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstListingA288ImageAs, zip, "zip")->Unit(benchmark::kMicrosecond);
 
 void LabelJobFromA288Image(benchmark::State& state) {
   const FullDiskette diskette;

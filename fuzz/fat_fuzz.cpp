@@ -1,28 +1,52 @@
-// Any bytes as a diskette image: the volume is refused as damage or read, its listing, label,
-// free space and every listed file, without a crash, a hang or a read outside the bytes.
+// Any bytes as a diskette image, raw or in one of the archive formats (a fuzzed ImageDisk,
+// TeleDisk or CopyQM file, or a fuzzed archive): each volume is refused as damage or read, its
+// listing, label, free space and every listed file, without a crash, a hang or a read outside
+// the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "archive/diskette_file.h"
 #include "fat/fat_error.h"
 #include "fat/volume.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace kestovar::fat;
+namespace {
+
+using namespace kestovar;
+
+void ReadVolume(std::unique_ptr<fat::BlockSource> source) {
   try {
-    const std::unique_ptr<Volume> volume = Volume::OpenBuffer(std::span(data, size));
-    volume->RootEntries();
-    volume->Label();
-    volume->FreeClusters();
+    fat::Volume volume(std::move(source));
+    volume.RootEntries();
+    volume.Label();
+    volume.FreeClusters();
     std::vector<std::uint8_t> buffer(4096);
-    for (const DirectoryEntry& entry : volume->ListedFiles()) {
-      FileReader reader(*volume, entry);
+    for (const fat::DirectoryEntry& entry : volume.ListedFiles()) {
+      fat::FileReader reader(volume, entry);
       std::size_t total = 0;
       while (const std::size_t n = reader.Read(buffer)) total += n;
       if (total != entry.size) __builtin_trap();
     }
-  } catch (const Error&) {
+  } catch (const fat::Error&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  try {
+    const std::optional<archive::DisketteFile> file = archive::ReadDisketteBytes(bytes);
+    if (!file) {
+      ReadVolume(std::make_unique<fat::BufferSource>(bytes));
+      return 0;
+    }
+    if (file->diskettes.empty()) __builtin_trap();
+    for (const archive::HeldDiskette& diskette : file->diskettes) {
+      ReadVolume(std::make_unique<archive::SectorImageSource>(diskette.image));
+    }
+  } catch (const fat::Error&) {
   }
   return 0;
 }

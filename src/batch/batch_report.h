@@ -13,6 +13,8 @@ class BatchReport {
   BatchReport(std::ostream* progress, int images, int columns)
       : progress_(progress), images_(images), columns_(columns) {}
 
+  // An archive turned out to hold more diskettes than the one its name counted for.
+  void AddImages(int more) { images_ += more; }
   // The image the batch waits for: the next in order, whose labels are being made.
   void Working(int index, const std::string& image);
   void Labelled(const std::string& image, int labels, bool namesLeftOff);

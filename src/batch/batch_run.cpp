@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 
+#include "archive/diskette_file.h"
 #include "batch/batch_options.h"
 #include "batch/batch_parameters.h"
 #include "batch/batch_report.h"
@@ -26,6 +27,7 @@
 #include "batch/report_file.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
+#include "host/drives/archived_drive.h"
 #include "host/drives/drive_kinds.h"
 #include "host/drives/file_source.h"
 #include "host/drives/host_drives.h"
@@ -149,10 +151,11 @@ BatchParameters Parameters(const BatchOptions& options, const BatchEnvironment& 
   return parameters;
 }
 
-// The heading of one image's label; nullopt keeps the program's initial label name.
-std::optional<Text> Heading(const BatchOptions& options, const fs::path& image,
+// The heading of one image's label; nullopt keeps the program's initial label name. named:
+// the file, or the image's name in its archive.
+std::optional<Text> Heading(const BatchOptions& options, const fs::path& named,
                             const std::optional<Text>& volumeLabel) {
-  if (options.nameSource == NameSource::kFileName) return FileNameHeading(image);
+  if (options.nameSource == NameSource::kFileName) return FileNameHeading(named);
   if (options.nameSource == NameSource::kVolumeLabel && volumeLabel) {
     return VolumeLabelHeading(*volumeLabel);
   }
@@ -165,27 +168,59 @@ struct LabelledImage {
   ImageRecord record;
 };
 
-LabelledImage LabelImage(const BatchOptions& options, const JobSettings& settings,
-                         const fs::path& image) {
+// One diskette's label job. name: as the report names it; image: the path given; named: the
+// file or the archive's member its heading is taken from.
+LabelledImage LabelDrive(const BatchOptions& options, const JobSettings& settings,
+                         const std::string& name, const fs::path& image, const fs::path& named,
+                         std::unique_ptr<Drive> drive) {
   LabelledImage labelled;
   std::optional<Text> volumeLabel;
-  // Drive A is taken for what its path is as the program takes its drives.
-  std::unique_ptr<Drive> drive = DriveAt(image);
   if (const std::optional<fat::Error> fault = drive->StartFault()) {
     labelled.job.refusal = ImageRefusal(*fault);
   } else if (std::string problem = FolderRefusal(image); !problem.empty()) {
     labelled.job.refusal = std::move(problem);
   } else {
     volumeLabel = drive->VolumeLabel();
-    const std::optional<Text> heading = Heading(options, image, volumeLabel);
+    const std::optional<Text> heading = Heading(options, named, volumeLabel);
     std::map<char, std::unique_ptr<Drive>> drives;
     drives.emplace('A', std::move(drive));
     labelled.job =
         RunImageJob(std::make_unique<HostDrives>(std::move(drives), 'A'), settings, heading);
   }
-  labelled.record = RecordOf(image.string(), volumeLabel, labelled.job, options.copies);
+  labelled.record = RecordOf(name, volumeLabel, labelled.job, options.copies);
   // The record keeps what the report needs of the listing; a waiting result holds no more.
   labelled.job.listed.reset();
+  return labelled;
+}
+
+// The label jobs of one path: one for a folder, a device or an image file, one for each image
+// in an archive, named ARCHIVE:MEMBER when there are several.
+std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
+                                      const fs::path& image) {
+  std::optional<archive::DisketteFile> file;
+  std::error_code error;
+  if (fs::is_regular_file(image, error)) {
+    try {
+      file = archive::ReadDisketteFile(image);
+    } catch (const fat::Error& fault) {
+      LabelledImage refused;
+      refused.job.refusal = ImageRefusal(fault);
+      refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
+      return {std::move(refused)};
+    }
+  }
+  std::vector<LabelledImage> labelled;
+  if (!file) {
+    // Drive A is taken for what its path is as the program takes its drives.
+    labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
+    return labelled;
+  }
+  const bool several = file->diskettes.size() > 1;
+  for (const archive::HeldDiskette& diskette : file->diskettes) {
+    labelled.push_back(LabelDrive(
+        options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
+        several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
+  }
   return labelled;
 }
 
@@ -225,7 +260,7 @@ std::string StopLine(const OutputStopped& stop, int images, int reached, bool in
 
 // What the labelling of every image is given besides the images.
 struct Labelling {
-  std::function<LabelledImage(const fs::path&)> label;
+  std::function<std::vector<LabelledImage>(const fs::path&)> label;
   int copies = 1;
   LabelOutput& output;
   BatchReport& report;
@@ -240,27 +275,30 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
   BatchReport& report = labelling.report;
   try {
     report.Working(0, images[0].string());
-    RunInOrder<LabelledImage>(
+    RunInOrder<std::vector<LabelledImage>>(
         count, workers, 2 * workers, [&](int index) { return labelling.label(images[index]); },
-        [&](int index, LabelledImage& labelled) {
-          const JobOutcome& job = labelled.job;
-          const std::string name = images[index].string();
-          if (job.refusal.empty()) {
-            const bool namesLeftOff = !labelled.record.namesLeftOff.empty();
-            for (int copy = 0; copy < labelling.copies; ++copy) {
-              try {
-                labelling.output.Add(job.stream);
-              } catch (const OutputFailure& failure) {
-                // The copies written before count; this one and the rest do not.
-                report.Labelled(name, job.labels * copy, namesLeftOff && copy > 0);
-                throw OutputStopped{failure.message, index};
+        [&](int index, std::vector<LabelledImage>& diskettes) {
+          report.AddImages(static_cast<int>(diskettes.size()) - 1);
+          for (const LabelledImage& labelled : diskettes) {
+            const JobOutcome& job = labelled.job;
+            const std::string& name = labelled.record.image;
+            if (job.refusal.empty()) {
+              const bool namesLeftOff = !labelled.record.namesLeftOff.empty();
+              for (int copy = 0; copy < labelling.copies; ++copy) {
+                try {
+                  labelling.output.Add(job.stream);
+                } catch (const OutputFailure& failure) {
+                  // The copies written before count; this one and the rest do not.
+                  report.Labelled(name, job.labels * copy, namesLeftOff && copy > 0);
+                  throw OutputStopped{failure.message, index};
+                }
               }
+              report.Labelled(name, job.labels * labelling.copies, namesLeftOff);
+            } else {
+              report.Refused(name, job.refusal);
             }
-            report.Labelled(name, job.labels * labelling.copies, namesLeftOff);
-          } else {
-            report.Refused(name, job.refusal);
+            labelling.addRecord(labelled.record);
           }
-          labelling.addRecord(labelled.record);
           if (index + 1 < count) report.Working(index + 1, images[index + 1].string());
         });
     if (report.labelCount() > 0) labelling.output.Finish();

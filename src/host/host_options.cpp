@@ -286,6 +286,8 @@ these options describe the machine it runs on.
                       such as /dev/sdb, read directly, never mounted). A path
                       that does not exist is a drive with no diskette in it. A
                       read-only image or device is a write-protected diskette.
+                      So is an ImageDisk, TeleDisk or CopyQM file, or an
+                      image in a zip, 7z, tar or gz file (the first one).
                       Defaults: A is the current folder; C is the data folder
                       ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar),
                       created when missing and given the shipped INITIAL2 and

@@ -1,5 +1,6 @@
 #include "host/drives/drive_kinds.h"
 
+#include "host/drives/archived_drive.h"
 #include "host/drives/diskette_drive.h"
 #include "host/drives/folder_drive.h"
 
@@ -24,9 +25,10 @@ SectorOpener SectorsAt(const fs::path& path, const VolumeOpener& open) {
 }
 
 // A regular file holding a diskette image. Its bytes say what kind of image it is: a kind that
-// holds the diskette in another form is decoded here into memory (MemorySectors); a raw
-// sector image is read and written in place.
+// holds the diskette in another form is decoded into memory (ArchivedDriveAt); a raw sector
+// image is read and written in place.
 std::unique_ptr<Drive> ImageFileDrive(const fs::path& path, const VolumeOpener& open) {
+  if (std::unique_ptr<Drive> archived = ArchivedDriveAt(path)) return archived;
   return std::make_unique<DisketteDrive>(SectorsAt(path, open), DisketteDrive::Medium::kFixed);
 }
 

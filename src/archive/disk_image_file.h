@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "archive/sector_image.h"
+
+namespace kestovar::archive {
+
+// The sectors of an ImageDisk, TeleDisk (plain or with its advanced compression) or CopyQM
+// file, as libdsk decodes them; nullopt when the bytes are none of these. Sectors the file
+// holds no readable data for are listed as unreadable. Nothing of libdsk's own reports reaches
+// the terminal. Throws fat::Error: kDamaged for a file of one of these kinds that libdsk
+// cannot decode, kNotFat for one that holds no diskette of a PC's geometry.
+std::optional<SectorImage> DecodeDiskImageFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace kestovar::archive
