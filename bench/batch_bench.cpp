@@ -1,5 +1,5 @@
 // The time kestovar-batch takes to label generated 1.44 MB diskette images onto letter sheets,
-// on one core and on all of them, for growing numbers of images.
+// on one core and on all of them, for growing numbers of images up to 5000.
 #include <archive.h>
 #include <archive_entry.h>
 #include <benchmark/benchmark.h>
@@ -45,7 +45,8 @@ class GeneratedImages {
     }
   }
 
-  const fs::path& Image(int i) const { return images_[i]; }
+  // Beyond the images made, the same ones again: a batch of 5000 labels 500 images ten times.
+  const fs::path& Image(int i) const { return images_[i % kMostImages]; }
   fs::path Params() const { return folder_.Path() / "INITIAL2"; }
   fs::path Output(const std::string& name) const { return folder_.Path() / name; }
   bool ok() const { return failures_ == 0; }
@@ -190,10 +191,11 @@ void LabelImages(benchmark::State& state, const std::vector<std::string>& output
 void Arguments(benchmark::internal::Benchmark* benchmark) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (const int jobs : {1, cores}) {
-    for (const int count : {100, 250, kMostImages}) benchmark->Args({count, jobs});
+    for (const int count : {100, 250, kMostImages, 5000}) benchmark->Args({count, jobs});
   }
 }
-// The drawing is made in order on one thread, while the label jobs run ahead of it.
+// The streams are read in order on one thread and their pages drawn on as many threads as
+// there are jobs, while the label jobs run ahead.
 void LabelImagesOntoLetterSheets(benchmark::State& state) {
   LabelImages(state, {"--sheet", "letter-2x10", "-o", "labels.pdf"});
 }

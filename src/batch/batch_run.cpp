@@ -33,6 +33,7 @@
 #include "host/drives/host_drives.h"
 #include "host/machine/host_machine.h"
 #include "platform/failure.h"
+#include "ui/numeric_value.h"
 
 namespace kestovar {
 namespace {
@@ -327,9 +328,13 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                        // One date for the whole batch, even one that runs past midnight.
                        .date = HostMachine({}, options.date).Today(),
                        .includeDate = options.includeDate};
+  // The labels stand where the tab puts the print; the pages are drawn on as many threads as
+  // the label jobs run on.
   const LabelDrawing drawing{.outline = options.outline,
                              .look = options.look.value_or(drawing::Look::kFont),
                              .firstPlace = options.firstPlace,
+                             .tab = NumericValue(parameters.parameters.TabParam),
+                             .threads = options.jobs,
                              .offset = options.offset};
   const bool existed = OutputStatus(options.output).has_value();
   OpenedOutput opened = OpenLabelOutput(options.output, options.format, options.sheet,
@@ -361,6 +366,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
        .output = *opened.output,
        .report = report,
        .addRecord = addRecord});
+  const int outside = opened.output->CharactersOutside();
   opened.output.reset();
   // A report of labels that were not written would tell of what is not there: the earlier
   // one stays.
@@ -382,6 +388,13 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     return kSomeRefused;
   }
   report.Summarise(summary, options.report.has_value() && reportFailure.empty());
+  if (outside > 0) {
+    Complain(environment.errors, kCommand,
+             "warning: " + std::to_string(outside) +
+                 (outside == 1 ? " character reaches past the edge of its label and is"
+                               : " characters reach past the edge of their label and are") +
+                 " cut there");
+  }
   if (!reportFailure.empty()) {
     Complain(environment.errors, kCommand, options.report->string() + ": " + reportFailure);
     return kSomeRefused;

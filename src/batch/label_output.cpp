@@ -88,10 +88,11 @@ class DrawnOutput : public LabelOutput {
  public:
   // Throws OutputFailure.
   DrawnOutput(const fs::path& path, drawing::OutputFormat format,
-              const drawing::DrawingOptions& options, int printerType, int firstPlace,
+              const drawing::DrawingOptions& options, int printerType, int firstPlace, int tab,
               std::optional<int> descriptor = std::nullopt, fs::path name = {})
       : picture_(path, format),
         printerType_(printerType),
+        tab_(tab),
         descriptor_(descriptor),
         name_(descriptor ? std::move(name) : path) {
     Guarded([&] {
@@ -101,7 +102,7 @@ class DrawnOutput : public LabelOutput {
   }
 
   void Add(const Bytes& stream) override {
-    Guarded([&] { document_->AddStream(stream, printerType_); });
+    Guarded([&] { document_->AddStream(stream, printerType_, tab_); });
   }
   void Finish() override {
     Guarded([&] { document_->Close(); });
@@ -112,6 +113,7 @@ class DrawnOutput : public LabelOutput {
     }
   }
   bool InPlace() const override { return false; }
+  int CharactersOutside() const override { return document_->CharactersOutside(); }
 
  private:
   template <typename F>
@@ -144,6 +146,7 @@ class DrawnOutput : public LabelOutput {
   // Dropped before the picture, which removes what it wrote unless it was committed.
   std::unique_ptr<drawing::LabelDocument> document_;
   int printerType_;
+  int tab_;
   std::optional<int> descriptor_;
   fs::path name_;
 };
@@ -189,18 +192,22 @@ OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct st
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
                              const drawing::SheetLayout& sheet, int printerType,
                              const LabelDrawing& drawing, std::optional<int> descriptor) {
-  const drawing::DrawingOptions options{
-      .sheet = sheet, .outline = drawing.outline, .look = drawing.look, .offset = drawing.offset};
+  const drawing::DrawingOptions options{.sheet = sheet,
+                                        .outline = drawing.outline,
+                                        .look = drawing.look,
+                                        .threads = drawing.threads,
+                                        .offset = drawing.offset};
   try {
     if (descriptor) {
       // Drawn beside nothing of the user's; the name only places the temporary file.
       const fs::path place = fs::temp_directory_path() / "labels.pdf";
       return {std::make_unique<DrawnOutput>(place, format, options, printerType, drawing.firstPlace,
-                                            descriptor, path),
+                                            drawing.tab, descriptor, path),
               ""};
     }
     if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
-    return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace),
+    return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace,
+                                          drawing.tab),
             ""};
   } catch (const OutputFailure& failure) {
     return {nullptr, failure.message};

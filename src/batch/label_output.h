@@ -31,6 +31,8 @@ class LabelOutput {
   // Makes the output whole; throws OutputFailure. An output dropped without Finish, or whose
   // Finish failed, leaves no file of its own behind, and an earlier file of its name as it was.
   virtual void Finish() = 0;
+  // The characters of a drawing that reach past the edge of their label, cut there.
+  virtual int CharactersOutside() const { return 0; }
   // Whether what Add takes has reached the output once Add returns (a stream to a descriptor,
   // a device or a pipe), or only with a Finish that succeeds (a file or picture that takes the
   // place of an earlier one).
@@ -42,6 +44,8 @@ struct LabelDrawing {
   bool outline = false;
   drawing::Look look = drawing::Look::kFont;
   int firstPlace = 1;  // of the first sheet, from 1
+  int tab = 0;         // the horizontal tab: the labels stand where it puts the print
+  int threads = 0;     // that draw the pages; 0: one for each core
   drawing::SheetOffset offset;
 };
 

@@ -21,7 +21,10 @@ template <typename Result>
 void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
                 const std::function<void(int, Result&)>& deliver) {
   std::mutex mutex;
-  std::condition_variable changed;
+  // Each wakes only the threads that can go on: one worker for each result delivered, the
+  // calling thread for the result it waits for.
+  std::condition_variable room;
+  std::condition_variable ready;
   std::map<int, Result> finished;
   int nextToStart = 0;
   int nextToDeliver = 0;
@@ -32,16 +35,23 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
       int item = 0;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stopping || nextToStart < nextToDeliver + window; });
-        if (stopping || nextToStart >= count) return;
+        room.wait(lock, [&] { return stopping || nextToStart < nextToDeliver + window; });
+        if (stopping || nextToStart >= count) {
+          // The others that wait for room wait for nothing now.
+          lock.unlock();
+          room.notify_all();
+          return;
+        }
         item = nextToStart++;
       }
       Result result = work(item);
+      bool next = false;
       {
         std::lock_guard lock(mutex);
         finished.emplace(item, std::move(result));
+        next = item == nextToDeliver;
       }
-      changed.notify_all();
+      if (next) ready.notify_one();
     }
   };
 
@@ -55,7 +65,7 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
       Result result;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return finished.contains(nextToDeliver); });
+        ready.wait(lock, [&] { return finished.contains(nextToDeliver); });
         auto ready = finished.find(nextToDeliver);
         result = std::move(ready->second);
         finished.erase(ready);
@@ -65,14 +75,14 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
         std::lock_guard lock(mutex);
         ++nextToDeliver;
       }
-      changed.notify_all();
+      room.notify_one();
     }
   } catch (...) {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    changed.notify_all();
+    room.notify_all();
     throw;
   }
 }

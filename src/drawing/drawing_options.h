@@ -25,6 +25,7 @@ struct DrawingOptions {
   SheetLayout sheet = StripLayout();
   bool outline = false;  // draw each label's edge, for an alignment test on plain paper
   Look look = Look::kFont;
+  int threads = 0;  // that draw the pages; 0: one for each core
   SheetOffset offset = {};
 };
 

@@ -70,7 +70,15 @@ std::uint64_t ShapeKey(const Glyph& glyph) {
          std::uint64_t(glyph.style.italic) << 18;
 }
 
-constexpr double kShapeScale = 720;
+// What a character's dots with all their passes depend on.
+std::uint64_t DotsKey(const Glyph& glyph) {
+  return ShapeKey(glyph) | std::uint64_t(glyph.style.letterQuality) << 19 |
+         std::uint64_t(glyph.pins) << 20 | std::uint64_t(glyph.style.emphasized) << 26 |
+         std::uint64_t(glyph.style.doubleStrike) << 27;
+}
+
+// Blank pixels around a character's dots in its mask: a dot reaches past its cell.
+constexpr int kMaskMargin = 4;
 
 bool SameRun(const Glyph& a, const Glyph& b) {
   return a.line == b.line && a.width == b.width && a.style == b.style && a.pins == b.pins;
@@ -100,7 +108,8 @@ GlyphPainter::GlyphPainter(const MonospaceFont& font, Look look) : font_(font), 
 void GlyphPainter::Paint(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                          std::span<const Glyph> glyphs, Ink ink) {
   if (glyphs.empty()) return;
-  cairo_save(context);
+  // No save and restore: the font and its matrix stay set from one label to the next, and
+  // cairo looks up its scaled font only when they change.
   cairo_set_source_rgb(context, kInk[0], kInk[1], kInk[2]);
   if (look_ == Look::kDots && ink == Ink::kPicture) {
     PaintDots(context, printArea, labelLine, glyphs);
@@ -108,7 +117,6 @@ void GlyphPainter::Paint(cairo_t* context, const Rect& printArea, std::int64_t l
     PaintRuns(context, printArea, labelLine, glyphs, ink);
   }
   PaintUnderlines(context, printArea, labelLine, glyphs);
-  cairo_restore(context);
 }
 
 // Each run of characters on one line in one style is shown at once.
@@ -140,70 +148,151 @@ void GlyphPainter::PaintRuns(cairo_t* context, const Rect& printArea, std::int64
         glyph.y += down;
       }
       const int count = static_cast<int>(pass.size());
-      if (ink == Ink::kText && right == 0 && down == 0) {
+      if (ink == Ink::kPicture) {
+        cairo_show_glyphs(context, pass.data(), count);
+      } else if (ink == Ink::kText && right == 0 && down == 0) {
         cairo_show_text_glyphs(context, utf8.data(), static_cast<int>(utf8.size()), pass.data(),
                                count, clusters.data(), count, cairo_text_cluster_flags_t{});
-      } else if (ink != Ink::kPicture) {
-        for (std::size_t i = 0; i < pass.size(); ++i) {
-          PaintShape(context, glyphs[start + i], matrix, pass[i].x, pass[i].y);
-        }
       } else {
-        cairo_show_glyphs(context, pass.data(), count);
+        // Glyphs that stand for no text: a reader finds the characters once, where they are
+        // the label's own.
+        const cairo_text_cluster_t nothing{0, count};
+        cairo_show_text_glyphs(context, "", 0, pass.data(), count, &nothing, 1,
+                               cairo_text_cluster_flags_t{});
       }
     }
     start = end;
   }
 }
 
-// A glyph's outline, recorded once and painted wherever it is needed: a PDF holds it once, as
-// a form, where outlines drawn in place would make every copy a path of its own.
-void GlyphPainter::PaintShape(cairo_t* context, const Glyph& glyph, const cairo_matrix_t& matrix,
-                              double x, double y) {
-  const std::uint64_t key = ShapeKey(glyph);
-  auto shape = shapeCache_.find(key);
-  if (shape == shapeCache_.end()) {
-    // Recorded large, so that the recording's fixed-point coordinates lose no detail.
-    const double reach = 2 * std::max(WidthOf(glyph), matrix.yy) * kShapeScale;
-    const cairo_rectangle_t extents{-reach, -reach, 2 * reach, 2 * reach};
-    cairo_surface_t* recording =
-        cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* pen = cairo_create(recording);
-    cairo_scale(pen, kShapeScale, kShapeScale);
-    cairo_set_source_rgb(pen, kInk[0], kInk[1], kInk[2]);
-    cairo_set_font_face(pen, font_.Face());
-    cairo_set_font_matrix(pen, &matrix);
-    const cairo_glyph_t outline{font_.GlyphOf(glyph.code), 0, 0};
-    cairo_glyph_path(pen, &outline, 1);
-    cairo_fill(pen);
-    cairo_destroy(pen);
-    shape = shapeCache_.emplace(key, Surface(recording)).first;
-  }
-  cairo_save(context);
-  cairo_translate(context, x, y);
-  cairo_scale(context, 1 / kShapeScale, 1 / kShapeScale);
-  cairo_set_source_surface(context, shape->second.get(), 0, 0);
-  cairo_paint(context);
-  cairo_restore(context);
-}
-
+// Each character's dots, all passes of the head, are drawn once and then put wherever the
+// character stands: a page of dots is tens of thousands of them.
 void GlyphPainter::PaintDots(cairo_t* context, const Rect& printArea, std::int64_t labelLine,
                              std::span<const Glyph> glyphs) {
-  cairo_new_path(context);
+  const bool pixels = cairo_surface_get_type(cairo_get_target(context)) == CAIRO_SURFACE_TYPE_IMAGE;
   for (const Glyph& glyph : glyphs) {
-    const DotGrid grid = GridOf(glyph);
     const double top = printArea.y + Inches(glyph.line - labelLine);
     const double left = printArea.x + kHeadHomeMargin +
                         static_cast<double>(glyph.column) / escp::kColumnUnitsPerInch;
-    for (const auto& [right, down] : Passes(glyph)) {
-      for (const auto& [column, row] : DotsOf(glyph)) {
-        const double x = left + right + (column + 0.5) / grid.across;
-        const double y = top + down + (row + 0.5) / grid.down;
-        cairo_new_sub_path(context);
-        cairo_arc(context, x, y, grid.radius, 0, 2 * M_PI);
-      }
+    if (pixels) {
+      PaintDotMask(context, glyph, left, top);
+    } else {
+      PaintDotShape(context, glyph, left, top);
     }
   }
-  cairo_fill(context);
+}
+
+// The dots of a character whose top-left corner is at (x, y), all passes, as one path.
+void GlyphPainter::AppendDots(cairo_t* pen, const Glyph& glyph, double x, double y) {
+  const DotGrid grid = GridOf(glyph);
+  for (const auto& [right, down] : Passes(glyph)) {
+    for (const auto& [column, row] : DotsOf(glyph)) {
+      cairo_new_sub_path(pen);
+      cairo_arc(pen, x + right + (column + 0.5) / grid.across, y + down + (row + 0.5) / grid.down,
+                grid.radius, 0, 2 * M_PI);
+    }
+  }
+}
+
+// On pixels: the character's dots as a mask, one for each place of the character in a pixel,
+// to 1/64 of it.
+void GlyphPainter::PaintDotMask(cairo_t* context, const Glyph& glyph, double left, double top) {
+  constexpr int kSteps = 64;
+  double x = left;
+  double y = top;
+  cairo_user_to_device(context, &x, &y);
+  const double across = std::floor(x);
+  const double down = std::floor(y);
+  const auto stepX = static_cast<std::uint64_t>(std::lround((x - across) * kSteps));
+  const auto stepY = static_cast<std::uint64_t>(std::lround((y - down) * kSteps));
+  const std::uint64_t key = DotsKey(glyph) << 16 | stepX << 8 | stepY;
+  auto mask = maskCache_.find(key);
+  if (mask == maskCache_.end()) {
+    // Device pixels of the context: its scale, without its translation.
+    double pixelsAcross = 1;
+    double pixelsDown = 0;
+    double unitDown = 1;
+    double unitAcross = 0;
+    cairo_user_to_device_distance(context, &pixelsAcross, &pixelsDown);
+    cairo_user_to_device_distance(context, &unitAcross, &unitDown);
+    const double reach = WidthOf(glyph) + 4.0 / escp::kColumnUnitsPerInch;
+    const int width = static_cast<int>(std::ceil(reach * pixelsAcross)) + 2 * kMaskMargin;
+    const int height = static_cast<int>(std::ceil(Inches(escp::kCharacterSpaceHeight) * unitDown +
+                                                  2 * unitDown / 72)) +
+                       2 * kMaskMargin;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* pen = cairo_create(image);
+    cairo_translate(pen, kMaskMargin + static_cast<double>(stepX) / kSteps,
+                    kMaskMargin + static_cast<double>(stepY) / kSteps);
+    cairo_scale(pen, pixelsAcross, unitDown);
+    AppendDots(pen, glyph, 0, 0);
+    cairo_fill(pen);
+    cairo_destroy(pen);
+    mask = maskCache_.emplace(key, Surface(image)).first;
+  }
+  cairo_save(context);
+  cairo_identity_matrix(context);
+  cairo_mask_surface(context, mask->second.get(), across - kMaskMargin, down - kMaskMargin);
+  cairo_restore(context);
+}
+
+// As shapes: each character's dots are a glyph of a font of the head's dots in its style, so
+// that an SVG defines them once and uses them at each place. The font's unit is small, so that
+// the glyphs' fixed-point coordinates lose no detail.
+constexpr double kDotFontUnitsPerInch = 720;
+const cairo_user_data_key_t kDotFont{};
+constexpr double kDotReach = 4.0 / escp::kColumnUnitsPerInch;
+
+// What the font's glyphs reach: cairo bounds the drawing of a run of glyphs by it. A glyph
+// stands below and right of its place: down to a character space, across a double-wide
+// character.
+cairo_status_t DotFontExtents(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+  extents->ascent = kDotReach * kDotFontUnitsPerInch;
+  extents->descent = (Inches(escp::kCharacterSpaceHeight) + kDotReach) * kDotFontUnitsPerInch;
+  extents->height = extents->ascent + extents->descent;
+  extents->max_x_advance = (48.0 / escp::kColumnUnitsPerInch + kDotReach) * kDotFontUnitsPerInch;
+  extents->max_y_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void GlyphPainter::PaintDotShape(cairo_t* context, const Glyph& glyph, double left, double top) {
+  std::uint64_t key = DotsKey(glyph) & ~std::uint64_t{0xFF};
+  auto font = dotFonts_.find(key);
+  if (font == dotFonts_.end()) {
+    auto made = std::make_unique<DotFont>();
+    made->painter = this;
+    made->model = glyph;
+    made->face.reset(cairo_user_font_face_create());
+    cairo_user_font_face_set_init_func(made->face.get(), &DotFontExtents);
+    cairo_user_font_face_set_render_glyph_func(made->face.get(), &GlyphPainter::RenderDotGlyph);
+    cairo_font_face_set_user_data(made->face.get(), &kDotFont, made.get(), nullptr);
+    font = dotFonts_.emplace(key, std::move(made)).first;
+  }
+  cairo_set_font_face(context, font->second->face.get());
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, 1 / kDotFontUnitsPerInch, 1 / kDotFontUnitsPerInch);
+  cairo_set_font_matrix(context, &matrix);
+  const cairo_glyph_t at{glyph.code, left, top};
+  cairo_show_glyphs(context, &at, 1);
+}
+
+cairo_status_t GlyphPainter::RenderDotGlyph(cairo_scaled_font_t* font, unsigned long index,
+                                            cairo_t* pen, cairo_text_extents_t* extents) {
+  auto* dotFont = static_cast<DotFont*>(
+      cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kDotFont));
+  Glyph glyph = dotFont->model;
+  glyph.code = static_cast<std::uint8_t>(index);
+  cairo_scale(pen, kDotFontUnitsPerInch, kDotFontUnitsPerInch);
+  dotFont->painter->AppendDots(pen, glyph, 0, 0);
+  cairo_fill(pen);
+  // The ink's box, with room for the passes and the dots' reach past the cell: cairo clips a
+  // glyph to it.
+  extents->x_bearing = -kDotReach * kDotFontUnitsPerInch;
+  extents->y_bearing = -kDotReach * kDotFontUnitsPerInch;
+  extents->width = (WidthOf(glyph) + 2 * kDotReach) * kDotFontUnitsPerInch;
+  extents->height = (Inches(escp::kCharacterSpaceHeight) + 2 * kDotReach) * kDotFontUnitsPerInch;
+  extents->x_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
 }
 
 void GlyphPainter::PaintUnderlines(cairo_t* context, const Rect& printArea, std::int64_t labelLine,

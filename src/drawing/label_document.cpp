@@ -8,8 +8,9 @@ namespace kestovar::drawing {
 namespace {
 
 constexpr std::int64_t kLabelPitch = escp::kPaperUnitsPerInch;  // 1 inch of paper a label
-constexpr double kOutlineGrey = 0.6;
-constexpr double kOutlineWeight = 0.01;
+// A tab step moves the print one pica column: the first heading line's blanks are pica.
+constexpr std::size_t kGlyphsOfAFullLabel = 512;
+constexpr std::int64_t kTabStep = escp::kColumnUnitsPerInch / 10;
 
 OutputFormat FormatOrThrow(const std::filesystem::path& path) {
   const std::optional<OutputFormat> format = FormatOfPath(path);
@@ -30,17 +31,24 @@ Reach ReachOf(const escp::Glyph& glyph) {
           (glyph.line + escp::BaselineDepth(glyph.style)) / kLabelPitch};
 }
 
-[[noreturn]] void ThrowTooLong() {
-  throw DrawingError("the printer's stream runs past " +
-                     std::to_string(LabelDocument::kMostLabels) + " labels");
+// The sink of the printer kept at a stream's start, which only keeps its state: it is never
+// fed.
+class NoInk : public escp::GlyphSink {
+ public:
+  void Place(const escp::Glyph&) override {}
+};
+
+escp::GlyphSink& NoInkSink() {
+  static NoInk sink;
+  return sink;
 }
 
-// The label's print area, widened to the label on a sheet: what the paper can carry.
-Rect ClipOf(const SheetLayout& sheet, int place) {
-  const Rect edge = sheet.LabelEdge(place);
-  const Rect area = sheet.PrintArea(place);
-  return {std::min(edge.x, area.x), area.y, std::max(edge.width, area.width), area.height};
-}
+// The labels a stream's ink reaches, found without drawing anything.
+class ReachSink : public escp::GlyphSink {
+ public:
+  void Place(const escp::Glyph& glyph) override { last = std::max(last, ReachOf(glyph).last); }
+  std::int64_t last = -1;
+};
 
 }  // namespace
 
@@ -48,19 +56,29 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, const DrawingOpt
     : LabelDocument(path, FormatOrThrow(path), options) {}
 
 LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                             const DrawingOptions& options)
+                             const DrawingOptions& options, KeptPages kept,
+                             const StreamStart* resume)
     : options_(options),
-      painter_(font_, options.look),
-      surface_(MakePageSurface(path, format, options.sheet.pageWidth, options.sheet.pageHeight)),
+      columns_(options.sheet),
+      drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads, kept)),
       placer_(*this),
-      interpreter_(placer_) {}
+      interpreter_(resume != nullptr ? escp::Interpreter(resume->printer, placer_)
+                                     : escp::Interpreter(placer_)) {
+  if (resume != nullptr) {
+    drawnLabels_ = resume->label;
+    lastInkedLabel_ = resume->label - 1;
+  }
+}
 
 LabelDocument::~LabelDocument() = default;
 
-void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerType) {
+void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab) {
   if (closed_) throw DrawingError("the document is closed");
+  tabColumns_ = static_cast<std::int64_t>(tab) * kTabStep;
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
+  starts_.push_back({escp::Interpreter(interpreter_, NoInkSink()), NextLabel()});
+  RefuseALongStream(bytes);
   interpreter_.Feed(bytes);
   interpreter_.EndOfStream();
   DrawLabelsBefore(interpreter_.PaperPosition() / kLabelPitch);
@@ -76,9 +94,32 @@ void LabelDocument::Close() {
   if (closed_) return;
   closed_ = true;
   DrawLabelsBefore(std::max<std::int64_t>(NextLabel(), 1));
-  if (page_ != nullptr) surface_->EndPage();
-  page_ = nullptr;
-  surface_->Finish();
+  if (!page_.places.empty()) drawer_->Add(std::move(page_));
+  drawer_->Finish();
+}
+
+int LabelDocument::FinalPages() const {
+  return static_cast<int>(NextLabel() / options_.sheet.LabelsPerPage());
+}
+
+// Read ahead by a printer in the same state, so that a stream that is no label job is refused
+// before any of it is drawn.
+void LabelDocument::RefuseALongStream(std::span<const std::uint8_t> bytes) const {
+  // A byte moves the paper one line at most, of at most 255 units of the coarsest line
+  // spacing, and ink reaches a line below: a stream too short to pass the limit is not read
+  // twice.
+  constexpr std::int64_t kLongestLine = 255 * escp::kPaperUnitsPerInch / 144;
+  const auto bytesFeed = static_cast<std::int64_t>(bytes.size()) * kLongestLine;
+  if (bytesFeed / kLabelPitch + 2 < kMostLabels) return;
+  ReachSink reach;
+  escp::Interpreter scout(interpreter_, reach);
+  scout.Feed(bytes);
+  scout.EndOfStream();
+  const std::int64_t end = std::max(reach.last + 1, scout.PaperPosition() / kLabelPitch);
+  if (end - NextLabel() > kMostLabels) {
+    throw DrawingError("the printer's stream runs past " + std::to_string(kMostLabels) +
+                       " labels: nothing of it was drawn");
+  }
 }
 
 int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
@@ -86,12 +127,21 @@ int LabelDocument::LabelCount() const { return static_cast<int>(NextLabel()); }
 // A character that runs across a label's edge is drawn on both labels, as the paper carries
 // it, and is the text of the one its baseline is on. Labels before the one the paper has
 // reached can take no more characters.
-void LabelDocument::Place(const escp::Glyph& glyph) {
+void LabelDocument::Place(const escp::Glyph& printed) {
+  // The label stands where the tab puts the print.
+  escp::Glyph glyph = printed;
+  glyph.column -= tabColumns_;
+  if (columns_.Outside(glyph)) ++charactersOutside_;
   const Reach reach = ReachOf(glyph);
-  if (reach.last >= kMostLabels) ThrowTooLong();
   for (std::int64_t label = reach.first; label <= reach.last; ++label) {
-    LabelInk& ink = pending_[label];
-    (label == reach.text ? ink.text : ink.overflow).push_back(glyph);
+    // Most characters go on the label of the one before.
+    if (label != placingLabel_ || placing_ == nullptr) {
+      placing_ = &pending_[label];
+      placingLabel_ = label;
+      // Room for a full label of names at once, rather than growing a character at a time.
+      if (placing_->text.capacity() == 0) placing_->text.reserve(kGlyphsOfAFullLabel);
+    }
+    (label == reach.text ? placing_->text : placing_->overflow).push_back(glyph);
   }
   lastInkedLabel_ = std::max(lastInkedLabel_, reach.last);
   DrawLabelsBefore(reach.first);
@@ -104,55 +154,31 @@ std::int64_t LabelDocument::NextLabel() const {
 }
 
 void LabelDocument::DrawLabelsBefore(std::int64_t label) {
-  if (label > kMostLabels) ThrowTooLong();
   for (; drawnLabels_ < label; ++drawnLabels_) {
     const auto ink = pending_.find(drawnLabels_);
     if (ink == pending_.end()) {
-      DrawLabel(drawnLabels_, {});
+      PutOnPage(drawnLabels_, {});
     } else {
-      DrawLabel(drawnLabels_, ink->second);
+      PutOnPage(drawnLabels_, std::move(ink->second));
       pending_.erase(ink);
+      if (placingLabel_ == drawnLabels_) placing_ = nullptr;
     }
   }
 }
 
-void LabelDocument::DrawLabel(std::int64_t label, const LabelInk& ink) {
-  const SheetLayout& sheet = options_.sheet;
-  const int place = static_cast<int>(label % sheet.LabelsPerPage());
-  if (page_ == nullptr) BeginPage();
-  const Rect clip = ClipOf(sheet, place);
-  cairo_save(page_);
-  cairo_rectangle(page_, clip.x, clip.y, clip.width, clip.height);
-  cairo_clip(page_);
-  const Rect area = sheet.PrintArea(place);
-  const std::int64_t top = label * kLabelPitch;
-  painter_.Paint(page_, area, top, ink.text,
-                 surface_->DrawsText() ? GlyphPainter::Ink::kText : GlyphPainter::Ink::kPicture);
-  painter_.Paint(page_, area, top, ink.overflow,
-                 surface_->DrawsText() ? GlyphPainter::Ink::kShapes : GlyphPainter::Ink::kPicture);
-  cairo_restore(page_);
-  // The page is complete with its last place: out it goes.
-  if (place == sheet.LabelsPerPage() - 1) {
-    surface_->EndPage();
-    page_ = nullptr;
+// The page goes to be drawn with its last place.
+void LabelDocument::PutOnPage(std::int64_t label, LabelInk ink) {
+  const int perPage = options_.sheet.LabelsPerPage();
+  const int place = static_cast<int>(label % perPage);
+  if (page_.places.empty()) {
+    page_.number = static_cast<int>(label / perPage) + 1;
+    page_.places.resize(perPage);
   }
-}
-
-void LabelDocument::BeginPage() {
-  page_ = surface_->BeginPage();
-  cairo_translate(page_, options_.offset.x, options_.offset.y);
-  if (!options_.outline) return;
-  cairo_save(page_);
-  cairo_set_source_rgb(page_, kOutlineGrey, kOutlineGrey, kOutlineGrey);
-  cairo_set_line_width(page_, kOutlineWeight);
-  for (int place = 0; place < options_.sheet.LabelsPerPage(); ++place) {
-    const Rect edge = options_.sheet.LabelEdge(place);
-    const double inset = kOutlineWeight / 2;
-    cairo_rectangle(page_, edge.x + inset, edge.y + inset, edge.width - 2 * inset,
-                    edge.height - 2 * inset);
+  page_.places[place] = std::move(ink);
+  if (place == perPage - 1) {
+    drawer_->Add(std::move(page_));
+    page_ = {};
   }
-  cairo_stroke(page_);
-  cairo_restore(page_);
 }
 
 }  // namespace kestovar::drawing

@@ -5,20 +5,23 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drawing/drawing_options.h"
-#include "drawing/glyph_painter.h"
 #include "drawing/monospace_font.h"
 #include "drawing/output_format.h"
-#include "drawing/page_surface.h"
+#include "drawing/page_drawer.h"
+#include "drawing/page_ink.h"
+#include "drawing/page_painter.h"
 #include "escp/interpreter.h"
 
 namespace kestovar::drawing {
 
 // A picture of printed labels, written as it is made: the printer's streams go in one after
-// another, and each page is drawn and written out as soon as its last label is complete, so
-// that a batch of any size needs the memory of one page.
+// another, and each page is drawn and written out as soon as its last label is complete, on
+// as many threads as the machine has cores (or `threads`), so that a batch of any size needs
+// the memory of a few pages.
 //
 // The paper is the printer's: one stream follows the other on it, and the printer keeps its
 // modes from one stream to the next. A character is drawn on the label its line lies on (label
@@ -26,19 +29,33 @@ namespace kestovar::drawing {
 // top-left corner of the label's print area. A line that runs across the label's bottom edge
 // is drawn on both labels, as the paper carries it, and its text is the next label's when its
 // baseline is past the edge: a line is never lost at an edge.
+// Where a stream began: the printer as it stood, and the stream's first label. A document can
+// read on from there without the streams before (see LabelDocument's resume).
+struct StreamStart {
+  escp::Interpreter printer;
+  std::int64_t label = 0;
+};
+
 class LabelDocument {
  public:
   // The format from the path's extension; throws DrawingError for any other extension.
   LabelDocument(const std::filesystem::path& path, const DrawingOptions& options);
+  // kept: the first pages as an earlier drawing of the same streams made them; they are not
+  // drawn again, and the files hold the pages after them (see FinalPages). resume: the start
+  // of the first stream to be added, as an earlier document of the same streams read it; it
+  // must begin on a kept page or on the first page after them.
   LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                const DrawingOptions& options);
+                const DrawingOptions& options, KeptPages kept = {},
+                const StreamStart* resume = nullptr);
   ~LabelDocument();
   LabelDocument(const LabelDocument&) = delete;
   LabelDocument& operator=(const LabelDocument&) = delete;
 
   // One job's bytes, printed by a printer of the given type (1 to 4), from the top of the first
-  // label after the ones before. Throws DrawingError.
-  void AddStream(std::span<const std::uint8_t> bytes, int printerType);
+  // label after the ones before. The print is `tab` pica columns right of the head's home (the
+  // program's horizontal tab), where the labels stand. Throws DrawingError, and for a stream
+  // that runs past kMostLabels labels before anything of it is drawn.
+  void AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab = 0);
   // Leaves the next labels blank: the places of a sheet that were used before it was fed.
   // Throws DrawingError.
   void SkipLabels(int count);
@@ -48,11 +65,21 @@ class LabelDocument {
 
   int LabelCount() const;
   int SkippedCommands() const { return interpreter_.SkippedCommands(); }
-  // The files written, page 1 first (one for a PDF, one a page for PNG and SVG).
-  const std::vector<std::filesystem::path>& Files() const { return surface_->Files(); }
+  // The characters that reach past the left or right edge of their label: cut there, and no
+  // part of a PDF's text.
+  int CharactersOutside() const { return charactersOutside_; }
+  // The files written (one for a PDF, one a page drawn for PNG and SVG), first page first.
+  const std::vector<std::filesystem::path>& Files() const { return drawer_->Files(); }
+  // The pages that no stream added after these can change: all their places are taken.
+  int FinalPages() const;
+  // The PDF as written when it was drawn in parts; empty otherwise.
+  const std::string& JoinedPdf() const { return drawer_->JoinedPdf(); }
+  int DrawnPages() const { return drawer_->DrawnPages(); }
+  // Where each stream added began, the first first.
+  const std::vector<StreamStart>& StreamStarts() const { return starts_; }
 
-  // More labels than any batch makes: a stream that feeds this much paper is not a label job,
-  // and it would flood the disk with pages.
+  // More labels than any label job prints: a stream that feeds this much paper is not one, and
+  // it would flood the disk with pages. AddStream refuses it before drawing any of it.
   static constexpr int kMostLabels = 10000;
 
  private:
@@ -65,26 +92,27 @@ class LabelDocument {
     LabelDocument& document_;
   };
 
-  void Place(const escp::Glyph& glyph);
+  void Place(const escp::Glyph& printed);
+  void RefuseALongStream(std::span<const std::uint8_t> bytes) const;
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
-  struct LabelInk {
-    std::vector<escp::Glyph> text;      // the characters whose baseline is on the label
-    std::vector<escp::Glyph> overflow;  // the ink of others that reaches onto it
-  };
-  void DrawLabel(std::int64_t label, const LabelInk& ink);
-  void BeginPage();
+  void PutOnPage(std::int64_t label, LabelInk ink);
 
   DrawingOptions options_;
+  LabelColumns columns_;
   MonospaceFont font_;
-  GlyphPainter painter_;
-  std::unique_ptr<PageSurface> surface_;
+  std::unique_ptr<PageDrawer> drawer_;
   Placer placer_;
   escp::Interpreter interpreter_;
   std::map<std::int64_t, LabelInk> pending_;
+  LabelInk* placing_ = nullptr;  // pending_[placingLabel_], while it is there
+  std::int64_t placingLabel_ = -1;
   std::int64_t lastInkedLabel_ = -1;
   std::int64_t drawnLabels_ = 0;
-  cairo_t* page_ = nullptr;
+  PageInk page_;                 // the page being filled; no places yet when none is
+  std::int64_t tabColumns_ = 0;  // of the stream being read
+  std::vector<StreamStart> starts_;
+  int charactersOutside_ = 0;
   bool closed_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "drawing/monospace_font.h"
 
 #include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
 
@@ -55,15 +57,40 @@ std::array<std::string, 256> PrinterCharacters() {
   return texts;
 }
 
+// The font file opened by a FreeType library of its own, which lives as long as the face that
+// cairo makes of it: fonts drawn on several threads, each with its own, share no glyph cache
+// and no lock. Hinted lightly, as fontconfig's defaults ask.
+cairo_font_face_t* OwnFace(FcPattern* pattern) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcPatternGetString(pattern, FC_FILE, 0, &file);
+  FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+  const std::string failure = "cairo cannot use the font " + std::string(kFontFamily);
+  FT_Library library = nullptr;
+  if (file == nullptr || FT_Init_FreeType(&library) != 0) throw DrawingError(failure);
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0) {
+    FT_Done_FreeType(library);
+    throw DrawingError(failure);
+  }
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_TARGET_LIGHT);
+  static const cairo_user_data_key_t kFreeType{};
+  const auto release = [](void* data) { FT_Done_FreeType(static_cast<FT_Library>(data)); };
+  if (cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS ||
+      cairo_font_face_set_user_data(cairoFace, &kFreeType, library, release) !=
+          CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairoFace);
+    FT_Done_FreeType(library);  // and the face with it
+    throw DrawingError(failure);
+  }
+  return cairoFace;
+}
+
 }  // namespace
 
 MonospaceFont::MonospaceFont() : texts_(PrinterCharacters()) {
   const Pattern pattern = MatchFamily(kFontFamily);
-  face_ = cairo_ft_font_face_create_for_pattern(pattern.get());
-  if (cairo_font_face_status(face_) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face_);
-    throw DrawingError("cairo cannot use the font " + std::string(kFontFamily));
-  }
+  face_ = OwnFace(pattern.get());
   cairo_matrix_t unit;
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&unit);

@@ -2,34 +2,78 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <vector>
+#include <string>
 
-#include "drawing/output_format.h"
+#include "drawing/page_ink.h"
+#include "drawing/page_painter.h"
+#include "drawing/picture_file.h"
 
 namespace kestovar::drawing {
 
-// Where the pages go, one at a time: each page is written out when it ends, so that a long
-// document never sits in memory. Drawing is in inches from the page's top-left corner.
-class PageSurface {
+// A file that cairo writes through. Cairo's own files lose a failure of the last bytes, at
+// their close: the picture would be reported complete and cut short.
+class CairoFile {
  public:
-  virtual ~PageSurface() = default;
-  virtual cairo_t* BeginPage() = 0;
-  virtual void EndPage() = 0;
-  // Completes the file or files; throws DrawingError when one could not be written.
-  virtual void Finish() = 0;
-  virtual bool DrawsText() const = 0;  // PDF: glyphs stay selectable text
-  // The files written so far, page 1 first.
-  const std::vector<std::filesystem::path>& Files() const { return files_; }
+  // Throws DrawingError.
+  explicit CairoFile(const std::filesystem::path& path, FileOpening opening = FileOpening::kCreate);
+  ~CairoFile();
+  CairoFile(const CairoFile&) = delete;
+  CairoFile& operator=(const CairoFile&) = delete;
 
- protected:
-  std::vector<std::filesystem::path> files_;
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
+  // The errno of the first write that failed; 0 while none has.
+  int WriteError() const { return writeError_; }
+  void Write(const std::string& bytes);  // throws DrawingError
+  // Once everything is written. Throws DrawingError.
+  void Close();
+
+ private:
+  [[noreturn]] void Fail(int error) const;
+
+  std::filesystem::path path_;
+  std::FILE* file_;
+  int writeError_ = 0;
 };
 
-// Pages of width x height inches. Throws DrawingError.
-std::unique_ptr<PageSurface> MakePageSurface(const std::filesystem::path& path, OutputFormat format,
-                                             double width, double height);
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// Pages of one PDF, one after another, written out at each page's end: into a file, or into
+// memory as a part of a PDF drawn on several threads. `name` is the file that the messages
+// name.
+class PdfPages {
+ public:
+  PdfPages(const std::filesystem::path& path, double width, double height);
+  PdfPages(std::string& memory, const std::filesystem::path& name, double width, double height);
+  ~PdfPages();
+  PdfPages(const PdfPages&) = delete;
+  PdfPages& operator=(const PdfPages&) = delete;
+
+  void Draw(const PageInk& page, PagePainter& painter);  // throws DrawingError
+  void Finish();                                         // throws DrawingError
+
+ private:
+  PdfPages(const std::filesystem::path& name, std::unique_ptr<CairoFile> file, std::string* memory,
+           double width, double height);
+  static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+
+  std::filesystem::path name_;
+  std::unique_ptr<CairoFile> file_;  // outlives the surface that writes into it
+  std::string* memory_;
+  Surface surface_;
+  double width_;
+  double height_;
+};
+
+// One page in a file of its own, PNG or SVG. A PNG is drawn on `canvas`, which a thread keeps
+// from one page to the next: a sheet of 300 pixels an inch is 33 MB to allocate and map.
+void DrawPictureFile(const std::filesystem::path& path, FileOpening opening, bool png, double width,
+                     double height, const PageInk& page, PagePainter& painter, Surface& canvas);
 
 // The resolution of PNG pages.
 inline constexpr double kPngPixelsPerInch = 300;

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,14 +40,15 @@ std::uint8_t GreyOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixe
 
 }  // namespace
 
-void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path) {
+void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path, double pixelsPerInch,
+                  FileOpening opening) {
   cairo_surface_flush(image);
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char* data = cairo_image_surface_get_data(image);
 
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenForWriting(path, opening));
   if (!file) throw DrawingError("cannot write " + path.string() + ": " + std::strerror(errno));
   // On the heap: what changes after setjmp must not be the function's own variable.
   const auto problem = std::make_unique<PngProblem>();
@@ -74,6 +76,9 @@ void WriteGreyPng(cairo_surface_t* image, const std::filesystem::path& path) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Printed at its own size, a 3 1/2 inch label comes out 3 1/2 inches wide.
+  const auto perMetre = static_cast<png_uint_32>(std::lround(pixelsPerInch / 0.0254));
+  png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + y * stride);

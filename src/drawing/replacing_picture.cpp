@@ -81,15 +81,27 @@ ReplacingPicture::~ReplacingPicture() {
   }
 }
 
+// The signal handlers and the destructor find the pages from page 1 on, the first one missing
+// ending them: the pages before the first drawn stand there empty until the commit.
+void ReplacingPicture::DrawFromPage(int page) {
+  firstPage_ = page;
+  for (int before = 2; before < page; ++before) {
+    UniqueFd(::open(PageFilePath(temporary_, before).c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  }
+}
+
 std::error_code ReplacingPicture::Commit(int pages) {
   committed_ = true;
-  for (int page = pages; page >= 1; --page) {
+  for (int page = pages; page >= firstPage_; --page) {
     if (const int error = Rename(PageFilePath(temporary_, page), PageFilePath(target_, page))) {
       for (; page >= 1; --page) RemoveFile(PageFilePath(temporary_, page));
       return std::error_code(error, std::generic_category());
     }
-    locked_.known->PutInPlaceFrom(page);
+    if (locked_.known) locked_.known->PutInPlaceFrom(page);
   }
+  // The stand-ins, page 1 last: it holds the lock.
+  for (int page = firstPage_ - 1; page >= 1; --page) RemoveFile(PageFilePath(temporary_, page));
   locked_.lock.Reset();
   RemovePagesAfter(target_, format_, pages);
   return {};

@@ -32,7 +32,12 @@ class ReplacingPicture {
   // Where the document is to be drawn: page 1's temporary file.
   const std::filesystem::path& Temporary() const { return temporary_; }
 
-  // Renames the pages drawn (1 to pages) over the target's, the last first so that page 1,
+  // For a PNG or SVG whose pages before `page` are in place from an earlier drawing: only the
+  // pages from it on are drawn, and replace the target's.
+  void DrawFromPage(int page);
+
+  // Renames the pages drawn (1, or DrawFromPage's page, to pages) over the target's, the last
+  // first so that page 1,
   // which holds the lock, goes last; then removes the target's pages after them that an
   // earlier, longer picture left. A rename that fails leaves the pages after it in place and
   // removes the temporary ones up to it; its error is returned.
@@ -47,6 +52,7 @@ class ReplacingPicture {
   OutputFormat format_;
   LockedTemporary locked_;  // page 1's lock, and its entry for the signal handlers
   std::filesystem::path temporary_;
+  int firstPage_ = 1;
   bool committed_ = false;
 };
 

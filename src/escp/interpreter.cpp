@@ -44,9 +44,16 @@ class CollectingSink : public GlyphSink {
 }  // namespace
 
 Interpreter::Interpreter(GlyphSink& sink, int printerType)
-    : sink_(sink), model_(ModelOfType(printerType)) {}
+    : sink_(&sink), model_(ModelOfType(printerType)) {}
 
-void Interpreter::SetPrinterType(int printerType) { model_ = ModelOfType(printerType); }
+Interpreter::Interpreter(const Interpreter& other, GlyphSink& sink) : Interpreter(other) {
+  sink_ = &sink;
+}
+
+void Interpreter::SetPrinterType(int printerType) {
+  model_ = ModelOfType(printerType);
+  modesChanged_ = true;
+}
 
 void Interpreter::Feed(std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) Take(byte);
@@ -95,9 +102,11 @@ void Interpreter::TakeText(std::uint8_t byte) {
       return;
     case kShiftIn:
       condensed_ = true;
+      modesChanged_ = true;
       return;
     case kDeviceControl2:
       condensed_ = false;
+      modesChanged_ = true;
       return;
     case kNull:
     case kEndOfFile:
@@ -149,6 +158,7 @@ void Interpreter::EndCommand() {
   }
   phase_ = Phase::kText;
   if (!Execute(command_, parameters_[0])) ++skipped_;
+  modesChanged_ = true;
 }
 
 // The commands that change what is printed; false for the ones skipped.
@@ -165,6 +175,7 @@ bool Interpreter::Execute(std::uint8_t command, std::uint8_t parameter) {
       return true;
     case '3':
       lineSpacing_ = parameter;
+      spacingsUsed_.set(parameter);
       return true;
     case 'E':
       emphasized_ = true;
@@ -204,14 +215,19 @@ void Interpreter::LineFeed() {
 }
 
 void Interpreter::Print(std::uint8_t code) {
-  const int width = CharacterWidth();
+  // Resolved once for every run of characters in the same modes: a stream is mostly text.
+  if (modesChanged_) {
+    printed_ = PrintedStyle();
+    width_ = CharacterWidth();
+    modesChanged_ = false;
+  }
+  const int width = width_;
   if (column_ + width > kCarriageWidth) {
     column_ = 0;
     LineFeed();
   }
   // A blank leaves no mark unless it is underlined.
-  if (code != ' ' || underline_)
-    sink_.Place({code, column_, line_, width, model_.pins, PrintedStyle()});
+  if (code != ' ' || underline_) sink_->Place({code, column_, line_, width, model_.pins, printed_});
   column_ += width;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,6 +29,9 @@ class GlyphSink {
 class Interpreter {
  public:
   explicit Interpreter(GlyphSink& sink, int printerType = 1);
+  // A printer in the same state as `other` whose characters go to `sink`: it can read a stream
+  // ahead of the one that draws it.
+  Interpreter(const Interpreter& other, GlyphSink& sink);
 
   // Takes effect for the bytes that follow: the pitch of the head and the units of ESC 3.
   void SetPrinterType(int printerType);
@@ -39,6 +43,8 @@ class Interpreter {
 
   std::int64_t PaperPosition() const { return line_; }
   int SkippedCommands() const { return skipped_; }
+  // The values of ESC 3 received: each printer type sets line spacings of its own.
+  const std::bitset<256>& LineSpacingsUsed() const { return spacingsUsed_; }
 
  private:
   enum class Phase { kText, kCommand, kParameters, kData, kList };
@@ -54,7 +60,7 @@ class Interpreter {
   int CharacterWidth() const;
   Style PrintedStyle() const;
 
-  GlyphSink& sink_;
+  GlyphSink* sink_;
   PrinterModel model_;
 
   // Modes as the commands set them; PrintedStyle resolves how they combine.
@@ -69,9 +75,14 @@ class Interpreter {
   Script script_ = Script::kNone;
   std::optional<int> lineSpacing_;  // the value of ESC 3; none: 1/6 inch, as after power-on
 
+  bool modesChanged_ = true;
+  Style printed_;  // PrintedStyle() since the modes last changed
+  int width_ = 0;  // CharacterWidth() since then
+
   std::int64_t column_ = 0;
   std::int64_t line_ = 0;
   int skipped_ = 0;
+  std::bitset<256> spacingsUsed_;
 
   Phase phase_ = Phase::kText;
   std::uint8_t command_ = 0;

@@ -71,6 +71,7 @@ int RunOnTerminal(const MachineSetup& setup) {
   // A printer that draws asks at each opening which printer type the program prints for.
   printers.SetPrinterTypeSource(
       [&state] { return PrinterTypeNumber(state.parameters.settings.PrinterTypeParam); });
+  printers.SetTabSource([&state] { return state.printer.HorizontalTab; });
   try {
     RunProgram(program, state);
   } catch (const ProgramEnd& end) {

@@ -17,6 +17,7 @@
 #include "host/command_line/ending_signals.h"
 #include "host/command_line/replaced_output.h"
 #include "render/render_arguments.h"
+#include "render/stream_setup.h"
 
 namespace {
 
@@ -71,19 +72,36 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, refusal);
     return kBadUsage;
   }
+  const render::StreamSetup setup = render::ReadStreamSetup(*bytes);
+  int printerType = 1;
+  if (arguments.printerType) {
+    printerType = *arguments.printerType;
+  } else if (setup.types.size() == 1) {
+    printerType = setup.types.front();
+  } else if (setup.spacingsSet) {
+    std::string fits = "no printer type";
+    for (std::size_t i = 0; i < setup.types.size(); ++i) {
+      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
+             std::to_string(setup.types[i]);
+    }
+    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
+                           ": drawn as type 1 (--type N chooses)");
+  }
   // The earlier picture of that name stays until the new one is complete.
   const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
   drawing::ReplacingPicture picture(arguments.output, format);
   int skipped = 0;
+  int outside = 0;
   try {
     drawing::LabelDocument document(picture.Temporary(), format, arguments.drawing);
-    document.AddStream(*bytes, arguments.printerType);
+    document.AddStream(*bytes, printerType, arguments.tab.value_or(setup.tab));
     document.Close();
     if (const std::error_code failure = picture.Commit(static_cast<int>(document.Files().size()))) {
       Complain(kCommand, "cannot write " + arguments.output.string() + ": " + failure.message());
       return kCannotRender;
     }
     skipped = document.SkippedCommands();
+    outside = document.CharactersOutside();
   } catch (const drawing::DrawingError& failure) {
     Complain(kCommand, picture.Named(failure.what()));
     return kCannotRender;
@@ -92,6 +110,13 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
                            (skipped == 1 ? " command or code" : " commands and codes") +
                            " that draw nothing here");
+  }
+  if (outside > 0) {
+    Complain(kCommand,
+             "warning: " + std::to_string(outside) +
+                 (outside == 1 ? " character reaches past the edge of its label and is"
+                               : " characters reach past the edge of their label and are") +
+                 " cut there (see --tab)");
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <charconv>
+
 #include "drawing/output_format.h"
 #include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
@@ -9,8 +11,12 @@
 namespace kestovar::render {
 namespace {
 
+// The program's horizontal tab goes no further.
+constexpr int kMostTab = 40;
+
 enum OptionCode : int {
   kType = 1000,
+  kTab,
   kSheet,
   kOutline,
   kLook,
@@ -21,6 +27,7 @@ enum OptionCode : int {
 
 constexpr option kLongOptions[] = {
     {"type", required_argument, nullptr, kType},
+    {"tab", required_argument, nullptr, kTab},
     {"sheet", required_argument, nullptr, kSheet},
     {"outline", no_argument, nullptr, kOutline},
     {"look", required_argument, nullptr, kLook},
@@ -38,6 +45,16 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
       }
       arguments.printerType = value[0] - '0';
       return "";
+    case kTab: {
+      int tab = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tab);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() || tab < 0 ||
+          tab > kMostTab) {
+        return "--tab " + Quoted(value) + ": the tab must be a number from 0 to 40";
+      }
+      arguments.tab = tab;
+      return "";
+    }
     case kSheet:
       return TakeSheetOption(value, arguments.drawing);
     case kOutline:
@@ -86,9 +103,15 @@ Draws the labels that an ESC/P printer would print from the bytes it was sent
 (such as a file that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels
 or on a sheet of labels.
 
-  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters (default
-                  1); it gives the unit of the line spacing: 1/216 inch for
-                  types 1 and 3, 1/144 for type 2, 1/180 for type 4
+  --type N        the printer type, 1 to 4, as in KESTOVAR's parameters; it
+                  gives the unit of the line spacing: 1/216 inch for types 1
+                  and 3, 1/144 for type 2, 1/180 for type 4 (default: the type
+                  whose line spacings the stream uses; 1, with a warning, when
+                  they fit none or several)
+  --tab N         the horizontal tab of KESTOVAR's parameters, 0 to 40: the
+                  labels stand N pica columns right of the print head's home
+                  (default: the blanks before the stream's first heading, less
+                  one)
   --sheet NAME    strip (default): one page a label, 3 1/2 x 1 inch;
                   letter-2x10: US letter sheets of 20 labels 4 x 1 inch;
                   a4-2x8: A4 sheets of 16 labels 99.1 x 33.9 mm
@@ -102,7 +125,9 @@ or on a sheet of labels.
   -V, --version   show the version and exit
 
 A PDF holds every page. A PNG or SVG file holds one page: page 1 is OUT.png,
-page 2 OUT-2.png, and so on.
+page 2 OUT-2.png, and so on. A stream that runs past 10000 labels is refused
+before anything is drawn. Characters that still reach past the edge of their
+label are cut there, and counted in a warning.
 
 Exit status: 0 when the picture is written, 1 when the stream cannot be read or
 the picture cannot be written, 2 for bad arguments.

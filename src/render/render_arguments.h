@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 namespace kestovar::render {
 
 struct RenderArguments {
-  int printerType = 1;
+  std::optional<int> printerType;  // none: the type the stream's line spacings show
+  std::optional<int> tab;          // none: the tab the stream's first heading line shows
   drawing::DrawingOptions drawing;
   std::filesystem::path input;
   std::filesystem::path output;

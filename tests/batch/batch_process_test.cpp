@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "support/background_command.h"
+#include "support/pdf_text.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "support/tmux_server.h"
@@ -146,18 +147,23 @@ TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
   ASSERT_EQ(RunBatch("-o first.prn disk1", folder), 0);
   const struct {
     std::vector<std::string> pages;
-    std::string failed;  // the page that does not fit in 16 KB; the PNG's first one does
-  } cases[] = {{{"labels.pdf"}, "labels.pdf"}, {{"labels.png", "labels-2.png"}, "labels-2.png"}};
-  for (const auto& [pages, failed] : cases) {
+    std::string failed;  // the page that does not fit in the limit; the PNG's first one does
+    int limit;
+  } cases[] = {{{"labels.pdf"}, "labels.pdf", 4096},
+               {{"labels.png", "labels-2.png"}, "labels-2.png", 16384}};
+  for (const auto& [pages, failed, limit] : cases) {
     SCOPED_TRACE(pages[0]);
     for (const std::string& page : pages) folder.Write(page, "earlier " + page);
     const std::set<std::string> before = folder.Names();
 
-    EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, 16384), 1);
+    EXPECT_EQ(RunBatch("-o " + pages[0] + " disk1 disk2", folder, limit), 1);
     const std::string errors = Content(folder.Path() / "errors");
-    EXPECT_EQ(errors, "kestovar-batch: cannot write " + failed +
-                          ": File too large; stopped at image 2 of 2, no label written, " +
-                          pages[0] + " kept as it was\n");
+    // A page drawn on another thread fails when it is written, which the batch learns at the
+    // next image or at the end: here, with the last image, the end.
+    const std::string cannot = "kestovar-batch: cannot write " + failed + ": File too large; ";
+    const std::string kept = "no label written, " + pages[0] + " kept as it was\n";
+    EXPECT_TRUE(errors == cannot + "stopped at image 2 of 2, " + kept || errors == cannot + kept)
+        << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(folder.Names(), before);
     for (const std::string& page : pages) EXPECT_EQ(folder.Read(page), "earlier " + page);
@@ -216,6 +222,27 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
     EXPECT_EQ(folder.Names(), before);
     EXPECT_EQ(folder.Read(output), "earlier");
+  }
+}
+
+// The labels stand where the parameter file's tab puts the print: every name is on the picture
+// at any tab, as it is on paper.
+TEST(BatchProcess, TheDrawingKnowsTheTab) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "disk");
+  for (int name = 1; name <= 40; ++name) {
+    folder.Write("disk/NAME" + std::to_string(name) + ".TXT", "x");
+  }
+  for (const int tab : {0, 5, 10}) {
+    SCOPED_TRACE(tab);
+    folder.Write("PARAMS", std::to_string(tab) + "\r\n1\r\n0\r\nLPT1\r\nC\r\n");
+    ASSERT_EQ(RunBatch("--params PARAMS -o labels.pdf disk", folder), 0);
+    EXPECT_EQ(Content(folder.Path() / "errors"), "");
+    std::set<std::string> found;
+    for (const PdfWord& word : PdfWords(folder.Path() / "labels.pdf")) found.insert(word.text);
+    for (int name = 1; name <= 40; ++name) {
+      EXPECT_TRUE(found.contains("NAME" + std::to_string(name) + ".TXT")) << name;
+    }
   }
 }
 

@@ -3,11 +3,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "drawing/drawing_error.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
@@ -135,7 +138,13 @@ TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
   {
     LabelDocument document(png, {});
     document.AddStream(BytesOf(E + "3\x12" + Lines(24, "LINE") + "LAST\r\n"), 1);
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "labels-2.png")) << "before Close";
+    // Drawn, on another thread, once its labels are complete: before Close.
+    bool drawn = false;
+    for (int attempt = 0; attempt < 1000 && !drawn; ++attempt) {
+      drawn = ReadPng(folder.Path() / "labels-2.png").inked > 100;
+      if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(drawn) << "before Close";
     document.Close();
     EXPECT_EQ(document.Files(),
               (std::vector<std::filesystem::path>{png, folder.Path() / "labels-2.png",
@@ -146,6 +155,13 @@ TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
     EXPECT_EQ(picture.width, 1050) << file;
     EXPECT_EQ(picture.height, 300) << file;
     EXPECT_GT(picture.inked, 100) << file;
+  }
+  // Printed at its own size, a label is as large as the printer's.
+  Render(folder.Path() / "dots.png", "DOTS\r\n", {.look = drawing::Look::kDots});
+  for (const auto& file : {"labels.png", "labels-3.png", "dots.png"}) {
+    const CommandResult resolution = RunShellCommand(
+        "identify -units PixelsPerInch -format '%x %y' '" + (folder.Path() / file).string() + "'");
+    EXPECT_EQ(resolution.output, "300 300") << file;
   }
 
   const auto svg = folder.Path() / "sheet.SVG";
@@ -204,6 +220,43 @@ TEST(LabelDocument, FilesItCannotWriteAreErrors) {
   // A small stream that feeds ten thousand inches of paper is no label job.
   const std::string feed = E + "3\xff" + std::string(9000, '\n') + "A";
   EXPECT_TRUE(Contains(thrown([&] { Render(folder.Path() / "long.pdf", feed); }), "10000"));
+}
+
+// A page is written as soon as it is complete, so the refusal must come before the first.
+TEST(LabelDocument, AStreamPastTheMostLabelsIsRefusedBeforeAnyPageIsDrawn) {
+  TempFolder folder;
+  std::string lines = E + "3\xff";
+  for (int line = 0; line < 9000; ++line) lines += "A\r\n";
+  LabelDocument document(folder.Path() / "long.svg", {});
+  EXPECT_THROW(document.AddStream(BytesOf(lines), 1), drawing::DrawingError);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "long.svg"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "long-2.svg"));
+}
+
+// A letter sheet of dots is one use of a character's dots at each place: a file that the
+// strict readers open.
+TEST(LabelDocument, ASheetOfDotsIsASvgThatReadersOpen) {
+  TempFolder folder;
+  const auto svg = folder.Path() / "dots.svg";
+  std::string names;
+  for (int name = 1; name <= 9; ++name) names += "NAME" + std::to_string(name) + ".TXT\r\n";
+  LabelDocument document(
+      svg, {.sheet = *drawing::FindSheetLayout("letter-2x10"), .look = drawing::Look::kDots});
+  for (int label = 0; label < 20; ++label) {
+    document.AddStream(
+        BytesOf(E + "3\x12" + E + "E" + E + "GDISKETTE DIRECTORY" + E + "F" + E + "H\r\n" + names),
+        1);
+  }
+  document.Close();
+  ASSERT_EQ(document.Files().size(), 1u);
+  EXPECT_LT(std::filesystem::file_size(svg), 2000000u);
+  for (const std::string& reader :
+       {std::string("xmllint --noout"),
+        "rsvg-convert -o '" + (folder.Path() / "dots.png").string() + "'"}) {
+    const CommandResult read = RunShellCommand(reader + " '" + svg.string() + "' 2>&1");
+    EXPECT_EQ(read.status, 0) << reader << ": " << read.output;
+  }
+  EXPECT_GT(ReadPng(folder.Path() / "dots.png").inked, 20000) << "rsvg-convert drew the dots";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "drawing/label_document.h"
 #include "support/pdf_text.h"
 #include "support/program_labels.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
@@ -129,6 +130,67 @@ TEST(ProgramJobs, AJobPrintedAgainFollowsOnTheSheet) {
     const std::vector<std::string> expected =
         label == 4 ? NamesOfLabel(5, 0) : NamesOfLabel(40, label % 2);
     EXPECT_EQ(NamesIn(text), expected) << "label " << label + 1;
+  }
+}
+
+// Twenty labels with bold headings: a few kilobytes that a strict reader checks clean, with
+// each heading found once.
+TEST(ProgramJobs, AFullSheetIsASmallCleanPdf) {
+  TempFolder folder;
+  const std::filesystem::path pdf = folder.Path() / "sheet.pdf";
+  LabelDocument document(pdf, DrawingOptions{.sheet = *drawing::FindSheetLayout("letter-2x10")});
+  for (int job = 0; job < 10; ++job) {
+    document.AddStream(BytesOf(PrintedStream({.names = 72, .type = 1})), 1);
+  }
+  document.Close();
+  ASSERT_EQ(PdfPageCount(pdf), 1);
+  EXPECT_LT(std::filesystem::file_size(pdf), 40000u);
+  const CommandResult check = RunShellCommand("qpdf --check '" + pdf.string() + "' 2>&1");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+  const std::string text = PdfText(pdf, 1);
+  int headings = 0;
+  for (auto at = text.find("Diskette Directory"); at != std::string::npos;
+       at = text.find("Diskette Directory", at + 1)) {
+    ++headings;
+  }
+  EXPECT_EQ(headings, 20);
+  EXPECT_EQ(NamesIn(text).size(), 720u);
+}
+
+// The tab moves the print right of the head's home, and the label stands there: every name
+// of the job is on its label at any tab, and what a large tab still pushes past the label's
+// edge is counted and is no text over the next label.
+TEST(ProgramJobs, TheLabelStandsWhereTheTabPutsThePrint) {
+  for (const char* sheetName : {"strip", "letter-2x10"}) {
+    for (const int tab : {0, 2, 5, 10, 40}) {
+      SCOPED_TRACE(::testing::Message() << sheetName << ", tab " << tab);
+      const SheetLayout sheet = *drawing::FindSheetLayout(sheetName);
+      TempFolder folder;
+      const std::filesystem::path pdf = folder.Path() / "tab.pdf";
+      LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
+      document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 1, .tab = tab})), 1, tab);
+      document.Close();
+      ASSERT_EQ(document.LabelCount(), 2);
+      for (int label = 0; label < 2; ++label) {
+        const int page = label / sheet.LabelsPerPage() + 1;
+        const std::string text = PdfText(pdf, page, AreaOfLabel(sheet, label));
+        if (tab < 40) {
+          EXPECT_EQ(NamesIn(text), NamesOfLabel(40, label)) << "label " << label + 1;
+        }
+        EXPECT_NE(text.find(kJobDate), std::string::npos) << "label " << label + 1;
+      }
+      EXPECT_EQ(document.CharactersOutside() > 0, tab == 40);
+      for (const PdfWord& word : PdfWords(pdf)) {
+        bool inside = false;
+        for (int place = 0; place < sheet.LabelsPerPage(); ++place) {
+          const PdfArea area = AreaOfLabel(sheet, place);
+          inside =
+              inside || (word.xMin >= area.x - 0.01 && word.xMax <= area.x + area.width + 0.01);
+        }
+        EXPECT_TRUE(inside) << word.text << " from " << word.xMin << " to " << word.xMax;
+      }
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "support/background_command.h"
 #include "support/ordinary_user.h"
 #include "support/pdf_text.h"
+#include "support/program_labels.h"
 #include "support/scripted_host.h"
 #include "support/shell_command.h"
 #include "support/temp_folder.h"
@@ -295,6 +296,61 @@ TEST_F(RenderCommand, WarnsOfWhatItSkipsAndWritesEveryPage) {
     EXPECT_FALSE(std::filesystem::exists(drawing::PageFilePath(folder_.Path() / "odd.png", page)))
         << page;
   }
+}
+
+// Without --type and --tab the stream tells both: a job printed for type 2 (names 1/12 inch
+// apart in 1/144 inch) at tab 10 is drawn whole, the heading above the names; spacings that
+// fit several types or none are drawn as type 1, with a word.
+TEST_F(RenderCommand, WithoutTypeAndTabTheStreamTellsThem) {
+  folder_.Write("type2.prn", PrintedStream({.names = 40, .type = 2, .tab = 10}));
+  const CommandResult drawn = RunRender(In("type2.prn") + " " + In("type2.pdf"));
+  ASSERT_EQ(drawn.status, 0) << drawn.output;
+  EXPECT_EQ(drawn.output, "");
+  const std::vector<PdfWord> words = PdfWords(folder_.Path() / "type2.pdf");
+  const auto find = [&](const std::string& text) {
+    return std::find_if(words.begin(), words.end(),
+                        [&](const PdfWord& w) { return w.text == text; });
+  };
+  for (const std::string& name : JobNames(40)) EXPECT_NE(find(name), words.end()) << name;
+  ASSERT_NE(find("Directory"), words.end());
+  EXPECT_LT(find("Directory")->yMin, find("NAME0001.TXT")->yMin) << "the heading above the names";
+  EXPECT_NEAR(find("F6.C")->yMin - find("F2.C")->yMin, 6, 0.01) << "names 1/12 inch apart";
+
+  const struct {
+    std::string stream;
+    std::string warning;
+  } unsure[] = {
+      {"\x1b"
+       "3\x0cONE\r\n",
+       "kestovar-render: warning: the stream's line spacings fit printer types 1 and 2: drawn as "
+       "type 1 (--type N chooses)\n"},
+      {"\x1b"
+       "3\x07ONE\r\n",
+       "kestovar-render: warning: the stream's line spacings fit no printer type: drawn as type 1 "
+       "(--type N chooses)\n"},
+  };
+  for (const auto& [stream, warning] : unsure) {
+    folder_.Write("unsure.prn", stream);
+    const CommandResult outcome = RunRender(In("unsure.prn") + " " + In("unsure.pdf"));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, warning);
+    EXPECT_EQ(RunRender("--type 1 " + In("unsure.prn") + " " + In("unsure.pdf")).output, "");
+  }
+}
+
+// What a tab still pushes past the label is counted in one line, and --tab moves the labels.
+TEST_F(RenderCommand, WhatFallsOutsideALabelIsCounted) {
+  folder_.Write("wide.prn", PrintedStream({.names = 8, .tab = 10}));
+  const CommandResult guessed = RunRender(In("wide.prn") + " " + In("wide.pdf"));
+  EXPECT_EQ(guessed.output, "");
+  const CommandResult atHome = RunRender("--tab 0 " + In("wide.prn") + " " + In("wide.pdf"));
+  EXPECT_EQ(atHome.status, 0);
+  EXPECT_TRUE(Contains(atHome.output,
+                       "characters reach past the edge of their label and are "
+                       "cut there (see --tab)\n"))
+      << atHome.output;
+  EXPECT_EQ(std::count(atHome.output.begin(), atHome.output.end(), '\n'), 1);
+  EXPECT_EQ(RunRender("--tab 41 " + In("wide.prn") + " " + In("wide.pdf")).status, 2);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenTarget(int port) {
   if (const auto format = drawing::FormatOfPath(text)) {
     std::unique_ptr<RenderPrinter>& renderer = renderers_[port];
     if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
-    return renderer->Open(printerType_ ? printerType_() : 1);
+    return renderer->Open(printerType_ ? printerType_() : 1, tab_ ? tab_() : 0);
   }
   return OpenPathPrinter(text, limit_, &open_[port]);
 }

@@ -30,6 +30,8 @@ class PrinterTargets : public PrinterService {
 
   // Where the drawing printers learn the printer type in force; type 1 until it is set.
   void SetPrinterTypeSource(PrinterTypeSource source) { printerType_ = std::move(source); }
+  // And the horizontal tab the program prints with; 0 until it is set.
+  void SetTabSource(TabSource source) { tab_ = std::move(source); }
 
   std::unique_ptr<ByteSink> OpenPrinter(int port) override;
   Text Describe(int port) override;
@@ -48,6 +50,7 @@ class PrinterTargets : public PrinterService {
   std::chrono::milliseconds limit_;
   drawing::DrawingOptions drawing_;
   PrinterTypeSource printerType_;
+  TabSource tab_;
   std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
   std::map<int, std::weak_ptr<const UniqueFd>> open_;        // the descriptors of open printers
   std::map<int, std::shared_ptr<int>> labelsPrinted_;

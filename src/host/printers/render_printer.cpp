@@ -1,10 +1,14 @@
 #include "host/printers/render_printer.h"
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
+#include "drawing/page_surface.h"
+#include "drawing/pdf_join.h"
 #include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
 #include "platform/failure.h"
@@ -18,9 +22,27 @@ int PrinterTypeNumber(const Text& printerTypeParam) {
   return 1;
 }
 
+namespace {
+
+// The picture just drawn; empty when it cannot be read.
+std::string ReadPicture(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Throws DrawingError.
+void WritePicture(const std::filesystem::path& path, const std::string& bytes) {
+  drawing::CairoFile file(path);
+  file.Write(bytes);
+  file.Close();
+}
+
+}  // namespace
+
 class RenderPrinter::Channel : public ByteSink {
  public:
-  Channel(RenderPrinter& printer, int printerType) : printer_(printer), stream_{printerType, {}} {}
+  Channel(RenderPrinter& printer, int printerType, int tab)
+      : printer_(printer), stream_{printerType, tab, {}} {}
 
   void Write(std::span<const std::uint8_t> bytes) override {
     stream_.bytes.insert(stream_.bytes.end(), bytes.begin(), bytes.end());
@@ -40,10 +62,16 @@ class RenderPrinter::Channel : public ByteSink {
 
 RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
                              drawing::DrawingOptions options)
-    : target_(std::move(target)), format_(format), options_(std::move(options)) {}
+    : target_(std::move(target)),
+      format_(format),
+      options_(std::move(options)),
+      growing_(std::make_unique<drawing::GrowingPdf>()) {
+  // A job draws a page or two: threads would cost more to start than they save.
+  options_.threads = 1;
+}
 
-std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType) {
-  return std::make_unique<Channel>(*this, printerType);
+std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType, int tab) {
+  return std::make_unique<Channel>(*this, printerType, tab);
 }
 
 void RenderPrinter::Add(Stream stream) {
@@ -51,17 +79,50 @@ void RenderPrinter::Add(Stream stream) {
   Rewrite();
 }
 
+// Only the pages that this job may have changed are drawn: the ones before are final, and
+// a run of many jobs costs the same at every job.
 void RenderPrinter::Rewrite() {
+  const bool pdf = format_ == drawing::OutputFormat::kPdf;
   drawing::ReplacingPicture picture(target_, format_);
-  int pages = 0;
+  if (!pdf && kept_.pages > 0) picture.DrawFromPage(kept_.pages + 1);
+  int pages = 1;
+  int finalPages = 0;
   try {
-    drawing::LabelDocument document(picture.Temporary(), format_, options_);
-    for (const Stream& stream : received_) document.AddStream(stream.bytes, stream.printerType);
+    // Read on from the last stream that began on a kept page or on the first after them: the
+    // streams before it changed no page that is drawn.
+    const std::int64_t firstDrawn =
+        static_cast<std::int64_t>(kept_.pages) * options_.sheet.LabelsPerPage();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+      if (starts_[i].label <= firstDrawn) from = i;
+    }
+    drawing::LabelDocument document(picture.Temporary(), format_, options_, kept_,
+                                    from > 0 ? &starts_[from] : nullptr);
+    for (std::size_t i = from; i < received_.size(); ++i) {
+      document.AddStream(received_[i].bytes, received_[i].printerType, received_[i].tab);
+    }
     document.Close();
-    pages = static_cast<int>(document.Files().size());
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(from), starts_.end());
+    starts_.insert(starts_.end(), document.StreamStarts().begin(), document.StreamStarts().end());
+    // A job that adds no label leaves the picture as it is.
+    if (document.DrawnPages() == 0) return;
+    finalPages = document.FinalPages();
+    if (pdf) {
+      std::string drawn =
+          document.JoinedPdf().empty() ? ReadPicture(picture.Temporary()) : document.JoinedPdf();
+      WritePicture(picture.Temporary(),
+                   growing_->Extend(std::move(drawn), finalPages - kept_.pages));
+    } else {
+      pages = kept_.pages + static_cast<int>(document.Files().size());
+    }
   } catch (const drawing::DrawingError&) {
-    throw HostFailure{PrinterOpenFailure(errno)};
+    const int error = errno;
+    // What the pages in hand are is no longer sure: the next job draws them all.
+    kept_ = {};
+    growing_ = std::make_unique<drawing::GrowingPdf>();
+    throw HostFailure{PrinterOpenFailure(error)};
   }
+  kept_.pages = finalPages;
   if (const std::error_code failure = picture.Commit(pages)) {
     throw HostFailure{PrinterFailure(failure.value())};
   }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "drawing/label_document.h"
 #include "drawing/output_format.h"
+#include "drawing/page_drawer.h"
+#include "drawing/pdf_join.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
 
@@ -15,6 +18,8 @@ namespace kestovar {
 
 // The printer type in force (1 to 4), asked each time the printer's channel is opened.
 using PrinterTypeSource = std::function<int()>;
+// The horizontal tab in force, asked likewise: the labels stand where it puts the print.
+using TabSource = std::function<int()>;
 
 // "1" to "4" as the parameter file holds them; any other text is type 1, whose line spacing
 // a printer never set up by the program (spacing 0) shows just the same.
@@ -22,20 +27,23 @@ int PrinterTypeNumber(const Text& printerTypeParam);
 
 // A printer that draws: what the port receives becomes a picture of the printed labels in a
 // PDF, PNG or SVG file. Every close of the channel adds what it received (with the printer type
-// of its opening) and writes the whole picture of the run anew, into temporary files beside
-// the target that are then renamed over it, so that the target is always a complete picture.
-// The first close of a run replaces what an earlier run left there.
+// of its opening) and writes the picture of the run anew, into temporary files beside the
+// target that are then renamed over it, so that the target is always a complete picture. The
+// pages that no later job can change (all their labels are there) are drawn once: a later
+// close draws only the pages from the last one on. The first close of a run replaces what an
+// earlier run left there.
 class RenderPrinter {
  public:
   RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
                 drawing::DrawingOptions options);
 
   // A channel: its bytes join the picture when it is closed. Throws HostFailure there.
-  std::unique_ptr<ByteSink> Open(int printerType);
+  std::unique_ptr<ByteSink> Open(int printerType, int tab = 0);
 
  private:
   struct Stream {
     int printerType;
+    int tab;
     Bytes bytes;
   };
   class Channel;
@@ -47,6 +55,9 @@ class RenderPrinter {
   drawing::OutputFormat format_;
   drawing::DrawingOptions options_;
   std::vector<Stream> received_;
+  std::vector<drawing::StreamStart> starts_;      // of the streams received, as they were read
+  drawing::KeptPages kept_;                       // the final pages, in place in the target
+  std::unique_ptr<drawing::GrowingPdf> growing_;  // a PDF's final pages
 };
 
 }  // namespace kestovar

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <tuple>
+
+#include "drawing/label_document.h"
+#include "drawing/output_format.h"
 #include "host/printers/printer_targets.h"
 #include "printing/printer_codes.h"
 #include "support/failures.h"
@@ -150,6 +156,73 @@ TEST(RenderPrinter, APictureThatCannotBeWrittenFailsTheClose) {
   channel->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   EXPECT_THROW(channel->Close(), HostFailure);
   EXPECT_TRUE(folder.Names().empty());
+}
+
+// A run of jobs draws only what each job may change; the picture after the last job is the
+// one that all of them drawn at once make, page for page.
+TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
+  const auto fileText = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // cairo numbers the surfaces of the process; an SVG names its own by that number.
+    return std::regex_replace(text, std::regex("surface[0-9]+"), "surface");
+  };
+  std::vector<std::string> jobs;
+  for (int job = 0; job < 24; ++job) jobs.push_back(PrintedStream({.names = 1 + job * 29 % 80}));
+  for (const char* sheet : {"strip", "letter-2x10"}) {
+    for (const char* name : {"run.pdf", "run.png", "run.svg"}) {
+      SCOPED_TRACE(std::string(name) + " on " + sheet);
+      TempFolder folder;
+      const drawing::DrawingOptions options{.sheet = *drawing::FindSheetLayout(sheet)};
+      const std::filesystem::path run = folder / name;
+      const drawing::OutputFormat format = *drawing::FormatOfPath(run);
+      RenderPrinter printer(run, format, options);
+      const std::filesystem::path whole =
+          folder / (std::string("whole") + run.extension().string());
+      drawing::LabelDocument document(whole, format, options);
+      for (const std::string& job : jobs) {
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(job.data()),
+                                                  job.size());
+        std::unique_ptr<ByteSink> channel = printer.Open(1);
+        channel->Write(bytes);
+        channel->Close();
+        document.AddStream(bytes, 1);
+      }
+      document.Close();
+      if (format == drawing::OutputFormat::kPdf) {
+        const auto words = [](const std::filesystem::path& pdf) {
+          std::vector<std::tuple<int, std::string, double, double, double, double>> all;
+          for (const PdfWord& w : PdfWords(pdf)) {
+            all.emplace_back(w.page, w.text, w.xMin, w.yMin, w.xMax, w.yMax);
+          }
+          return all;
+        };
+        ASSERT_EQ(PdfPageCount(run), PdfPageCount(whole));
+        EXPECT_GT(words(whole).size(), 500u);
+        EXPECT_EQ(words(run), words(whole));
+        continue;
+      }
+      ASSERT_GT(document.Files().size(), 1u);
+      for (std::size_t page = 0; page < document.Files().size(); ++page) {
+        const std::filesystem::path drawn = drawing::PageFilePath(run, static_cast<int>(page) + 1);
+        ASSERT_TRUE(std::filesystem::exists(drawn)) << drawn;
+        EXPECT_TRUE(fileText(drawn) == fileText(document.Files()[page])) << "page " << page + 1;
+      }
+      EXPECT_FALSE(std::filesystem::exists(
+          drawing::PageFilePath(run, static_cast<int>(document.Files().size()) + 1)));
+    }
+  }
+}
+
+// The program's tab moves the print right; the drawing puts its labels there.
+TEST(RenderPrinter, TheLabelsStandWhereTheTabPutsThePrint) {
+  TempFolder folder;
+  DrawingMachine machine((folder / "tab.pdf").string());
+  machine.printers.SetTabSource([] { return 10; });
+  machine.Print({.names = 40, .type = 1, .tab = 10});
+  std::set<std::string> found;
+  for (const PdfWord& word : PdfWords(folder / "tab.pdf")) found.insert(word.text);
+  for (const std::string& name : JobNames(40)) EXPECT_TRUE(found.contains(name)) << name;
 }
 
 TEST(RenderPrinter, TypeNumbers) {

@@ -1,0 +1,237 @@
+#include "drawing/page_drawer.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "drawing/drawing_error.h"
+#include "drawing/pdf_join.h"
+
+namespace kestovar::drawing {
+namespace {
+
+int ThreadsFor(int wanted) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return wanted > 0 ? std::min(wanted, cores) : cores;
+}
+
+// Signals that end the process are taken by the thread that asked for the picture, which
+// knows what to remove, never by a thread that draws.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    for (const int synchronous : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
+      sigdelset(&all, synchronous);
+    }
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace
+
+PageDrawer::PageDrawer(const std::filesystem::path& path, OutputFormat format,
+                       const DrawingOptions& options, const MonospaceFont& font, int threads,
+                       KeptPages kept)
+    : path_(path),
+      format_(format),
+      options_(options),
+      font_(font),
+      kept_(kept),
+      lastPage_(kept_.pages),
+      threads_(ThreadsFor(threads)) {
+  const double width = options.sheet.pageWidth;
+  const double height = options.sheet.pageHeight;
+  const bool pdf = format == OutputFormat::kPdf;
+  if (threads_ == 1) {
+    painter_ = std::make_unique<PagePainter>(font_, options);
+    if (pdf) pdf_ = std::make_unique<PdfPages>(path, width, height);
+    if (pdf) files_.push_back(path);
+    return;
+  }
+  // The file is there from the start, so that one that cannot be written is known at once.
+  if (pdf) {
+    joinedFile_ = std::make_unique<CairoFile>(path);
+    files_.push_back(path);
+  }
+  const SignalsBlocked blocked;
+  for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+PageDrawer::~PageDrawer() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+    waiting_.clear();
+  }
+  work_.notify_all();
+  workers_.clear();
+}
+
+void PageDrawer::Add(PageInk page) {
+  if (page.number <= kept_.pages) return;
+  lastPage_ = page.number;
+  if (painter_) {
+    DrawHere(page);
+    return;
+  }
+  if (format_ != OutputFormat::kPdf) {
+    files_.push_back(PageFilePath(path_, page.number));
+    CreatePictureFile(files_.back());
+  }
+  collecting_.push_back(std::move(page));
+  if (format_ != OutputFormat::kPdf || static_cast<int>(collecting_.size()) == kPagesAPart) {
+    Submit();
+  }
+}
+
+void PageDrawer::DrawHere(const PageInk& page) {
+  if (pdf_) {
+    pdf_->Draw(page, *painter_);
+    return;
+  }
+  const std::filesystem::path file = PageFilePath(path_, page.number);
+  files_.push_back(file);
+  DrawPictureFile(file, FileOpening::kCreate, format_ == OutputFormat::kPng,
+                  options_.sheet.pageWidth, options_.sheet.pageHeight, page, *painter_, canvas_);
+}
+
+// Waits while every thread has a part waiting besides the one it draws: the memory of the
+// pages in hand stays bounded.
+void PageDrawer::Submit() {
+  std::unique_lock lock(mutex_);
+  room_.wait(lock, [&] { return failure_ || static_cast<int>(waiting_.size()) < threads_; });
+  if (failure_) {
+    errno = failureErrno_;
+    std::rethrow_exception(failure_);
+  }
+  waiting_.push_back({parts_++, std::move(collecting_)});
+  collecting_.clear();
+  if (format_ == OutputFormat::kPdf) partPdfs_.resize(parts_);
+  lock.unlock();
+  work_.notify_one();
+  JoinDrawnParts();
+}
+
+// The parts drawn so far join the PDF in order while the others are drawn, so that little of
+// the join is left for the end.
+void PageDrawer::JoinDrawnParts() {
+  if (format_ != OutputFormat::kPdf) return;
+  for (;;) {
+    std::string part;
+    {
+      std::lock_guard lock(mutex_);
+      if (joinedParts_ >= static_cast<int>(partPdfs_.size()) || partPdfs_[joinedParts_].empty()) {
+        return;
+      }
+      part = std::move(partPdfs_[joinedParts_]);
+      partPdfs_[joinedParts_].clear();
+    }
+    if (joinedParts_ == 0) firstPart_ = part;
+    ++joinedParts_;
+    joining_.Append(std::move(part));
+  }
+}
+
+void PageDrawer::Work() {
+  // A font of its own: threads that shared one would wait for each other at every glyph.
+  std::unique_ptr<MonospaceFont> font;
+  try {
+    font = std::make_unique<MonospaceFont>();
+  } catch (...) {
+    Fail();
+    return;
+  }
+  PagePainter painter(*font, options_);
+  Surface canvas;
+  for (;;) {
+    struct Work work;
+    {
+      std::unique_lock lock(mutex_);
+      work_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      work = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    room_.notify_one();
+    try {
+      Draw(work, painter, canvas);
+    } catch (...) {
+      Fail();
+    }
+    room_.notify_one();
+  }
+}
+
+// Keeps the first failure for the thread that hands out the pages; called in a handler.
+void PageDrawer::Fail() {
+  const int error = errno;
+  {
+    std::lock_guard lock(mutex_);
+    if (!failure_) {
+      failure_ = std::current_exception();
+      failureErrno_ = error;
+    }
+    waiting_.clear();
+  }
+  room_.notify_one();
+}
+
+void PageDrawer::Draw(const struct Work& work, PagePainter& painter, Surface& canvas) {
+  const double width = options_.sheet.pageWidth;
+  const double height = options_.sheet.pageHeight;
+  if (format_ != OutputFormat::kPdf) {
+    for (const PageInk& page : work.pages) {
+      DrawPictureFile(PageFilePath(path_, page.number), FileOpening::kExisting,
+                      format_ == OutputFormat::kPng, width, height, page, painter, canvas);
+    }
+    return;
+  }
+  std::string bytes;
+  PdfPages pdf(bytes, path_, width, height);
+  for (const PageInk& page : work.pages) pdf.Draw(page, painter);
+  pdf.Finish();
+  std::lock_guard lock(mutex_);
+  partPdfs_[work.part] = std::move(bytes);
+}
+
+void PageDrawer::RethrowFailure() {
+  std::lock_guard lock(mutex_);
+  if (!failure_) return;
+  // The error number is the drawing thread's own: the caller reads it from its thread.
+  errno = failureErrno_;
+  std::rethrow_exception(failure_);
+}
+
+void PageDrawer::Finish() {
+  if (painter_) {
+    if (pdf_) pdf_->Finish();
+    return;
+  }
+  if (!collecting_.empty()) Submit();
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  work_.notify_all();
+  workers_.clear();
+  RethrowFailure();
+  if (format_ != OutputFormat::kPdf) return;
+  JoinDrawnParts();
+  // A single part is the PDF as cairo wrote it.
+  joined_ = parts_ == 1 ? std::move(firstPart_) : joining_.Write();
+  partPdfs_.clear();
+  joinedFile_->Write(joined_);
+  joinedFile_->Close();
+}
+
+}  // namespace kestovar::drawing
