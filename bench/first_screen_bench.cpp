@@ -70,23 +70,36 @@ struct Medians {
   double firstToLast;
 };
 
-Medians MediansOver(const std::vector<std::string>& command,
-                    const std::vector<std::string>& texts) {
-  std::vector<std::vector<double>> times(texts.size());
-  std::vector<double> gaps;
+struct Subject {
+  std::vector<std::string> command;
+  std::vector<std::string> texts;
+};
+
+// The subjects take turns at every start, so that a machine busy for a while slows them all.
+std::vector<Medians> MediansOver(const std::vector<Subject>& subjects) {
+  std::vector<std::vector<std::vector<double>>> times(subjects.size());
+  std::vector<std::vector<double>> gaps(subjects.size());
+  for (std::size_t s = 0; s < subjects.size(); ++s) times[s].resize(subjects[s].texts.size());
   for (int i = 0; i < kStarts; ++i) {
-    const std::vector<double> start = MillisecondsUntil(command, texts);
-    for (std::size_t k = 0; k < texts.size(); ++k) times[k].push_back(start[k]);
-    gaps.push_back(start.back() - start.front());
+    for (std::size_t s = 0; s < subjects.size(); ++s) {
+      const std::vector<double> start = MillisecondsUntil(subjects[s].command, subjects[s].texts);
+      for (std::size_t k = 0; k < start.size(); ++k) times[s][k].push_back(start[k]);
+      gaps[s].push_back(start.back() - start.front());
+    }
   }
-  Medians medians{{}, Median(gaps)};
-  for (const auto& each : times) medians.until.push_back(Median(each));
+  std::vector<Medians> medians;
+  for (std::size_t s = 0; s < subjects.size(); ++s) {
+    medians.push_back({{}, Median(gaps[s])});
+    for (const auto& each : times[s]) medians.back().until.push_back(Median(each));
+  }
   return medians;
 }
 
 }  // namespace
 
-int main() {
+// kestovar_first_screen_bench [OTHER]: OTHER, another build of the program, is measured beside
+// this one (the figures before and after a change).
+int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
@@ -99,15 +112,23 @@ int main() {
   const std::string program = KESTOVAR_BINARY_DIR "/kestovar";
   const std::string demo = "A=" KESTOVAR_SOURCE_DIR "/data/demo-diskette";
   MillisecondsUntil({program, "--drive", demo}, {"Press"});
-  const Medians ours = MediansOver({program, "--drive", demo}, {"Ver 1.16", "Press"});
-  const double bare =
-      MediansOver({KESTOVAR_BINARY_DIR "/bench/kestovar_bare_curses"}, {"Press"}).until[0];
+  std::vector<Subject> subjects = {
+      {{program, "--drive", demo}, {"Ver 1.16", "Press"}},
+      {{KESTOVAR_BINARY_DIR "/bench/kestovar_bare_curses"}, {"Press"}}};
+  if (argc > 1) subjects.push_back({{argv[1], "--drive", demo}, {"Ver 1.16", "Press"}});
+  const std::vector<Medians> medians = MediansOver(subjects);
+  const Medians& ours = medians[0];
+  const double bare = medians[1].until[0];
   std::printf("first screen on a terminal, median of %d starts\n", kStarts);
   std::printf("  the program's version line:    %.1f ms\n", ours.until[0]);
   std::printf("  the program's opening credits: %.1f ms (%.1f ms after the version line)\n",
               ours.until[1], ours.firstToLast);
   std::printf("  a bare curses program's line:  %.1f ms\n", bare);
   std::printf("  ratio of the credits to it:    %.1f (goal: at most 2)\n", ours.until[1] / bare);
+  if (argc > 1) {
+    std::printf("  %s's credits: %.1f ms, ratio %.1f\n", argv[1], medians[2].until[1],
+                medians[2].until[1] / bare);
+  }
   fs::remove_all(home);
   return 0;
 }

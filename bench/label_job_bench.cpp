@@ -112,7 +112,7 @@ class FullDiskette {
   // by dsktrans, or the raw image in a zip file; made on first use.
   std::filesystem::path Kind(const std::string& kind) const {
     const std::filesystem::path folder = image_.Folder();
-    const std::filesystem::path path = folder / ("full." + kind);
+    std::filesystem::path path = folder / ("full." + kind);
     if (std::filesystem::exists(path)) return path;
     if (kind == "zip") {
       RunTool("cd " + Quote(folder.string()) + " && zip -q full.zip " +

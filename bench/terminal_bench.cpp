@@ -51,7 +51,7 @@ class CountingConsole : public Console {
         stopAtKey_(stopAtKey) {}
   Text PollKey(const ScreenGrid& grid) override {
     if (++polls_ == readyAfter_) Send("ready\n");
-    const Text key = inner_.PollKey(grid);
+    Text key = inner_.PollKey(grid);
     // The first poll has drawn the whole screen by now.
     if (polls_ == 1) Send("drawn\n");
     if (!key.empty() && stopAtKey_) {

@@ -6,6 +6,8 @@
 #include "batch/label_name.h"
 #include "batch/report_file.h"
 #include "drawing/output_format.h"
+#include "drawing/sheet_layout.h"
+#include "host/command_line/help_entry.h"
 #include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 #include "host/host_options.h"
@@ -242,7 +244,8 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
 }
 
 std::string BatchHelpText() {
-  return "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
+  return std::string() +
+         "Usage: kestovar-batch [OPTION]... IMAGE... -o OUT\n"
          "  or:  kestovar-batch [OPTION]... --files-from LIST -o OUT\n"
          "Prints the directory label of each diskette image, folder or floppy device,\n"
          "in the order given, as KESTOVAR prints it at its diskette prompt. An image may\n"
@@ -255,12 +258,15 @@ std::string BatchHelpText() {
          "                       it stands. An existing diskette image, drive or\n"
          "                       read-only file is never replaced\n"
          "  --format KIND        stream, pdf, png or svg: what OUT is where its name does\n"
-         "                       not say (-o - takes stream or pdf)\n"
-         "  --sheet NAME         the sheet layout of a drawn output (strip, letter-2x10,\n"
-         "                       a4-2x8; default strip)\n"
-         "  --offset X,Y         move everything on the sheets X right and Y down, to make\n"
-         "                       up for a printer that feeds off place: millimetres, or\n"
-         "                       inches as 0.04in,0in\n"
+         "                       not say (-o - takes stream or pdf)\n" +
+         HelpEntry("--sheet NAME",
+                   "the sheet layout of a drawn output (" + drawing::SheetLayoutNames() +
+                       "; default " + std::string(drawing::StripLayout().name) + ")",
+                   23) +
+         HelpEntry("--offset X,Y",
+                   "move everything on the sheets X right and Y down, to make up for a printer "
+                   "that feeds off place: millimetres, or inches as 0.04in,0in",
+                   23) +
          "  --first N            put the first label at place N of the first sheet,\n"
          "                       counted row by row from 1 at the top left, to use up a\n"
          "                       partly used sheet\n"

@@ -44,7 +44,8 @@ std::vector<Text> NamesLeftOff(const std::vector<DirectoryEntry>& listed,
   for (const DirectoryEntry& entry : listed) captured.push_back(CapturedName(entry));
   std::size_t first = 0;
   for (std::size_t at = 0; at + printed.size() <= listed.size(); ++at) {
-    if (std::equal(printed.begin(), printed.end(), captured.begin() + at)) {
+    if (std::equal(printed.begin(), printed.end(),
+                   captured.begin() + static_cast<std::ptrdiff_t>(at))) {
       first = at;
       break;
     }

@@ -17,7 +17,7 @@ std::string FolderRefusal(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_directory(path, error)) return "";
   // Worded as for an image that cannot be read, not as a damaged diskette.
-  std::filesystem::directory_iterator(path, error);
+  const std::filesystem::directory_iterator opened(path, error);
   return error ? "cannot be read: " + error.message() : "";
 }
 

@@ -94,7 +94,7 @@ class DrawnOutput : public LabelOutput {
         printerType_(printerType),
         tab_(tab),
         descriptor_(descriptor),
-        name_(descriptor ? std::move(name) : path) {
+        name_(descriptor ? std::move(name) : fs::path(path)) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
       document_->SkipLabels(firstPlace - 1);

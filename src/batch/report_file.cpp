@@ -39,7 +39,7 @@ std::string WellFormed(std::string_view text) {
 }
 
 std::string CsvField(std::string_view text) {
-  const std::string field = WellFormed(text);
+  std::string field = WellFormed(text);
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";
   for (const char c : field) quoted += c == '"' ? "\"\"" : std::string(1, c);

@@ -26,6 +26,8 @@ int FreeSpaceFigure(Platform& platform, int code, int drive) {
 }  // namespace
 
 void DiskRoutine(Platform& platform, const int& request, int& result) {
+  // The request's high byte is a signed code: 0 and below select the drive.
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): the sign is wanted
   const int code = static_cast<std::int8_t>((request >> 8) & 0xFF);
   const int drive = request & 0xFF;
   DriveService& drives = platform.Drives();

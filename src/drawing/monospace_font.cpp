@@ -39,6 +39,7 @@ Pattern MatchFamily(const char* family) {
 std::array<std::string, 256> PrinterCharacters() {
   std::array<std::string, 256> texts;
   const iconv_t converter = iconv_open("UTF-8", "IBM437");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open says it failed by (iconv_t)-1
   if (converter == reinterpret_cast<iconv_t>(-1)) throw DrawingError("no IBM437 converter");
   for (int code = 0x20; code < 0x100; ++code) {
     char in = static_cast<char>(code);

@@ -34,7 +34,7 @@ fs::path LockedTemporaryBeside(const fs::path& target, LockedTemporary& locked) 
   std::random_device source;
   char name[32];
   std::snprintf(name, sizeof name, ".kestovar-%08x%04x", source(), source() & 0xFFFF);
-  const fs::path temporary = target.parent_path() / (name + extension);
+  fs::path temporary = target.parent_path() / (name + extension);
   locked.known = std::make_unique<TemporaryFile>(temporary, TemporaryFile::kPages);
   return temporary;
 }

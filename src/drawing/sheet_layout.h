@@ -19,6 +19,7 @@ struct Rect {
 // columns, filled row by row.
 struct SheetLayout {
   std::string_view name;
+  std::string_view paper;  // as the commands' --help describe it
   double pageWidth = 0;
   double pageHeight = 0;
   int columns = 1;
@@ -45,7 +46,7 @@ inline constexpr double kPrintAreaHeight = 1.0;
 // tab 0) ends inside the 3½ inch.
 inline constexpr double kHeadHomeMargin = 0.05;
 
-// strip, letter-2x10 and a4-2x8.
+// strip, letter-2x10 and a4-2x8; the first, the strip, is the default.
 std::span<const SheetLayout> SheetLayouts();
 std::optional<SheetLayout> FindSheetLayout(std::string_view name);
 // "strip, letter-2x10, a4-2x8", for messages.

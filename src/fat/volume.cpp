@@ -384,7 +384,8 @@ void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t>
   // As much of it as the free clusters hold is written there first, so that only the rest is
   // written over the old file.
   const std::size_t inPlace = count - free.size();
-  std::vector<std::uint32_t> chain(reusable.begin(), reusable.begin() + inPlace);
+  std::vector<std::uint32_t> chain(reusable.begin(),
+                                   reusable.begin() + static_cast<std::ptrdiff_t>(inPlace));
   chain.insert(chain.end(), free.begin(), free.end());
   const std::size_t headBytes = inPlace * clusterBytes;
   WriteClusters(free, content.subspan(std::min(content.size(), headBytes)));

@@ -20,9 +20,11 @@ struct DosTimestamp {
   std::uint16_t time;  // hours << 11 | minutes << 5 | seconds / 2
 };
 
-// A FAT12 or FAT16 volume, read only. Everything it reads is checked against the geometry and
-// the size of its source; all damage is thrown as Error, so a volume can neither crash nor
-// hang its reader nor make it read outside the source. Each sector is read at most once.
+// A FAT12 or FAT16 volume, read and written: WriteFile replaces a file of the root directory
+// (a source opened for reading only refuses it with kReadOnly). Everything it reads is checked
+// against the geometry and the size of its source; all damage is thrown as Error, so a volume
+// can neither crash nor hang its reader nor make it read outside the source. Each sector is
+// read at most once.
 class Volume {
  public:
   // Throws Error: kNotFat for a boot sector of no FAT12/16 volume (one without a layout is

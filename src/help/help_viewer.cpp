@@ -1,16 +1,13 @@
 #include "help/help_viewer.h"
 
 #include "help/help_file_names.h"
+#include "platform/key_codes.h"
 #include "ui/attempt_under_trap.h"
 #include "ui/bottom_row.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kF1 = 59;
-constexpr int kF10 = 68;
 
 bool LoadHelpScreen(Program& program, const Text& fileDrivePrefix, const Text& name) {
   Platform& pf = program.platform;
@@ -35,9 +32,9 @@ void ShowCannotBeShown(Program& program, const Text& name) {
 int ChosenScreen(Platform& pf) {
   for (;;) {
     const Text key = pf.PollKey();
-    if (key.size() == 1 && Code(key[0]) == kEscape) throw ShowMainMenuAfresh{};
-    if (key.size() == 2 && Code(key[1]) >= kF1 && Code(key[1]) <= kF10) {
-      return Code(key[1]) - kF1 + 1;
+    if (key.size() == 1 && Code(key[0]) == key_code::kEscape) throw ShowMainMenuAfresh{};
+    if (key.size() == 2 && Code(key[1]) >= scan::kF1 && Code(key[1]) <= scan::kF10) {
+      return Code(key[1]) - scan::kF1 + 1;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "host/command_line/help_entry.h"
 #include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 #include "host/drives/image_check.h"
@@ -276,7 +277,7 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
 }
 
 std::string HelpText() {
-  return R"(Usage: kestovar [OPTION]...
+  return std::string(R"(Usage: kestovar [OPTION]...
 Makes directory labels for diskettes. The program itself takes no arguments;
 these options describe the machine it runs on.
 
@@ -305,11 +306,8 @@ these options describe the machine it runs on.
                       printed labels instead of the bytes, made anew by each run
                       (a PNG or SVG file holds one page: page 2 is NAME-2.png,
                       and so on).
-  --sheet NAME        the paper of those pictures: strip (default: one page a
-                      label, 3 1/2 x 1 inch), letter-2x10 (US letter sheets of
-                      20 labels 4 x 1 inch) or a4-2x8 (A4 sheets of 16 labels
-                      99.1 x 33.9 mm)
-  --outline           draw each label's edge in those pictures, to test the
+)") + HelpEntry("--sheet NAME", "the paper of those pictures: " + SheetChoices(), 22) +
+         R"(  --outline           draw each label's edge in those pictures, to test the
                       alignment
   --look LOOK         font (default) or dots: the print head's dots, in PNG and
                       SVG

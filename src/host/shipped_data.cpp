@@ -14,7 +14,7 @@ fs::path OwnExecutable() {
 
 fs::path ShippedDataFolder(const fs::path& executable) {
   if (executable.empty()) return {};
-  const fs::path beside = executable.parent_path() / "data";
+  fs::path beside = executable.parent_path() / "data";
   std::error_code error;
   // The parameter file marks a build tree's data; an unrelated data/ folder beside an
   // installed program does not.

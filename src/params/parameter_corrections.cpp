@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/file_channels.h"
 #include "platform/printer_port.h"
 #include "ui/numeric_value.h"
 
@@ -28,6 +29,15 @@ void CorrectParameters(ParameterSet& p) {
   // Written as the digit alone: a value such as "1.0" from the file is type 1.
   const int type = NumericValue(p.PrinterTypeParam);
   p.PrinterTypeParam = std::to_string(type >= 1 && type <= kPrinterTypes ? type : 1);
+
+  // What is saved must load again as it was: a value that the parameter file cannot give
+  // back (one read from a damaged file, or shown over by one) becomes the value it stands
+  // for. The monitor stands for the monochrome scheme unless it is exactly "C".
+  if (!ReadsBackAsOneField(p.TabParam)) p.TabParam = std::to_string(NumericValue(p.TabParam));
+  if (!ReadsBackAsOneField(p.ReadyFlagParam)) {
+    p.ReadyFlagParam = std::to_string(NumericValue(p.ReadyFlagParam));
+  }
+  if (!ReadsBackAsOneField(p.MonitorParam)) p.MonitorParam = "M";
 }
 
 void CorrectLoadedParameters(ParameterSet& p) {

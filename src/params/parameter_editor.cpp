@@ -5,6 +5,7 @@
 #include "params/parameter_corrections.h"
 #include "params/parameter_file.h"
 #include "params/parameter_screen.h"
+#include "platform/key_codes.h"
 #include "printing/printer_codes.h"
 #include "ui/key_readers.h"
 #include "ui/screen_pos.h"
@@ -12,7 +13,6 @@
 namespace kestovar {
 namespace {
 
-enum Scan : int { kUp = 72, kLeft = 75, kRight = 77, kDown = 80 };
 constexpr int kEntries = 5;
 // The blank and the characters up to "*" cannot be typed into a field.
 constexpr int kFirstTypedCode = 43;
@@ -35,18 +35,18 @@ void SelectAndType(Program& program, const Parameters& parameters) {
     const int lastOffset = parameters.ParamFieldLastOffset[selected];
     if (k.LastKey.size() == 2) {
       switch (k.LastScanCode) {
-        case kUp:
+        case scan::kUp:
           offset = 0;
           selected = std::max(selected - 1, 1);
           break;
-        case kDown:
+        case scan::kDown:
           offset = 0;
           selected = std::min(selected + 1, kEntries);
           break;
-        case kLeft:
+        case scan::kLeft:
           offset = std::max(offset - 1, 0);
           break;
-        case kRight:
+        case scan::kRight:
           offset = std::min(offset + 1, lastOffset);
           break;
         default:

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/host_services.h"
 #include "platform/text.h"
@@ -17,6 +18,8 @@ struct FileChannel {
   enum class Mode { kClosed, kInput, kOutput };
   static constexpr std::size_t kBlockSize = 128;
   static constexpr std::size_t kInputBlockSize = 4096;
+  // Ends the text of a file: written after it, and nothing after it is read.
+  static constexpr std::uint8_t kEndMark = 26;
 
   Mode mode = Mode::kClosed;
   std::unique_ptr<ByteSource> source;
@@ -41,5 +44,10 @@ enum class LineEnds { kCarriageReturn, kCarriageReturnOrLineFeed };
 
 // The text field rules of sequential input; raises nothing itself: the caller checks the end.
 Text ReadTextField(FileChannel& channel, LineEnds ends = LineEnds::kCarriageReturn);
+
+// Whether a text written as a line of its own is read back as one field holding that text,
+// blanks at its ends aside: it does not begin with a quote, holds no comma, line end, end
+// mark or code 0, and is shorter than a field's most (which leaves the line end unread).
+bool ReadsBackAsOneField(std::string_view text);
 
 }  // namespace kestovar

@@ -3,11 +3,6 @@
 #include "platform/file_channels.h"
 
 namespace kestovar {
-namespace {
-
-constexpr std::uint8_t kEndMark = 26;
-
-}  // namespace
 
 std::optional<std::uint8_t> PeekInput(FileChannel& c) {
   if (c.position == c.input.size() && !c.ended) {
@@ -16,7 +11,7 @@ std::optional<std::uint8_t> PeekInput(FileChannel& c) {
     c.input.resize(count);
     c.position = 0;
     // The end mark ends the text: nothing after it is read.
-    const auto mark = std::find(c.input.begin(), c.input.end(), kEndMark);
+    const auto mark = std::find(c.input.begin(), c.input.end(), FileChannel::kEndMark);
     if (mark != c.input.end()) {
       c.input.erase(mark, c.input.end());
       c.ended = true;

@@ -98,12 +98,12 @@ void Platform::CloseChannel(FileChannel& c) {
     auto sink = std::move(c.sink);
     Bytes last = std::move(c.block);
     c.block.clear();
-    last.push_back(26);
+    last.push_back(FileChannel::kEndMark);
     // A file is written in whole blocks; a printer receives only the bytes and the end mark.
     if (!c.isPrinter) {
       last.resize((last.size() + FileChannel::kBlockSize - 1) / FileChannel::kBlockSize *
                       FileChannel::kBlockSize,
-                  26);
+                  FileChannel::kEndMark);
     }
     PresentBeforeWait();
     sink->Write(last);

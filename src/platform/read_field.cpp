@@ -72,6 +72,16 @@ Text ReadPlain(FileChannel& c, LineEnds ends) {
 
 }  // namespace
 
+bool ReadsBackAsOneField(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first != std::string_view::npos && text[first] == '"') return false;
+  // Each of these ends a value early, or is dropped from it.
+  constexpr char kNotInAValue[] = {',', '\r', '\n', static_cast<char>(FileChannel::kEndMark), '\0'};
+  return text.size() < kMaxFieldLength &&
+         text.find_first_of(std::string_view(kNotInAValue, sizeof kNotInAValue)) ==
+             std::string_view::npos;
+}
+
 Text ReadTextField(FileChannel& channel, LineEnds ends) {
   SkipBlanks(channel);
   if (At(channel, '"')) return ReadQuoted(channel, ends);

@@ -3,8 +3,10 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <span>
 
 #include "drawing/output_format.h"
+#include "drawing/sheet_layout.h"
 #include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 
@@ -75,6 +77,18 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
   }
 }
 
+// One layout a line, the default first: "strip (default): PAPER;"; the last ends the list.
+std::string SheetHelp() {
+  const std::span<const drawing::SheetLayout> layouts = drawing::SheetLayouts();
+  std::string help;
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    help += i == 0 ? "  --sheet NAME    " : "                  ";
+    help += std::string(layouts[i].name) + (i == 0 ? " (default)" : "") + ": " +
+            std::string(layouts[i].paper) + (i + 1 < layouts.size() ? ";\n" : "\n");
+  }
+  return help;
+}
+
 }  // namespace
 
 ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) {
@@ -98,7 +112,7 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) 
 }
 
 std::string RenderHelpText() {
-  return R"(Usage: kestovar-render [OPTION]... IN.PRN OUT.pdf|OUT.png|OUT.svg
+  return std::string(R"(Usage: kestovar-render [OPTION]... IN.PRN OUT.pdf|OUT.png|OUT.svg
 Draws the labels that an ESC/P printer would print from the bytes it was sent
 (such as a file that KESTOVAR printed into), on a strip of 3 1/2 x 1 inch labels
 or on a sheet of labels.
@@ -112,10 +126,8 @@ or on a sheet of labels.
                   labels stand N pica columns right of the print head's home
                   (default: the blanks before the stream's first heading, less
                   one)
-  --sheet NAME    strip (default): one page a label, 3 1/2 x 1 inch;
-                  letter-2x10: US letter sheets of 20 labels 4 x 1 inch;
-                  a4-2x8: A4 sheets of 16 labels 99.1 x 33.9 mm
-  --outline       draw each label's edge, to test the alignment on plain paper
+)") + SheetHelp() +
+         R"(  --outline       draw each label's edge, to test the alignment on plain paper
   --look LOOK     font (default): the characters in a monospace font; dots: the
                   print head's dots (PNG and SVG; a PDF keeps its characters as
                   text)

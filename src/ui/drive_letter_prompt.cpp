@@ -10,7 +10,7 @@ Text AskForDriveLetter(Program& program) {
   for (;;) {
     program.platform.SetColours(7);
     PrintAt(program.platform, 12, 27, "Enter Correct Drive Letter   ");
-    const Text answer = EditField(program, kFieldPos, 1, true);
+    Text answer = EditField(program, kFieldPos, 1, true);
     if (answer != " ") return answer;
   }
 }

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "ui/screen_pos.h"
 
 namespace kestovar {
 namespace {
-
-enum Scan : int {
-  kLeft = 75,
-  kRight = 77,
-  kIns = 82,
-  kDel = 83,
-  kF10 = 68,
-  kCtrlLeft = 115,
-  kCtrlRight = 116,
-  kCtrlEnd = 117,
-};
 
 class Field {
  public:
@@ -111,28 +101,28 @@ Text EditField(Program& program, int pos, int width, bool capitals) {
     program.keys.LastKey = key;
     if (key.size() == 2) {
       switch (Code(key[1])) {
-        case kLeft:
+        case scan::kLeft:
           field.Left();
           break;
-        case kRight:
+        case scan::kRight:
           field.Right();
           break;
-        case kCtrlLeft:
+        case scan::kCtrlLeft:
           field.Home();
           break;
-        case kCtrlRight:
+        case scan::kCtrlRight:
           field.End();
           break;
-        case kCtrlEnd:
+        case scan::kCtrlEnd:
           field.BlankToEnd();
           break;
-        case kIns:
+        case scan::kInsert:
           field.OpenGap();
           break;
-        case kDel:
+        case scan::kDelete:
           field.CloseGap();
           break;
-        case kF10:
+        case scan::kF10:
           field.ShiftBeforeCursor();
           break;
         default:
@@ -141,9 +131,9 @@ Text EditField(Program& program, int pos, int width, bool capitals) {
       continue;
     }
     const int code = Code(key[0]);
-    if (code == 13) return field.Result();
-    if (code == 27) throw RestartCycle{};
-    if (code == 8) {
+    if (code == key_code::kEnter) return field.Result();
+    if (code == key_code::kEscape) throw RestartCycle{};
+    if (code == key_code::kBackspace) {
       field.Backspace();
     } else if (code >= 32 && code <= 126) {
       field.Type(capitals && code >= 'a' && code <= 'z' ? code - 32 : code);

@@ -1,12 +1,11 @@
 #include "ui/key_readers.h"
 
+#include "platform/key_codes.h"
 #include "ui/program.h"
 #include "ui/waiting_marker.h"
 
 namespace kestovar {
 namespace {
-
-constexpr int kF1 = 59;
 
 Text ReadKey(Program& program, bool withMarker) {
   KeyResults& k = program.keys;
@@ -16,7 +15,7 @@ Text ReadKey(Program& program, bool withMarker) {
     if (key.size() == 2) {
       k.LastKey = key;
       k.LastScanCode = Code(key[1]);
-      if (k.LastScanCode == kF1) {
+      if (k.LastScanCode == scan::kF1) {
         program.Above().OpenHelp();
       }
       return k.LastKey;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/key_codes.h"
 #include "platform/text.h"
 
 namespace kestovar {
@@ -21,10 +22,10 @@ Text WaitKeyWithMarker(Program& program);
 
 // The key just read was this ordinary key, by the character code as typed.
 inline bool IsEnter(const KeyResults& keys) {
-  return keys.LastKey.size() == 1 && keys.LastKeyCode == 13;
+  return keys.LastKey.size() == 1 && keys.LastKeyCode == key_code::kEnter;
 }
 inline bool IsEscape(const KeyResults& keys) {
-  return keys.LastKey.size() == 1 && keys.LastKeyCode == 27;
+  return keys.LastKey.size() == 1 && keys.LastKeyCode == key_code::kEscape;
 }
 
 }  // namespace kestovar

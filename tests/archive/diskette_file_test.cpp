@@ -77,7 +77,7 @@ class ArchivedDiskettes : public ::testing::Test {
 
   static const fs::path& Files() { return shared_->files.Path(); }
   static fs::path Packed(const std::vector<std::string>& names, const std::string& archive) {
-    const fs::path out = Files() / archive;
+    fs::path out = Files() / archive;
     if (!fs::exists(out)) Pack(Files(), names, out);
     return out;
   }

@@ -32,7 +32,7 @@ std::vector<std::string> NumberedNames(const std::string& stem, int count) {
 BatchFixture::BatchFixture() { params = WriteParams(Params{}); }
 
 fs::path BatchFixture::Folder(const std::string& name, const std::vector<std::string>& files) {
-  const fs::path folder = work.Path() / name;
+  fs::path folder = work.Path() / name;
   fs::create_directories(folder);
   for (const std::string& file : files) std::ofstream(folder / file) << "x";
   return folder;

@@ -38,7 +38,8 @@ TEST_F(DrawnOutput, EveryLabelOfEveryImageInOrderOnEachSheet) {
                                         Image("-f 1440", contents[2]), Folder("d", contents[3])};
   std::vector<std::string> printed;
   for (const auto& names : contents) {
-    printed.insert(printed.end(), names.begin(), names.begin() + std::min<int>(names.size(), 112));
+    printed.insert(printed.end(), names.begin(),
+                   names.begin() + std::min<std::ptrdiff_t>(std::ssize(names), 112));
   }
   const std::set<std::string> all(printed.begin(), printed.end());
 

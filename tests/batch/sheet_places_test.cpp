@@ -22,6 +22,7 @@ constexpr double kPointsPerInch = 72;
 struct Place {
   int page;
   int place;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 mistakes a defaulted <=> for a 0
   auto operator<=>(const Place&) const = default;
 };
 

@@ -27,7 +27,7 @@ struct LabelRun {
 
 // The main menu's "C" followed by the given keys.
 LabelRun RunLabelOptions(const std::vector<Text>& keys, bool includeDateBefore = false,
-                         Text labelName = "Diskette Directory   ") {
+                         const Text& labelName = "Diskette Directory   ") {
   TestProgram t;
   ProgramState& s = t.state();
   SetBoxChars(t.program.box);

@@ -12,9 +12,9 @@ namespace kestovar::testing {
 namespace {
 
 std::unique_ptr<HostDrives> DriveAOn(const DisketteImage& image,
-                                     VolumeOpener open = fat::OpenPathSource) {
+                                     const VolumeOpener& open = fat::OpenPathSource) {
   return std::make_unique<HostDrives>(std::map<char, std::filesystem::path>{{'A', image.Path()}},
-                                      'A', std::move(open));
+                                      'A', open);
 }
 
 bool ShowsNotReady(const ScreenGrid& grid) {

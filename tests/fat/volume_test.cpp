@@ -229,7 +229,8 @@ TEST(FatVolume, ADamagedChainIsFoundWhereItsFileIsReadOrWritten) {
       {"a 4 GB size", [](const DisketteImage& d) { d.Patch(kRootAt + 28, "\xFF\xFF\xFF\xFF"); },
        true},
       {"two files sharing clusters",
-       [](const DisketteImage& d) { d.Patch(kRootAt + 32 + 26, "\x03\x00"); }, false},
+       [](const DisketteImage& d) { d.Patch(kRootAt + 32 + 26, std::string("\x03\x00", 2)); },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

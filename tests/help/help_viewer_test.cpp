@@ -9,6 +9,7 @@
 #include "help/help_screens.h"
 #include "help_test_support.h"
 #include "host/drives/host_drives.h"
+#include "platform/key_codes.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "ui/color_scheme.h"
@@ -19,17 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kF1 = 59;
-constexpr int kF11 = 133;
-constexpr int kF12 = 134;
-
 // Screen k of the test set is filled with the letter 'A' + k - 1 in attribute 0x10 + k, so
 // the top-left cell tells which screen is shown.
 char Mark(int screen) { return Char('A' + screen - 1); }
 std::string NameOf(int screen) {
   return (screen < 10 ? "F0" : "F") + std::to_string(screen) + ".HLP";
 }
-Text FKey(int screen) { return ExtendedKey(kF1 + screen - 1); }
+Text FKey(int screen) { return ExtendedKey(scan::kF1 + screen - 1); }
 
 // Drives A (current) and B over temporary folders; the colour scheme is the colour monitor's.
 class HelpScreensTest : public ::testing::Test {
@@ -116,13 +113,13 @@ TEST_F(HelpScreensTest, OtherKeysDoNothingAndTheViewerWaitsOn) {
     const char* name;
     Text key;
   } cases[] = {
-      {"F11", ExtendedKey(kF11)},
-      {"F12", ExtendedKey(kF12)},
-      {"Up", ExtendedKey(72)},
-      {"Down", ExtendedKey(80)},
-      {"Left", ExtendedKey(75)},
-      {"Right", ExtendedKey(77)},
-      {"Ins", ExtendedKey(82)},
+      {"F11", ExtendedKey(scan::kF11)},
+      {"F12", ExtendedKey(scan::kF12)},
+      {"Up", ExtendedKey(scan::kUp)},
+      {"Down", ExtendedKey(scan::kDown)},
+      {"Left", ExtendedKey(scan::kLeft)},
+      {"Right", ExtendedKey(scan::kRight)},
+      {"Ins", ExtendedKey(scan::kInsert)},
       {"a", "a"},
       {"A", "A"},
       {"x", "x"},

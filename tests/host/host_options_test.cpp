@@ -138,8 +138,9 @@ TEST(HostOptions, HelpNamesEveryOptionAndThePrinterFile) {
 }
 
 struct SetupFixture : ::testing::Test {
-  MachineSetup Complete(std::vector<std::string> arguments,
-                        std::optional<fs::path> data = fs::path("/home/u/.local/share/kestovar")) {
+  MachineSetup Complete(
+      std::vector<std::string> arguments,
+      const std::optional<fs::path>& data = fs::path("/home/u/.local/share/kestovar")) {
     const ParsedOptions parsed = Parse(std::move(arguments));
     EXPECT_EQ(parsed.error, "");
     return CompleteSetup(parsed.options, "/work/here", data);

@@ -165,8 +165,15 @@ TEST_F(RobustnessJourney, ALabelJobInAFolderOfTwentyThousandLongNames) {
 }
 
 // The address sanitizer reserves far more address space than the limit: that build has no
-// such test.
-#if !defined(__SANITIZE_ADDRESS__)
+// such test. GCC says it is there by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTOVAR_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTOVAR_ADDRESS_SANITIZER
+#endif
+#endif
+#if !defined(KESTOVAR_ADDRESS_SANITIZER)
 TEST_F(RobustnessJourney, AHugeParameterFileStartsUnderAMemoryLimit) {
   fs::resize_file(driveC / "INITIAL2", std::uintmax_t{2} << 30);  // sparse: no disk taken
   ProgramSession program({.driveA = demoDiskette,

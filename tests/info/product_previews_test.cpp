@@ -25,7 +25,9 @@ const Text kF1 = ExtendedKey(59);
 constexpr const char* kPrompt = "Press ESCape key to Return";
 
 std::string Blanks(int count) { return std::string(count, ' '); }
-std::string Padded(const std::string& text) { return text + Blanks(80 - text.size()); }
+std::string Padded(const std::string& text) {
+  return text + Blanks(80 - static_cast<int>(text.size()));
+}
 
 // Pages that say which page and line they are, so a test sees what was drawn where.
 PreviewBook TestBook() {

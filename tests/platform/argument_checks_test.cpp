@@ -24,7 +24,10 @@ TEST(ArgumentChecks, BadArgumentsAreFailureFiveAndChangeNothing) {
       {"function key 11", [](Platform& p) { p.SetFunctionKeyText(11, "x"); }},
       {"function key 0", [](Platform& p) { p.SetFunctionKeyText(0, "x"); }},
   };
-  for (const auto& [name, call] : calls) {
+  for (const auto& entry : calls) {
+    // A named reference, not a structured binding: clang 14 cannot capture a binding.
+    const char* const name = entry.first;
+    const auto& call = entry.second;
     TestProgram t;
     Platform& pf = t.platform;
     pf.SetCursor({.row = 2, .column = 7});

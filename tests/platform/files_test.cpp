@@ -73,6 +73,42 @@ TEST_F(Files, ReadFieldStopsAtTwoHundredFiftyFiveCharacters) {
   EXPECT_EQ(fields[1], std::string(45, 'x'));
 }
 
+// ReadsBackAsOneField says what the reader does with a text written as a line of its own.
+TEST_F(Files, ATextReadsBackAsOneFieldUnlessTheRulesCutOrChangeIt) {
+  const struct {
+    std::string text;
+    bool readsBack;
+  } cases[] = {
+      {"144", true},
+      {"0 ", true},
+      {"  5", true},
+      {"", true},
+      {"   ", true},
+      {"1\"", true},
+      {"a\"b\"", true},
+      {"\x1d\t\x07", true},
+      {std::string(254, 'x'), true},
+      {"\"", false},
+      {" \"5\"", false},
+      {"1,2", false},
+      {",", false},
+      {"a\rb", false},
+      {"a\nb", false},
+      {"a\x1a", false},
+      {std::string("a\0b", 3), false},
+      {std::string(255, 'x'), false},  // the line end is left for a second field
+  };
+  for (const auto& c : cases) {
+    const std::size_t first = c.text.find_first_not_of(' ');
+    const std::string trimmed =
+        first == std::string::npos ? ""
+                                   : c.text.substr(first, c.text.find_last_not_of(' ') - first + 1);
+    EXPECT_EQ(ReadAll(c.text + "\r\n") == std::vector<Text>{trimmed}, c.readsBack)
+        << "the reader, " << c.text;
+    EXPECT_EQ(ReadsBackAsOneField(c.text), c.readsBack) << "the rule, " << c.text;
+  }
+}
+
 TEST_F(Files, ReadingPastTheEndIsFailureSixtyTwo) {
   drive.files["F"] = "a\r\n";
   Platform& pf = t.platform;
@@ -255,7 +291,7 @@ TEST_F(Files, ScreenImages) {
 
   drive.files["BAD"] = "\xfc" + Image(2, 2).substr(1);
   drive.files["TRUNC"] = Image(4000, 3999);
-  drive.files["TINY"] = "\xfd\x00";
+  drive.files["TINY"] = std::string("\xfd\x00", 2);
   drive.files["EMPTY"] = "";
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("BAD", 0xB800); }), kBadFileMode);
   EXPECT_EQ(FailureOf([&] { pf.LoadScreenImage("TRUNC", 0xB800); }), kInputPastEnd);

@@ -276,7 +276,7 @@ TEST_F(RenderCommand, TheOffsetMovesTheLabelsOnThePage) {
 }
 
 TEST_F(RenderCommand, WarnsOfWhatItSkipsAndWritesEveryPage) {
-  folder_.Write("odd.prn", std::string("\x1b@ONE\x0c\r\n\x1b", 10) + std::string(20, '\n'));
+  folder_.Write("odd.prn", std::string("\x1b@ONE\x0c\r\n\x1b\0", 10) + std::string(20, '\n'));
   const CommandResult outcome =
       RunRender("--sheet strip --look dots --outline " + In("odd.prn") + " " + In("odd.png"));
   EXPECT_EQ(outcome.status, 0);

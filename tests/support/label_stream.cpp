@@ -6,6 +6,10 @@ namespace kestovar::testing {
 namespace {
 
 const std::string kEsc = "\x1b";
+// The styles of the heading's two lines and of the names.
+const std::string kHeadingStyle = kEsc + "T" + "\x12" + kEsc + "E";
+const std::string kTitleStyle = kEsc + "G";
+const std::string kNamesStyle = kEsc + "F" + "\x0f" + kEsc + "S0";
 const std::string kLineEnd = "\r\n";
 const std::string kBlankLine = " \r\n";
 const std::string kEndMark = "\x1a";
@@ -73,12 +77,12 @@ std::string ExpectedStream(const TypeBytes& type, const JobLayout& job) {
     const std::string& pattern = job.labels[label - 1];
     if (label == 1) {
       if (job.initSent) out += type.init;
-      out += styled(kEsc + "T" + "\x12" + kEsc + "E") + Spacing(type.head) + kBlankLine;
-      out += styled(kEsc + "G") + Spacing(type.title);
+      out += styled(kHeadingStyle) + Spacing(type.head) + kBlankLine;
+      out += styled(kTitleStyle) + Spacing(type.title);
       out += std::string(std::max(job.tab + 1, 0), ' ') + job.labelName;
       if (job.date) out += "  " + job.dateText;
       out += kLineEnd + Spacing(type.names);
-      out += styled(kEsc + "F" + "\x0f" + kEsc + "S0");
+      out += styled(kNamesStyle);
       out += Lines(job, pattern, 1, 1);
       out += Spacing(type.names) + kBlankLine;
     } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -46,8 +47,8 @@ std::string PdfText(const std::filesystem::path& pdf, int page, const PdfArea& a
   const std::string number = std::to_string(page);
   char crop[128];
   std::snprintf(crop, sizeof crop, " -x %d -y %d -W %d -H %d ", static_cast<int>(area.x),
-                static_cast<int>(area.y), static_cast<int>(area.width + 0.5),
-                static_cast<int>(area.height + 0.5));
+                static_cast<int>(area.y), static_cast<int>(std::lround(area.width)),
+                static_cast<int>(std::lround(area.height)));
   return ToolOutput("pdftotext -r 72 -layout -f " + number + " -l " + number + crop +
                     ShellQuoted(pdf.string()) + " -");
 }

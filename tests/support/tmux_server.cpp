@@ -1,5 +1,6 @@
 #include "support/tmux_server.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -51,12 +52,17 @@ TmuxServer::TmuxServer()
 }
 
 TmuxServer::~TmuxServer() {
-  const std::string socket = Tmux("display-message -p '#{socket_path}'");
-  Tmux("kill-server");
   std::error_code ignored;
-  // kill-server may leave the socket file behind.
-  if (socket.starts_with("/")) {
-    std::filesystem::remove(socket.substr(0, socket.find('\n')), ignored);
+  // Thrown out of a destructor, a failure to run tmux would end every test at once.
+  try {
+    const std::string socket = Tmux("display-message -p '#{socket_path}'");
+    Tmux("kill-server");
+    // kill-server may leave the socket file behind.
+    if (socket.starts_with("/")) {
+      std::filesystem::remove(socket.substr(0, socket.find('\n')), ignored);
+    }
+  } catch (const std::exception& failure) {
+    ADD_FAILURE() << "tmux could not be ended: " << failure.what();
   }
   std::filesystem::remove(config_, ignored);
   std::filesystem::remove(statusFile_, ignored);

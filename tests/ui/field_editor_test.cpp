@@ -112,8 +112,7 @@ Text Finish(const Text& initial, const std::vector<Text>& keys, bool capitals = 
   t.platform.PrintText(initial);
   for (const Text& key : keys) t.console.Add(key);
   t.console.Add("\r");
-  const Text result =
-      EditField(t.program, ScreenPos(3, 1), static_cast<int>(initial.size()), capitals);
+  Text result = EditField(t.program, ScreenPos(3, 1), static_cast<int>(initial.size()), capitals);
   EXPECT_FALSE(t.grid().cursor.visible);
   return result;
 }

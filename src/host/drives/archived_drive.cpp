@@ -74,6 +74,7 @@ class DecodedFile {
 // A file that could not be decoded at start: the program refuses it before its first use.
 class UndecodedDrive : public Drive {
  public:
+  // NOLINTNEXTLINE(bugprone-throw-keyword-missing): kept to be thrown by each use, not now
   explicit UndecodedDrive(fat::Error fault) : fault_(std::move(fault)) {}
 
   std::unique_ptr<ByteSource> OpenFile(const std::string&) override { Fail(); }

@@ -22,15 +22,15 @@ char UpperLetter(char letter) {
 
 }  // namespace
 
-HostDrives::HostDrives(std::map<char, std::filesystem::path> paths, char currentDrive,
-                       VolumeOpener openVolume)
+HostDrives::HostDrives(const std::map<char, std::filesystem::path>& paths, char currentDrive,
+                       const VolumeOpener& openVolume)
     : current_(UpperLetter(currentDrive)) {
   for (const auto& [letter, path] : paths) drives_[UpperLetter(letter)] = DriveAt(path, openVolume);
 }
 
 HostDrives::HostDrives(std::map<char, std::unique_ptr<Drive>> drives, char currentDrive)
     : current_(UpperLetter(currentDrive)) {
-  for (auto& [letter, drive] : drives) drives_[UpperLetter(letter)] = std::move(drive);
+  for (auto& entry : drives) drives_[UpperLetter(entry.first)] = std::move(entry.second);
 }
 
 Drive& HostDrives::DriveOf(char letter) {

@@ -17,8 +17,8 @@ class HostDrives : public DriveService {
  public:
   // letters 'A' to 'Z' (or lower case); currentDrive is a letter too. Each path is taken for
   // what it is (DriveAt).
-  HostDrives(std::map<char, std::filesystem::path> paths, char currentDrive,
-             VolumeOpener openVolume = fat::OpenPathSource);
+  HostDrives(const std::map<char, std::filesystem::path>& paths, char currentDrive,
+             const VolumeOpener& openVolume = fat::OpenPathSource);
   // Drives made already, as the batch makes its drive A.
   HostDrives(std::map<char, std::unique_ptr<Drive>> drives, char currentDrive);
 

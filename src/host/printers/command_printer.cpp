@@ -13,13 +13,12 @@
 #include <cerrno>
 #include <string_view>
 
-#include "host/codepage/cp437.h"
 #include "host/io/command_groups.h"
 #include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
 #include "host/io/unique_fd.h"
+#include "host/printers/printer_note.h"
 #include "platform/failure.h"
-#include "platform/screen_grid.h"
 
 namespace kestovar {
 namespace {
@@ -83,15 +82,8 @@ std::string LastErrorLine(std::string_view tail, bool cut) {
     while (partial && !line.empty() && (static_cast<unsigned char>(line[0]) & 0xC0) == 0x80) {
       line.remove_prefix(1);
     }
-    std::string shown = Cp437FromUtf8(PlainLine(line));
-    if (!shown.empty()) {
-      // One column short of the screen's width: a full row would leave a blank row after it.
-      constexpr std::size_t kWidth = ScreenGrid::kColumns - 1;
-      if (partial || shown.size() > kWidth) {
-        shown = "..." + shown.substr(shown.size() - std::min(shown.size(), kWidth - 3));
-      }
-      return shown;
-    }
+    std::string shown = PrinterNote(PlainLine(line), partial);
+    if (!shown.empty()) return shown;
     if (first) return {};
     tail = tail.substr(0, end);
   }

@@ -11,16 +11,10 @@
 #include "drawing/pdf_join.h"
 #include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
+#include "host/printers/printer_note.h"
 #include "platform/failure.h"
 
 namespace kestovar {
-
-int PrinterTypeNumber(const Text& printerTypeParam) {
-  if (printerTypeParam.size() == 1 && printerTypeParam[0] >= '1' && printerTypeParam[0] <= '4') {
-    return printerTypeParam[0] - '0';
-  }
-  return 1;
-}
 
 namespace {
 
@@ -115,12 +109,13 @@ void RenderPrinter::Rewrite() {
     } else {
       pages = kept_.pages + static_cast<int>(document.Files().size());
     }
-  } catch (const drawing::DrawingError&) {
+  } catch (const drawing::DrawingError& problem) {
     const int error = errno;
     // What the pages in hand are is no longer sure: the next job draws them all.
     kept_ = {};
     growing_ = std::make_unique<drawing::GrowingPdf>();
-    throw HostFailure{PrinterOpenFailure(error)};
+    // The reason stands under the failure, in the words kestovar-render uses for it.
+    throw HostFailure{PrinterOpenFailure(error), PrinterNote(picture.Named(problem.what()))};
   }
   kept_.pages = finalPages;
   if (const std::error_code failure = picture.Commit(pages)) {

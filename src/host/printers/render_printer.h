@@ -11,19 +11,11 @@
 #include "drawing/output_format.h"
 #include "drawing/page_drawer.h"
 #include "drawing/pdf_join.h"
+#include "host/printers/printer_type.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
 
 namespace kestovar {
-
-// The printer type in force (1 to 4), asked each time the printer's channel is opened.
-using PrinterTypeSource = std::function<int()>;
-// The horizontal tab in force, asked likewise: the labels stand where it puts the print.
-using TabSource = std::function<int()>;
-
-// "1" to "4" as the parameter file holds them; any other text is type 1, whose line spacing
-// a printer never set up by the program (spacing 0) shows just the same.
-int PrinterTypeNumber(const Text& printerTypeParam);
 
 // A printer that draws: what the port receives becomes a picture of the printed labels in a
 // PDF, PNG or SVG file. Every close of the channel adds what it received (with the printer type

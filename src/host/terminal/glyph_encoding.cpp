@@ -18,7 +18,7 @@ char LineDrawingKey(char32_t glyph) {
       {U'≥', 'z'}, {U'π', '{'}, {U'£', '}'}, {U'→', '+'}, {U'←', ','}, {U'↑', '-'}, {U'↓', '.'},
   };
   const auto key = keys.find(glyph);
-  return key == keys.end() ? 0 : key->second;
+  return key == keys.end() ? '\0' : key->second;
 }
 
 }  // namespace

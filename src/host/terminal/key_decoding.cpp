@@ -7,15 +7,14 @@
 
 #include "host/codepage/cp437.h"
 #include "host/codepage/utf8.h"
+#include "platform/key_codes.h"
 
 namespace kestovar {
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
+// The terminal's escape byte is also the Esc key's code.
+constexpr std::uint8_t kEscape = key_code::kEscape;
 constexpr int kDelete = 127;
-constexpr int kShiftTab = 15;
 // Longer than any key a terminal sends: something else, taken as one unknown key.
 constexpr std::size_t kLongestSequence = 32;
 
@@ -38,21 +37,30 @@ Modifier FromParameter(int parameter) {
   }
 }
 
-// F1 to F12 with a modifier.
+// F1 to F12 with a modifier. The PC counts F1 to F10 on from F1, and F11, F12 from F11.
 int FunctionKeyScan(int number, Modifier modifier) {
-  const bool low = number <= 10;
+  struct Firsts {
+    int f1;
+    int f11;
+  };
+  Firsts firsts{};
   switch (modifier) {
     case Modifier::kNone:
-      return low ? 58 + number : 122 + number;
+      firsts = {scan::kF1, scan::kF11};
+      break;
     case Modifier::kShift:
-      return low ? 83 + number : 124 + number;
+      firsts = {scan::kShiftF1, scan::kShiftF11};
+      break;
     case Modifier::kCtrl:
-      return low ? 93 + number : 126 + number;
+      firsts = {scan::kCtrlF1, scan::kCtrlF11};
+      break;
     case Modifier::kAlt:
-      return low ? 103 + number : 128 + number;
+      firsts = {scan::kAltF1, scan::kAltF11};
+      break;
     default:
       return kUnknownScanCode;
   }
+  return number <= 10 ? firsts.f1 + number - 1 : firsts.f11 + number - 11;
 }
 
 enum class Pad { kHome, kUp, kPageUp, kLeft, kRight, kEnd, kDown, kPageDown, kInsert, kDelete };
@@ -65,16 +73,16 @@ int PadScan(Pad key, Modifier modifier) {
   };
   constexpr int kNo = kUnknownScanCode;
   constexpr std::array<Codes, 10> kCodes = {{
-      {71, 119},
-      {72, kNo},
-      {73, 132},
-      {75, 115},
-      {77, 116},
-      {79, 117},
-      {80, kNo},
-      {81, 118},
-      {82, kNo},
-      {83, kNo},
+      {scan::kHome, scan::kCtrlHome},
+      {scan::kUp, kNo},
+      {scan::kPageUp, scan::kCtrlPageUp},
+      {scan::kLeft, scan::kCtrlLeft},
+      {scan::kRight, scan::kCtrlRight},
+      {scan::kEnd, scan::kCtrlEnd},
+      {scan::kDown, kNo},
+      {scan::kPageDown, scan::kCtrlPageDown},
+      {scan::kInsert, kNo},
+      {scan::kDelete, kNo},
   }};
   const Codes& codes = kCodes[static_cast<int>(key)];
   switch (modifier) {
@@ -167,7 +175,7 @@ int SequenceScan(char introducer, std::string_view parameters, char final) {
   const std::vector<int> values = Parameters(parameters);
   if (values.empty()) return kUnknownScanCode;
   if (introducer == '[' && final == 'Z') {
-    return values.size() == 1 ? kShiftTab : kUnknownScanCode;
+    return values.size() == 1 ? scan::kShiftTab : kUnknownScanCode;
   }
   // rxvt marks Ctrl with '^' in place of '~'.
   if (final == '~' || final == '^') {
@@ -185,23 +193,24 @@ int SequenceScan(char introducer, std::string_view parameters, char final) {
 // The Alt key with a printable character.
 int AltScan(std::uint8_t character) {
   static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  static constexpr int kFirstScan[] = {16, 30, 44};
-  const char upper = character >= 'a' && character <= 'z' ? character - 32 : character;
+  static constexpr int kFirstScan[] = {scan::kAltQ, scan::kAltA, scan::kAltZ};
+  const char upper =
+      static_cast<char>(character >= 'a' && character <= 'z' ? character - 32 : character);
   for (int row = 0; row < 3; ++row) {
     const std::size_t at = kRows[row].find(upper);
     if (at != std::string_view::npos) return kFirstScan[row] + static_cast<int>(at);
   }
-  if (character >= '1' && character <= '9') return 120 + (character - '1');
-  if (character == '0') return 129;
-  if (character == '-') return 130;
-  if (character == '=') return 131;
+  if (character >= '1' && character <= '9') return scan::kAlt1 + (character - '1');
+  if (character == '0') return scan::kAlt0;
+  if (character == '-') return scan::kAltMinus;
+  if (character == '=') return scan::kAltEquals;
   return kUnknownScanCode;
 }
 
 Text FromCharacter(char32_t character) {
   // Terminals send 127 or 8 for Backspace and 10 or 13 for Enter; the PC keyboard sends one.
-  if (character == kDelete) return Text(1, Char(kBackspace));
-  if (character == '\n') return Text(1, Char(kEnter));
+  if (character == kDelete) return Text(1, Char(key_code::kBackspace));
+  if (character == '\n') return Text(1, Char(key_code::kEnter));
   // Code 0 alone would read as the start of an extended key.
   if (character == 0) return "";
   if (character < 32) return Text(1, Char(static_cast<int>(character)));
@@ -229,7 +238,7 @@ DecodedKey DecodeSequence(std::span<const std::uint8_t> bytes, bool moreMayCome)
       return moreMayCome ? DecodedKey{"", 0} : DecodedKey{ExtendedKey(kUnknownScanCode), 3};
     }
     const std::uint8_t letter = bytes[3];
-    const int scan = letter >= 'A' && letter <= 'E' ? 59 + (letter - 'A') : kUnknownScanCode;
+    const int scan = letter >= 'A' && letter <= 'E' ? scan::kF1 + (letter - 'A') : kUnknownScanCode;
     return {ExtendedKey(scan), 4};
   }
   while (end < bytes.size() && end < kLongestSequence) {
@@ -258,7 +267,7 @@ DecodedKey DecodeEscape(std::span<const std::uint8_t> bytes, bool moreMayCome) {
   }
   if (next >= 0x20 && next <= 0x7E) return {ExtendedKey(AltScan(next)), 2};
   // Alt with a control key or a character beyond ASCII: a key the PC has no code for.
-  const DecodedKey character = DecodeCharacter(bytes.subspan(1), moreMayCome);
+  DecodedKey character = DecodeCharacter(bytes.subspan(1), moreMayCome);
   if (character.length == 0) return character;
   return {ExtendedKey(kUnknownScanCode), 1 + character.length};
 }

@@ -39,6 +39,7 @@ void ChooseLocale() {
 // A terminfo string without its padding marks, for writing straight to the terminal.
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr marks a name it lacks by (char*)-1
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
   std::string text;
   for (const char* p = value; *p != '\0'; ++p) {
@@ -110,6 +111,7 @@ TerminalConsole::TerminalConsole(const TerminalChoices& choices) : choices_(choi
   };
   // The terminal's own cursor style comes back at the end.
   if (const char* style = tigetstr("Ss");
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's (char*)-1, as above
       style != nullptr && style != reinterpret_cast<char*>(-1)) {
     strings.blockCursor = tiparm(style, kSteadyBlock);
     cursorStyleReset_ = Capability("Se");
@@ -248,7 +250,7 @@ Text TerminalConsole::PollKey(const ScreenGrid& grid) {
   } else if (!changed && stillSinceLastPoll_) {
     timeout = kStillMilliseconds;
   }
-  const Text key = NextKey(std::max(timeout, 0));
+  Text key = NextKey(std::max(timeout, 0));
   if (changed && !drawNow && key.empty()) Draw(grid);
   // The program answers a key on the screen, often only after its next poll (the field
   // editor places the cursor after every poll): that poll waits a frame, not the still pause.

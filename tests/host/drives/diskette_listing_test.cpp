@@ -103,7 +103,7 @@ TEST(DisketteListing, EveryImageMtoolsListsIsListedReadAndWrittenAsItJudges) {
        kDiskMediaError},
       {"two files sharing a cluster",
        "-f 1440",
-       [](const DisketteImage& d) { d.Patch(kRootAt + 2 * 32 + 26, "\x05\x00"); },
+       [](const DisketteImage& d) { d.Patch(kRootAt + 2 * 32 + 26, std::string("\x05\x00", 2)); },
        {},
        kDiskMediaError},
       {"a chain leaving the volume",

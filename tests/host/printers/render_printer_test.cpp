@@ -21,6 +21,8 @@
 namespace kestovar::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 // The scripted machine with the host's printer targets behind its ports, asked for the printer
 // type as the program's main asks for it.
 struct DrawingMachine {
@@ -146,16 +148,45 @@ TEST(RenderPrinter, OtherNamesKeepTheBytes) {
   EXPECT_EQ(folder.Read("labels.PRN"), PrintedStream({.names = 2, .type = 1}));
 }
 
-// A picture that cannot be written is the printer's failure, at the close of the label, and
-// leaves no temporary file behind.
-TEST(RenderPrinter, APictureThatCannotBeWrittenFailsTheClose) {
-  TempFolder folder;
-  RenderPrinter printer(folder / "gone" / "labels.pdf", drawing::OutputFormat::kPdf, {});
+// The failure that closing a label into a picture at target raises.
+HostFailure CloseFailure(const fs::path& target, drawing::OutputFormat format) {
+  RenderPrinter printer(target, format, {});
   std::unique_ptr<ByteSink> channel = printer.Open(1);
   const std::string bytes = "LABEL\r\n";
   channel->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  EXPECT_THROW(channel->Close(), HostFailure);
-  EXPECT_TRUE(folder.Names().empty());
+  try {
+    channel->Close();
+  } catch (const HostFailure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << target << ": the close succeeded";
+  return {};
+}
+
+// A picture that cannot be written is the printer's failure, at the close of the label, and
+// leaves no temporary file behind. Its note says why, naming the picture asked for, as one
+// line of the screen that keeps the reason at its end.
+TEST(RenderPrinter, APictureThatCannotBeWrittenFailsTheCloseAndSaysWhy) {
+  TempFolder folder;
+  const struct {
+    std::string name;
+    drawing::OutputFormat format;
+  } cases[] = {{"labels.pdf", drawing::OutputFormat::kPdf},
+               {std::string(90, 'n') + ".png", drawing::OutputFormat::kPng}};
+  for (const auto& c : cases) {
+    const fs::path target = folder / "gone" / c.name;
+    const HostFailure failure = CloseFailure(target, c.format);
+    EXPECT_EQ(failure.number, kDiskNotReady);
+    const std::string said = "cannot write " + target.string() + ": No such file or directory";
+    if (said.size() < ScreenGrid::kColumns) {
+      EXPECT_EQ(failure.note, said);
+    } else {
+      EXPECT_EQ(failure.note.size(), ScreenGrid::kColumns - 1) << failure.note;
+      EXPECT_TRUE(failure.note.starts_with("...")) << failure.note;
+      EXPECT_TRUE(said.ends_with(failure.note.substr(3))) << failure.note;
+    }
+    EXPECT_TRUE(folder.Names().empty());
+  }
 }
 
 // A run of jobs draws only what each job may change; the picture after the last job is the

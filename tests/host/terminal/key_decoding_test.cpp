@@ -19,7 +19,7 @@ std::string Codes(const Text& key) {
 std::string Shown(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes)
-    out += c >= 32 && c < 127 ? std::string(1, c) : "\\x" + std::to_string(c);
+    out += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
   return out;
 }
 
