@@ -39,7 +39,7 @@ class ActualSizePrint : public ::testing::Test {
   }
 
   fs::path Drawn(const std::string& sheet) {
-    const fs::path pdf = folder_ / (sheet + ".pdf");
+    fs::path pdf = folder_ / (sheet + ".pdf");
     const CommandResult drawn = RunShellCommand(
         KESTOVAR_BINARY_DIR "/kestovar-render --sheet " + sheet + " " +
         ShellQuoted((folder_ / "job.prn").string()) + " " + ShellQuoted(pdf.string()) + " 2>&1");
@@ -49,7 +49,7 @@ class ActualSizePrint : public ::testing::Test {
 
   // What the queue's filter makes of the job, as `lp -o OPTIONS` hands them on.
   fs::path Printed(const fs::path& pdf, const std::string& queue, const std::string& options) {
-    const fs::path printed = folder_ / ("printed-" + queue + ".pdf");
+    fs::path printed = folder_ / ("printed-" + queue + ".pdf");
     const CommandResult filtered = RunShellCommand(
         "PPD=" + ShellQuoted((folder_ / (queue + ".ppd")).string()) + " " + kPdfFilter +
         " 1 user labels 1 " + ShellQuoted(options) + " " + ShellQuoted(pdf.string()) + " >" +
