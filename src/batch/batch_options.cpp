@@ -8,6 +8,7 @@
 #include "drawing/output_format.h"
 #include "drawing/sheet_layout.h"
 #include "host/command_line/help_entry.h"
+#include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 #include "host/host_options.h"
 
@@ -21,6 +22,7 @@ enum OptionCode : int {
   kName,
   kNameFrom,
   kSheet,
+  kOffset,
   kJobs,
   kFirst,
   kCopies,
@@ -43,6 +45,7 @@ constexpr option kLongOptions[] = {
     {"name", required_argument, nullptr, kName},
     {"name-from", required_argument, nullptr, kNameFrom},
     {"sheet", required_argument, nullptr, kSheet},
+    {"offset", required_argument, nullptr, kOffset},
     {"jobs", required_argument, nullptr, kJobs},
     {"first", required_argument, nullptr, kFirst},
     {"copies", required_argument, nullptr, kCopies},
@@ -148,6 +151,8 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
       if (problem.empty()) options.sheet = drawing.sheet;
       return problem;
     }
+    case kOffset:
+      return TakeOffsetOption(value, options.offset);
     case kJobs:
       return ParseCount("--jobs", "jobs", kMostJobs, value, options.jobs);
     case kFormat:
@@ -198,6 +203,9 @@ std::string DrawingProblem(const BatchOptions& options) {
       return "--first: a place on a sheet is for .pdf, .png and .svg outputs";
     if (options.outline) return "--outline: label edges are drawn in .pdf, .png and .svg outputs";
     if (options.look) return "--look: a look is for .pdf, .png and .svg outputs";
+    if (options.offset != drawing::SheetOffset{}) {
+      return "--offset: moving the labels is for .pdf, .png and .svg outputs";
+    }
   }
   if (options.firstPlace == 1) return "";
   const std::string first = "--first " + std::to_string(options.firstPlace);
@@ -254,6 +262,10 @@ std::string BatchHelpText() {
          HelpEntry("--sheet NAME",
                    "the sheet layout of a drawn output (" + drawing::SheetLayoutNames() +
                        "; default " + std::string(drawing::StripLayout().name) + ")",
+                   23) +
+         HelpEntry("--offset X,Y",
+                   "move everything on the sheets X right and Y down, to make up for a printer "
+                   "that feeds off place: millimetres, or inches as 0.04in,0in",
                    23) +
          "  --first N            put the first label at place N of the first sheet,\n"
          "                       counted row by row from 1 at the top left, to use up a\n"

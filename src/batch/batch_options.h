@@ -25,6 +25,7 @@ struct BatchOptions {
   std::optional<std::filesystem::path> filesFrom;
   bool nullSeparated = false;
   std::optional<std::filesystem::path> params;
+  drawing::SheetOffset offset;  // of a drawn output
   std::optional<MachineService::Date> date;
   bool includeDate = true;
   std::optional<std::string> name;  // as typed into the label name field

@@ -342,7 +342,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                              .look = options.look.value_or(drawing::Look::kFont),
                              .firstPlace = options.firstPlace,
                              .tab = NumericValue(parameters.parameters.TabParam),
-                             .threads = options.jobs};
+                             .threads = options.jobs,
+                             .offset = options.offset};
   const bool existed = OutputStatus(options.output).has_value();
   OpenedOutput opened = OpenLabelOutput(options.output, options.format, options.sheet,
                                         parameters.parameters.PrinterTypeParam[0] - '0', drawing);

@@ -192,8 +192,11 @@ OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct st
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
                              const drawing::SheetLayout& sheet, int printerType,
                              const LabelDrawing& drawing, std::optional<int> descriptor) {
-  const drawing::DrawingOptions options{
-      .sheet = sheet, .outline = drawing.outline, .look = drawing.look, .threads = drawing.threads};
+  const drawing::DrawingOptions options{.sheet = sheet,
+                                        .outline = drawing.outline,
+                                        .look = drawing.look,
+                                        .threads = drawing.threads,
+                                        .offset = drawing.offset};
   try {
     if (descriptor) {
       // Drawn beside nothing of the user's; the name only places the temporary file.

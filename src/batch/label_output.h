@@ -46,6 +46,7 @@ struct LabelDrawing {
   int firstPlace = 1;  // of the first sheet, from 1
   int tab = 0;         // the horizontal tab: the labels stand where it puts the print
   int threads = 0;     // that draw the pages; 0: one for each core
+  drawing::SheetOffset offset;
 };
 
 struct OpenedOutput {

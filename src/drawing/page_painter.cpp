@@ -30,6 +30,7 @@ PagePainter::PagePainter(const MonospaceFont& font, const DrawingOptions& option
     : options_(options), columns_(options.sheet), glyphs_(font, options.look) {}
 
 void PagePainter::Paint(cairo_t* context, const PageInk& page, bool drawsText) {
+  cairo_translate(context, options_.offset.x, options_.offset.y);
   if (options_.outline) PaintOutlines(context);
   for (int place = 0; place < static_cast<int>(page.places.size()); ++place) {
     PaintLabel(context, page.number, place, page.places[place], drawsText);

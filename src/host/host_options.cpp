@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/command_line/help_entry.h"
+#include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 #include "host/drives/image_check.h"
 #include "host/printers/printer_status.h"
@@ -25,6 +26,7 @@ enum OptionCode : int {
   kSheet,
   kOutline,
   kLook,
+  kOffset,
   kPrinterTimeout,
   kHelp = 'h',
   kVersion = 'V',
@@ -39,6 +41,7 @@ constexpr option kLongOptions[] = {
     {"sheet", required_argument, nullptr, kSheet},
     {"outline", no_argument, nullptr, kOutline},
     {"look", required_argument, nullptr, kLook},
+    {"offset", required_argument, nullptr, kOffset},
     // Not in the help: the tests' way to a printer timeout shorter than a real printer's.
     {"printer-timeout-ms", required_argument, nullptr, kPrinterTimeout},
     {"help", no_argument, nullptr, kHelp},
@@ -151,6 +154,8 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
       return "";
     case kLook:
       return TakeLookOption(value, options.drawing);
+    case kOffset:
+      return TakeOffsetOption(value, options.drawing.offset);
     case kPrinterTimeout:
       return ParsePrinterTimeout(value, options);
     case kHelp:
@@ -306,6 +311,8 @@ these options describe the machine it runs on.
                       alignment
   --look LOOK         font (default) or dots: the print head's dots, in PNG and
                       SVG
+  --offset X,Y        move all on those pictures X right and Y down, in mm
+                      or as 0.04in,0in: for a printer that feeds off place
   --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR
                       (hexadecimal 379 for LPT1, 279 for LPT2, 3BD for LPT3)
                       reads; may be repeated. Default: for a printer device

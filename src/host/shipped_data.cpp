@@ -19,7 +19,10 @@ fs::path ShippedDataFolder(const fs::path& executable) {
   // The parameter file marks a build tree's data; an unrelated data/ folder beside an
   // installed program does not.
   if (fs::is_regular_file(beside / "INITIAL2", error)) return beside;
-  return (executable.parent_path() / ".." / "share" / "kestovar").lexically_normal();
+  // Installed, the data lies one folder below share/kestovar: with the prefix ~/.local,
+  // share/kestovar is also the per-user data folder, and an install there must not replace
+  // the parameter file a user saved.
+  return (executable.parent_path() / ".." / "share" / "kestovar" / "shipped").lexically_normal();
 }
 
 std::string ShippedDataHelp(const fs::path& folder) {

@@ -9,7 +9,8 @@ namespace kestovar {
 std::filesystem::path OwnExecutable();
 
 // Where the files the program ships with lie, judged from its executable: a build tree keeps
-// them in data/ beside it, an installed copy in ../share/kestovar. Empty for an empty path.
+// them in data/ beside it, an installed copy in ../share/kestovar/shipped. Empty for an empty
+// path.
 std::filesystem::path ShippedDataFolder(const std::filesystem::path& executable);
 
 // The lines of --help that name the shipped data folder.

@@ -7,6 +7,7 @@
 
 #include "drawing/output_format.h"
 #include "drawing/sheet_layout.h"
+#include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
 
 namespace kestovar::render {
@@ -21,15 +22,21 @@ enum OptionCode : int {
   kSheet,
   kOutline,
   kLook,
+  kOffset,
   kHelp = 'h',
   kVersion = 'V',
 };
 
 constexpr option kLongOptions[] = {
-    {"type", required_argument, nullptr, kType},   {"tab", required_argument, nullptr, kTab},
-    {"sheet", required_argument, nullptr, kSheet}, {"outline", no_argument, nullptr, kOutline},
-    {"look", required_argument, nullptr, kLook},   {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    {"type", required_argument, nullptr, kType},
+    {"tab", required_argument, nullptr, kTab},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"outline", no_argument, nullptr, kOutline},
+    {"look", required_argument, nullptr, kLook},
+    {"offset", required_argument, nullptr, kOffset},  // of the whole page, for the printer's feed
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::string ParseOption(int code, std::string_view value, RenderArguments& arguments) {
@@ -57,6 +64,8 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
       return "";
     case kLook:
       return TakeLookOption(value, arguments.drawing);
+    case kOffset:
+      return TakeOffsetOption(value, arguments.drawing.offset);
     case kHelp:
       arguments.help = true;
       return "";
@@ -122,6 +131,8 @@ or on a sheet of labels.
   --look LOOK     font (default): the characters in a monospace font; dots: the
                   print head's dots (PNG and SVG; a PDF keeps its characters as
                   text)
+  --offset X,Y    move everything on the page X right and Y down, in mm or
+                  as 0.04in,0in: for a printer that feeds off place
   -h, --help      show this help and exit
   -V, --version   show the version and exit
 

@@ -255,6 +255,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string()}, "no image"},
       {{disk.string()}, "no output"},
       {{"-o", out.string(), "--jobs", "0", disk.string()}, "--jobs '0'"},
+      {{"-o", out.string(), "--offset", "1mm", disk.string()}, "--offset '1mm': expected X,Y"},
       {{"-o", out.string(), "--date", "2026-02-30", disk.string()}, "--date '2026-02-30'"},
       {{"-o", out.string(), "--name-from", "label", disk.string()}, "--name-from 'label'"},
       {{"-o", out.string(), "--name", "M\xc3\xbcller", disk.string()}, "printable ASCII"},

@@ -97,6 +97,36 @@ TEST_F(DrawnOutput, PicturesTakeAFileAPage) {
   }
 }
 
+// The offset moves every label of the sheet; a printer stream has no sheet to move.
+TEST_F(DrawnOutput, TheOffsetMovesTheLabelsOnTheSheets) {
+  const fs::path disk = Folder("d", {"A.TXT", "B.TXT"});
+  const auto firstName = [&](const std::string& offset, const std::string& name) {
+    std::vector<std::string> arguments = {
+        "--params", params.string(),       "--sheet",    "letter-2x10",
+        "-o",       (out / name).string(), disk.string()};
+    if (!offset.empty()) arguments.insert(arguments.begin(), {"--offset", offset});
+    const BatchRun run = Batch(arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const PdfWord& word : PdfWords(out / name)) {
+      if (word.text == "A.TXT") return word;
+    }
+    ADD_FAILURE() << "no A.TXT on " << name;
+    return PdfWord{};
+  };
+  const PdfWord plain = firstName("", "plain.pdf");
+  const PdfWord moved = firstName("-1.5mm,0.03in", "moved.pdf");
+  EXPECT_NEAR(moved.xMin - plain.xMin, -1.5 * 72 / 25.4, 0.05);
+  EXPECT_NEAR(moved.yMin - plain.yMin, 0.03 * 72, 0.05);
+
+  const BatchRun stream = Batch({"--params", params.string(), "--offset", "1,1", "-o",
+                                 (out / "labels.prn").string(), disk.string()});
+  EXPECT_EQ(stream.status, 2);
+  EXPECT_NE(stream.errors.find("--offset: moving the labels is for .pdf, .png and .svg"),
+            std::string::npos)
+      << stream.errors;
+  EXPECT_FALSE(fs::exists(out / "labels.prn"));
+}
+
 // A batch that labels nothing writes nothing: an earlier picture of the name stays as it was.
 TEST_F(DrawnOutput, NoLabelNoFileAndAnUnknownSheetIsABadArgument) {
   const fs::path empty = Folder("empty", {});

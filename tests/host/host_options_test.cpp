@@ -47,16 +47,19 @@ TEST(HostOptions, GoodValuesAreTaken) {
 
 // The paper and look of the printers that draw, for every such target of the run.
 TEST(HostOptions, DrawingOptionsReachTheSetup) {
-  const ParsedOptions parsed = Parse({"--sheet", "a4-2x8", "--outline", "--look=dots"});
+  const ParsedOptions parsed =
+      Parse({"--sheet", "a4-2x8", "--outline", "--look=dots", "--offset", "0.04in,-0.02in"});
   ASSERT_EQ(parsed.error, "");
   const MachineSetup setup = CompleteSetup(parsed.options, "/work/here", fs::path("/data"));
   EXPECT_EQ(setup.drawing.sheet.name, "a4-2x8");
   EXPECT_TRUE(setup.drawing.outline);
   EXPECT_EQ(setup.drawing.look, drawing::Look::kDots);
+  EXPECT_EQ(setup.drawing.offset, (drawing::SheetOffset{0.04, -0.02}));
   const ParsedOptions plain = Parse({});
   EXPECT_EQ(plain.options.drawing.sheet.name, "strip");
   EXPECT_FALSE(plain.options.drawing.outline);
   EXPECT_EQ(plain.options.drawing.look, drawing::Look::kFont);
+  EXPECT_EQ(plain.options.drawing.offset, drawing::SheetOffset{});
 }
 
 TEST(HostOptions, HelpAndVersionAreFlags) {
@@ -94,6 +97,7 @@ TEST(HostOptions, EveryBadOptionIsNamedInItsMessage) {
       {{"--lpt", "2=a", "--lpt", "2=b"}, "--lpt: LPT2 is given twice"},
       {{"--sheet", "A4"}, "--sheet 'A4': the sheet must be one of strip, letter-2x10, a4-2x8"},
       {{"--look", "ink"}, "--look 'ink': the look must be font or dots"},
+      {{"--offset", "2"}, "--offset '2': expected X,Y in millimetres, or in inches as 0.05in,0in"},
       {{"--outline=yes"}, "option '--outline' takes no value"},
       {{"--port", "379"}, "--port '379': expected ADDR=VALUE"},
       {{"--port", "378=1"}, "--port '378=1': the address must be 379, 279 or 3BD"},
@@ -126,8 +130,9 @@ TEST(HostOptions, HelpNamesEveryOptionAndThePrinterFile) {
   const std::string help = HelpText();
   for (const char* word :
        {"--drive X=PATH", "--start-drive X", "--lpt N=TARGET", "--port ADDR=VALUE",
-        "--date YYYY-MM-DD", "--sheet NAME", "--outline", "--look LOOK", "letter-2x10", "a4-2x8",
-        ".pdf, .png or .svg", "--help", "--version", "lpt1.prn", "XDG_DATA_HOME"}) {
+        "--date YYYY-MM-DD", "--sheet NAME", "--outline", "--look LOOK", "--offset X,Y",
+        "letter-2x10", "a4-2x8", ".pdf, .png or .svg", "--help", "--version", "lpt1.prn",
+        "XDG_DATA_HOME"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

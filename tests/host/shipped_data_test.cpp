@@ -20,8 +20,8 @@ TEST(ShippedData, LiesBesideABuildTreeProgramElseInTheInstalledShareFolder) {
 
   // Installed: bin/ holds only programs; a data/ folder without the parameter file is not ours.
   fs::create_directories(root / "usr/bin/data");
-  EXPECT_EQ(ShippedDataFolder(root / "usr/bin/kestovar"), root / "usr/share/kestovar");
-  EXPECT_EQ(ShippedDataFolder("/opt/k/bin/kestovar"), fs::path("/opt/k/share/kestovar"));
+  EXPECT_EQ(ShippedDataFolder(root / "usr/bin/kestovar"), root / "usr/share/kestovar/shipped");
+  EXPECT_EQ(ShippedDataFolder("/opt/k/bin/kestovar"), fs::path("/opt/k/share/kestovar/shipped"));
 
   EXPECT_EQ(ShippedDataFolder(fs::path()), fs::path());
 }

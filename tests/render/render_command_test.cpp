@@ -62,6 +62,7 @@ TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
       {"--type job.prn out.pdf", "--type 'job.prn'"},
       {"--sheet letter job.prn out.pdf", "strip, letter-2x10, a4-2x8"},
       {"--look smooth job.prn out.pdf", "font or dots"},
+      {"--offset 1 job.prn out.pdf", "--offset '1': expected X,Y"},
       {"--colour job.prn out.pdf", "unrecognised option '--colour'"},
       {"job.prn out.pdf --sheet", "--sheet needs a value"},
   };
@@ -77,8 +78,8 @@ TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
 TEST_F(RenderCommand, HelpNamesEveryOptionAndSheet) {
   const CommandResult outcome = RunRender("--help");
   EXPECT_EQ(outcome.status, 0);
-  for (const char* part : {"--type", "--sheet", "--outline", "--look", "strip", "letter-2x10",
-                           "a4-2x8", "OUT-2.png"}) {
+  for (const char* part : {"--type", "--sheet", "--outline", "--look", "--offset", "strip",
+                           "letter-2x10", "a4-2x8", "OUT-2.png"}) {
     EXPECT_TRUE(Contains(outcome.output, part)) << part;
   }
 }
@@ -240,6 +241,37 @@ TEST_F(RenderCommand, ThePrinterTypeSetsTheLineSpacing) {
     const std::vector<PdfWord> words = PdfWords(folder_.Path() / out);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_NEAR(words[1].yMin - words[0].yMin, type == 2 ? 12 : 8, 0.01);
+  }
+}
+
+// Millimetres or inches, right and down, on a sheet as on the strip.
+TEST_F(RenderCommand, TheOffsetMovesTheLabelsOnThePage) {
+  const struct {
+    const char* sheet;
+    const char* offset;
+    double right, down;  // points
+  } cases[] = {
+      {"--sheet letter-2x10", "--offset 2,-1", 2 * 72 / 25.4, -72 / 25.4},
+      {"--sheet a4-2x8", "--offset 0.1in,0.05in", 7.2, 3.6},
+      {"", "--offset=-0.5mm,1.5mm", -0.5 * 72 / 25.4, 1.5 * 72 / 25.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    const std::string sheet = c.sheet;
+    const CommandResult plain = RunRender(sheet + " " + In("job.prn") + " " + In("plain.pdf"));
+    const CommandResult moved =
+        RunRender(sheet + " " + c.offset + " " + In("job.prn") + " " + In("moved.pdf"));
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ASSERT_EQ(moved.status, 0) << moved.output;
+    const std::vector<PdfWord> before = PdfWords(folder_.Path() / "plain.pdf");
+    const std::vector<PdfWord> after = PdfWords(folder_.Path() / "moved.pdf");
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i].text, before[i].text);
+      EXPECT_NEAR(after[i].xMin - before[i].xMin, c.right, 0.05);
+      EXPECT_NEAR(after[i].yMin - before[i].yMin, c.down, 0.05);
+    }
   }
 }
 
