@@ -1,13 +1,11 @@
 #include "drawing/page_drawer.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "drawing/drawing_error.h"
 #include "drawing/pdf_join.h"
+#include "host/io/signals_held.h"
 
 namespace kestovar::drawing {
 namespace {
@@ -16,26 +14,6 @@ int ThreadsFor(int wanted) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return wanted > 0 ? std::min(wanted, cores) : cores;
 }
-
-// Signals that end the process are taken by the thread that asked for the picture, which
-// knows what to remove, never by a thread that draws.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t all;
-    sigfillset(&all);
-    for (const int synchronous : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
-      sigdelset(&all, synchronous);
-    }
-    pthread_sigmask(SIG_BLOCK, &all, &before_);
-  }
-  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 }  // namespace
 
@@ -63,7 +41,9 @@ PageDrawer::PageDrawer(const std::filesystem::path& path, OutputFormat format,
     joinedFile_ = std::make_unique<CairoFile>(path);
     files_.push_back(path);
   }
-  const SignalsBlocked blocked;
+  // Signals that end the process are taken by the thread that asked for the picture, which
+  // knows what to remove, never by a thread that draws.
+  const SignalsHeld held;
   for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 

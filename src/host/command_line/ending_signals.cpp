@@ -1,6 +1,5 @@
 #include "host/command_line/ending_signals.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -47,11 +46,6 @@ void RemoveTemporariesOnEndingSignals() {
   }
 }
 
-EndingSignalsBlocked::EndingSignalsBlocked() {
-  const sigset_t ending = EndingSignals();
-  pthread_sigmask(SIG_BLOCK, &ending, &before_);
-}
-
-EndingSignalsBlocked::~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+EndingSignalsBlocked::EndingSignalsBlocked() : held_(EndingSignals()) {}
 
 }  // namespace kestovar

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "host/io/signals_held.h"
+
 namespace kestovar {
 
 // For a command that writes its output through temporary files: every signal that would end
@@ -21,12 +23,9 @@ bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info);
 class EndingSignalsBlocked {
  public:
   EndingSignalsBlocked();
-  ~EndingSignalsBlocked();
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
 
  private:
-  sigset_t before_;
+  SignalsHeld held_;
 };
 
 }  // namespace kestovar

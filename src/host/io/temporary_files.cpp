@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +18,8 @@
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include "host/io/signals_held.h"
 
 namespace kestovar {
 namespace {
@@ -78,22 +78,6 @@ std::filesystem::path PathOf(int folder) {
       std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder), error);
   return error ? std::filesystem::path() : path;
 }
-
-// While it lives, the calling thread takes no signal.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

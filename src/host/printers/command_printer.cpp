@@ -16,6 +16,7 @@
 #include "host/io/command_groups.h"
 #include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
+#include "host/io/signals_held.h"
 #include "host/io/unique_fd.h"
 #include "host/printers/printer_note.h"
 #include "platform/failure.h"
@@ -210,13 +211,12 @@ std::unique_ptr<ByteSink> StartCommandPrinter(const std::string& commandLine,
   pid_t child = -1;
   // A signal that ends the program before the command's group is recorded would leave the
   // command running: the signals wait until it is (the command starts with none blocked).
-  sigset_t all, previous;
-  ::sigfillset(&all);
-  ::pthread_sigmask(SIG_BLOCK, &all, &previous);
-  const int spawned =
-      ::posix_spawn(&child, "/bin/sh", actions.Get(), attributes.Get(), arguments, environ);
-  if (spawned == 0) RememberCommandGroup(child);
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  int spawned = 0;
+  {
+    const SignalsHeld held;
+    spawned = ::posix_spawn(&child, "/bin/sh", actions.Get(), attributes.Get(), arguments, environ);
+    if (spawned == 0) RememberCommandGroup(child);
+  }
   if (spawned != 0) throw HostFailure{kDiskMediaError};
   // The command's input does not block: a command that takes no bytes is a timeout.
   const int flags = ::fcntl(writeEnd.Get(), F_GETFL);
