@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -71,41 +72,39 @@ ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
       format_(format),
       temporary_(LockedTemporaryBeside(target_, locked_)) {}
 
-// The pages are written in order, so the first one missing ends them. Page 1 goes first: its
-// lock holds for the others, and a page without it is free for anyone to remove.
+// The pages are written in order from the first drawn, so the first one missing ends them.
+// Page 1 goes first: its lock holds for the others, and a page without it is free for anyone
+// to remove.
 ReplacingPicture::~ReplacingPicture() {
   if (committed_) return;
   RemoveFile(temporary_);
-  for (int page = 2; fs::exists(PageFilePath(temporary_, page)); ++page) {
+  for (int page = std::max(firstPage_, 2); fs::exists(PageFilePath(temporary_, page)); ++page) {
     RemoveFile(PageFilePath(temporary_, page));
   }
 }
 
-// The signal handlers and the destructor find the pages from page 1 on, the first one missing
-// ending them: the pages before the first drawn stand there empty until the commit.
 void ReplacingPicture::DrawFromPage(int page) {
   firstPage_ = page;
-  for (int before = 2; before < page; ++before) {
-    UniqueFd(::open(PageFilePath(temporary_, before).c_str(),
-                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  }
+  if (locked_.known) locked_.known->DrawnFrom(page);
 }
 
 std::error_code ReplacingPicture::Commit(int pages) {
   committed_ = true;
   for (int page = pages; page >= firstPage_; --page) {
     if (const int error = Rename(PageFilePath(temporary_, page), PageFilePath(target_, page))) {
-      for (; page >= 1; --page) RemoveFile(PageFilePath(temporary_, page));
+      for (; page >= std::max(firstPage_, 2); --page) RemoveFile(PageFilePath(temporary_, page));
+      RemoveFile(temporary_);
       return std::error_code(error, std::generic_category());
     }
     if (locked_.known) locked_.known->PutInPlaceFrom(page);
   }
-  // The stand-ins, page 1 last: it holds the lock.
-  for (int page = firstPage_ - 1; page >= 1; --page) RemoveFile(PageFilePath(temporary_, page));
+  // Page 1 holds the lock: it goes last.
+  if (firstPage_ > 1) RemoveFile(temporary_);
   locked_.lock.Reset();
   RemovePagesAfter(target_, format_, pages);
   return {};
 }
+
 std::string ReplacingPicture::Named(std::string_view message) const {
   // Page n of the temporary files and of the target differ in their stem alone, and the
   // temporary stem is found nowhere else.

@@ -37,10 +37,10 @@ class ReplacingPicture {
   void DrawFromPage(int page);
 
   // Renames the pages drawn (1, or DrawFromPage's page, to pages) over the target's, the last
-  // first so that page 1,
-  // which holds the lock, goes last; then removes the target's pages after them that an
-  // earlier, longer picture left. A rename that fails leaves the pages after it in place and
-  // removes the temporary ones up to it; its error is returned.
+  // first so that page 1, which holds the lock, goes last (or is removed, when it was not
+  // drawn); then removes the target's pages after them that an earlier, longer picture left. A
+  // rename that fails leaves the pages after it in place and removes the temporary ones up to it;
+  // its error is returned.
   std::error_code Commit(int pages);
 
   // A drawing's message with the target's names for the temporary files: what the user asked

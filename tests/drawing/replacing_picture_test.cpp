@@ -97,6 +97,59 @@ TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPage) {
   EXPECT_EQ(folder.Read("out-2.png/mine"), "mine");
 }
 
+TEST(ReplacingPicture, ARenameThatFailsLeavesNoTemporaryPageOfAPictureDrawnFromALaterPage) {
+  TempFolder folder;
+  for (const char* name : {"out.png", "out-2.png", "out-3.png"}) folder.Write(name, "earlier");
+  fs::create_directories(folder / "out-4.png");
+  folder.Write("out-4.png/mine", "mine");
+  ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+  picture.DrawFromPage(3);
+  for (const int page : {3, 4, 5}) {
+    folder.Write(PageFilePath(picture.Temporary().filename(), page).string(), "new");
+  }
+  EXPECT_TRUE(picture.Commit(5));
+  EXPECT_EQ(folder.Names(),
+            (std::set<std::string>{"out.png", "out-2.png", "out-3.png", "out-4.png", "out-5.png"}));
+  EXPECT_EQ(folder.Read("out-3.png"), "earlier");
+  EXPECT_EQ(folder.Read("out-5.png"), "new");
+  EXPECT_EQ(folder.Read("out-4.png/mine"), "mine");
+}
+
+// The pages before a later page that is drawn are the target's, final: nothing stands in for
+// them beside it, and whether the drawing is committed or given up, only the target's pages are
+// left, the ones before as they were.
+TEST(ReplacingPicture, APictureDrawnFromALaterPageWritesThatPageOn) {
+  for (const bool committed : {true, false}) {
+    SCOPED_TRACE(committed ? "committed" : "given up");
+    TempFolder folder;
+    const std::set<std::string> earlier = {"out.png", "out-2.png", "out-3.png", "out-4.png"};
+    for (const std::string& name : earlier) folder.Write(name, "earlier " + name);
+    {
+      ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
+      picture.DrawFromPage(4);
+      const std::string page1 = picture.Temporary().filename().string();
+      std::set<std::string> expected = earlier;
+      expected.insert(page1);
+      EXPECT_EQ(folder.Names(), expected);
+      for (const int page : {4, 5}) {
+        folder.Write(PageFilePath(page1, page).string(), "\x89PNG page " + std::to_string(page));
+        expected.insert(PageFilePath(page1, page).string());
+      }
+      EXPECT_EQ(folder.Names(), expected);
+      if (committed) {
+        EXPECT_FALSE(picture.Commit(5));
+      }
+    }
+    std::set<std::string> left = earlier;
+    if (committed) left.insert("out-5.png");
+    EXPECT_EQ(folder.Names(), left);
+    for (const char* name : {"out.png", "out-2.png", "out-3.png"}) {
+      EXPECT_EQ(folder.Read(name), "earlier " + std::string(name));
+    }
+    EXPECT_EQ(IsPng(folder, "out-4.png"), committed);
+  }
+}
+
 // A picture killed while it drew left its pages; the next picture in the folder removes them.
 TEST(ReplacingPicture, ItRemovesThePagesAKilledPictureLeft) {
   TempFolder folder;

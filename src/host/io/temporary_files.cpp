@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -187,6 +188,7 @@ constexpr std::size_t kPageSuffix = 12;
 
 struct Entry {
   std::atomic<int> state{kFree};
+  std::atomic<int> drawnFrom{2};         // the first page after page 1 that is drawn
   std::atomic<int> placedFrom{INT_MAX};  // the first page no longer temporary
   bool pages = false;
   // Page 1's path, its extension starting at extensionAt.
@@ -234,6 +236,7 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& path, Kind kind) : slo
     entry.length = text.size();
     entry.extensionAt = text.size() - extension;
     entry.pages = kind == kPages;
+    entry.drawnFrom.store(2);
     entry.placedFrom.store(INT_MAX);
     entry.state.store(kInUse, std::memory_order_release);
     slot_ = slot;
@@ -245,19 +248,27 @@ TemporaryFile::~TemporaryFile() {
   if (slot_ >= 0) entries[slot_].state.store(kFree);
 }
 
+void TemporaryFile::DrawnFrom(int page) {
+  if (slot_ >= 0) entries[slot_].drawnFrom.store(std::max(page, 2));
+}
+
 void TemporaryFile::PutInPlaceFrom(int page) {
   if (slot_ >= 0) entries[slot_].placedFrom.store(page);
 }
 
-// The pages are written in order, so the first one missing ends them.
+// The pages are written in order from the first drawn after page 1, so the first one missing
+// ends them.
 void RemoveTemporaryFiles() {
   std::array<char, PATH_MAX + kPageSuffix> name;
   for (const Entry& entry : entries) {
     if (entry.state.load(std::memory_order_acquire) != kInUse) continue;
     const int placedFrom = entry.pages ? entry.placedFrom.load() : 2;
-    for (int page = 1; page < placedFrom; ++page) {
+    if (placedFrom <= 1) continue;
+    PagePath(entry, 1, name);
+    ::unlink(name.data());
+    for (int page = entry.drawnFrom.load(); page < placedFrom; ++page) {
       PagePath(entry, page, name);
-      if (::unlink(name.data()) != 0 && page > 1) break;
+      if (::unlink(name.data()) != 0) break;
     }
   }
 }

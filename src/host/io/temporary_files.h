@@ -17,8 +17,9 @@ namespace kestovar {
 //
 // The temporary files being written, so that a signal that ends the process can remove them:
 // a fixed table, which the signal handlers read. A picture's entry is its page 1; its later
-// pages are found by their names, the first one missing ending them. A file the table cannot
-// hold (full, or a path too long) is left to its owner alone.
+// pages are found by their names from the first one drawn after page 1, the first one missing
+// ending them. A file the table cannot hold (full, or a path too long) is left to its owner
+// alone.
 class TemporaryFile {
  public:
   enum Kind { kOneFile, kPages };
@@ -28,6 +29,8 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+  // A picture whose pages 2 to page-1 are not drawn: its later pages start at `page`.
+  void DrawnFrom(int page);
   // Only the pages before `page` are still temporary: the later ones have been put in place.
   void PutInPlaceFrom(int page);
   bool Registered() const { return slot_ >= 0; }
