@@ -1,17 +1,24 @@
 // The time of one whole label job for 120 files: the hidden listing, its capture from the
 // screen and the three labels' byte stream, up to the closing prompt's return. The same from a
-// 2.88 MB diskette image of 224 files, and the listing of that image alone.
+// 2.88 MB diskette image of 224 files, and the listing of that image alone. And runs of 100
+// jobs of two labels each to a printer that draws a PDF, PNG or SVG: the whole jobs near the
+// 2nd against those near the 100th, the picture written at each (goal: at most 1.5 times);
+// kestovar_render_bench times such a run of the printer alone, without the program.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "directory/drive_status.h"
 #include "host/drives/dos_names.h"
 #include "host/drives/host_drives.h"
+#include "host/printers/render_printer.h"
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
 #include "support/diskette_image.h"
@@ -206,6 +213,108 @@ void ShortNamesOf50000LongNames(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ShortNames(hostNames));
 }
 BENCHMARK(ShortNamesOf50000LongNames)->Unit(benchmark::kMillisecond);
+
+// LPT1 a printer that draws into the target, as --lpt 1=target makes it; a new run's picture
+// at each Restart. Counts the channels closed: a label each.
+class DrawingPrinters : public PrinterService {
+ public:
+  explicit DrawingPrinters(std::filesystem::path target) : target_(std::move(target)) {}
+
+  void Restart() {
+    printer_ = std::make_unique<RenderPrinter>(target_, *drawing::FormatOfPath(target_),
+                                               drawing::DrawingOptions{});
+    closes = 0;
+  }
+
+  std::unique_ptr<ByteSink> OpenPrinter(int port) override {
+    if (port != 1) throw HostFailure{kDiskNotReady};
+    return std::make_unique<CountedSink>(printer_->Open(1), closes);
+  }
+
+  int closes = 0;
+
+ private:
+  class CountedSink : public ByteSink {
+   public:
+    CountedSink(std::unique_ptr<ByteSink> sink, int& closes)
+        : sink_(std::move(sink)), closes_(closes) {}
+    void Write(std::span<const std::uint8_t> bytes) override { sink_->Write(bytes); }
+    void Close() override {
+      sink_->Close();
+      ++closes_;
+    }
+
+   private:
+    std::unique_ptr<ByteSink> sink_;
+    int& closes_;
+  };
+
+  std::filesystem::path target_;
+  std::unique_ptr<RenderPrinter> printer_;
+};
+
+// The mean of the jobs' times in a window of jobs, each job's time the median of its runs, so
+// that a run the busy machine slowed does not count.
+double WindowMean(const std::vector<std::vector<double>>& runs, int firstJob, int jobs) {
+  double sum = 0;
+  for (int job = firstJob; job < firstJob + jobs; ++job) {
+    std::vector<double> times;
+    for (const std::vector<double>& run : runs) times.push_back(run[job - 1]);
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    sum += times[times.size() / 2];
+  }
+  return sum / jobs;
+}
+
+// A run of 100 label jobs of 60 files, two labels each, to a printer that draws: each whole
+// job timed, from the listing to the picture made whole at the second label's close. Jobs 2 to
+// 6 against jobs 96 to 100, and their ratio.
+void LabelJobsToADrawingPrinter(benchmark::State& state, const char* file) {
+  constexpr int kJobs = 100;
+  constexpr int kWindow = 5;
+  const TempFolder folder;
+  DrawingPrinters printers(folder / file);
+  TestProgram t(std::make_unique<ListedDrives>(60), printers);
+  PrepareProgram(t);
+  std::vector<std::vector<double>> runs;
+  for (auto _ : state) {
+    printers.Restart();
+    std::vector<double>& times = runs.emplace_back();
+    for (int job = 1; job <= kJobs; ++job) {
+      // The scripted console keeps every frame; a terminal keeps none.
+      t.console.frames.clear();
+      t.console.frameKinds.clear();
+      const auto start = std::chrono::steady_clock::now();
+      RunLabelJob(t);
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+    }
+    if (printers.closes != 2 * kJobs) {
+      state.SkipWithError("the jobs did not print two labels each");
+      return;
+    }
+  }
+  // A strip's page holds one label.
+  if (*drawing::FormatOfPath(file) != drawing::OutputFormat::kPdf &&
+      !std::filesystem::exists(drawing::PageFilePath(folder / file, 2 * kJobs))) {
+    state.SkipWithError("the picture does not hold every label");
+  }
+  const double early = WindowMean(runs, 2, kWindow);
+  const double late = WindowMean(runs, kJobs - kWindow + 1, kWindow);
+  state.counters["jobs 2-6 ms"] = early;
+  state.counters["jobs 96-100 ms"] = late;
+  state.counters["ratio"] = late / early;
+}
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, pdf, "labels.pdf")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, png, "labels.png")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, svg, "labels.svg")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace kestovar::testing

@@ -91,9 +91,11 @@ ScriptedDialogues& Installed(Program& program) {
 
 TestProgram::TestProgram() : TestProgram(std::make_unique<NoDrives>()) {}
 
-TestProgram::TestProgram(std::unique_ptr<DriveService> d)
+TestProgram::TestProgram(std::unique_ptr<DriveService> d) : TestProgram(std::move(d), printers) {}
+
+TestProgram::TestProgram(std::unique_ptr<DriveService> d, PrinterService& printerService)
     : drives(std::move(d)),
-      platform(HostServices{console, *drives, printers, machine}),
+      platform(HostServices{console, *drives, printerService, machine}),
       program(platform),
       dialogues(Installed(program)) {}
 

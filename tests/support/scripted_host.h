@@ -101,6 +101,8 @@ class TestProgram {
  public:
   TestProgram();
   explicit TestProgram(std::unique_ptr<DriveService> drives);
+  // Printing to `printerService` instead of printers.
+  TestProgram(std::unique_ptr<DriveService> drives, PrinterService& printerService);
 
   ScriptedConsole console;
   MemoryPrinters printers;
