@@ -268,11 +268,19 @@ double WindowMean(const std::vector<std::vector<double>>& runs, int firstJob, in
 
 // A run of 100 label jobs of 60 files, two labels each, to a printer that draws: each whole
 // job timed, from the listing to the picture made whole at the second label's close. Jobs 2 to
-// 6 against jobs 96 to 100, and their ratio.
-void LabelJobsToADrawingPrinter(benchmark::State& state, const char* file) {
+// 6 against jobs 96 to 100, and their ratio. In the system's temporary folder, and in memory
+// (/dev/shm): a file system without a journal gives no inode back for a minute or more after it
+// was freed, and each file made then pays for a search past all those freed since, which grows
+// with a run of jobs made back to back.
+void LabelJobsToADrawingPrinter(benchmark::State& state, const char* file, bool inMemory) {
   constexpr int kJobs = 100;
   constexpr int kWindow = 5;
-  const TempFolder folder;
+  if (inMemory && !std::filesystem::is_directory("/dev/shm")) {
+    state.SkipWithError("no /dev/shm");
+    return;
+  }
+  const TempFolder folder(inMemory ? std::filesystem::path("/dev/shm")
+                                   : std::filesystem::temp_directory_path());
   DrawingPrinters printers(folder / file);
   TestProgram t(std::make_unique<ListedDrives>(60), printers);
   PrepareProgram(t);
@@ -306,15 +314,24 @@ void LabelJobsToADrawingPrinter(benchmark::State& state, const char* file) {
   state.counters["jobs 96-100 ms"] = late;
   state.counters["ratio"] = late / early;
 }
-BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, pdf, "labels.pdf")
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, pdf, "labels.pdf", false)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, png, "labels.png")
+    ->Iterations(7);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, png, "labels.png", false)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, svg, "labels.svg")
+    ->Iterations(7);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, svg, "labels.svg", false)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(7);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, pdf_in_memory, "labels.pdf", true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, png_in_memory, "labels.png", true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+BENCHMARK_CAPTURE(LabelJobsToADrawingPrinter, svg_in_memory, "labels.svg", true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 
 }  // namespace
 }  // namespace kestovar::testing

@@ -9,7 +9,9 @@ namespace kestovar::testing {
 // A fresh folder under the system's temporary folder, removed with all it holds at the end.
 class TempFolder {
  public:
-  TempFolder();
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // In the folder given instead of the system's temporary folder.
+  explicit TempFolder(const std::filesystem::path& parent);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
