@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/io/host_errors.h"
+#include "host/io/temporary_files.h"
 #include "modules/shared_module.h"
 #include "platform/failure.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<PicturePrinter> NewPicturePrinter(const std::filesystem::path& t
     throw HostFailure{PrinterOpenFailure(ELIBACC),
                       std::string("No drawing module: ") + error.what()};
   }
+  // Before any picture is drawn: a signal that ends the program removes its temporary pages.
+  AddModuleTemporaryFiles(module->TemporaryFilesOfModule());
   return module->NewPrinter(target, format, options);
 }
 

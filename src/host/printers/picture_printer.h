@@ -5,6 +5,7 @@
 
 #include "drawing/drawing_options.h"
 #include "drawing/output_format.h"
+#include "host/io/temporary_files.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -25,6 +26,8 @@ class DrawingModule {
   virtual std::unique_ptr<PicturePrinter> NewPrinter(
       const std::filesystem::path& target, drawing::OutputFormat format,
       const drawing::DrawingOptions& options) const = 0;
+  // The module's RemoveTemporaryFiles: its pictures' temporary files are in a table of its own.
+  virtual TemporaryFilesRemoval TemporaryFilesOfModule() const = 0;
 
  protected:
   ~DrawingModule() = default;

@@ -3,9 +3,14 @@
 #include "host/printers/picture_printer.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "host/io/temporary_files.h"
 #include "host/printers/printer_targets.h"
 #include "platform/failure.h"
 #include "support/module_folder.h"
@@ -68,6 +73,52 @@ TEST(PicturePrinter, TheModuleBesideTheProgramDraws) {
   channel->Write({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
   channel->Close();
   EXPECT_NE(PdfText(pictures / "labels.pdf", 1).find("DISK 1"), std::string::npos);
+}
+
+extern "C" void RemoveTemporariesAndDie(int signalNumber) {
+  RemoveTemporaryFiles();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+// Whether the folder holds a temporary file of the name's ending.
+bool HoldsTemporary(const TempFolder& folder, const std::string& ending) {
+  for (const std::string& name : folder.Names()) {
+    if (name.starts_with(".kestovar-") && name.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A signal that ends the program while a printer that draws writes its pages removes them, as
+// the program's handlers remove every temporary file: the drawing module has its own.
+TEST(PicturePrinter, ASignalWhileItDrawsLeavesNoTemporaryPage) {
+  TempFolder pictures;
+  pictures.Write("labels.png", "earlier");
+  const ModulesOnlyFrom only(KESTOVAR_BINARY_DIR);
+  EXPECT_EXIT(
+      {
+        ::signal(SIGTERM, RemoveTemporariesAndDie);
+        PrinterTargets printers({{1, (pictures / "labels.png").string()}});
+        std::unique_ptr<ByteSink> channel = printers.OpenPrinter(1);
+        std::string labels;  // seconds of drawing: far longer than the signal takes to come
+        for (int label = 1; label <= 2000; ++label) {
+          labels += "LABEL " + std::to_string(label) + "\r\n\n\n\n\n\n";
+        }
+        channel->Write({reinterpret_cast<const std::uint8_t*>(labels.data()), labels.size()});
+        // The thread that draws takes the signal, as the program's does.
+        const pthread_t drawing = ::pthread_self();
+        std::thread signaller([&] {
+          while (!HoldsTemporary(pictures, "-3.png")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          ::pthread_kill(drawing, SIGTERM);
+        });
+        signaller.detach();
+        channel->Close();
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(pictures.Names(), (std::set<std::string>{"labels.png"}));
+  EXPECT_EQ(pictures.Read("labels.png"), "earlier");
 }
 
 }  // namespace

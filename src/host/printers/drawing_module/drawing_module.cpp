@@ -27,6 +27,7 @@ class CairoDrawingModule final : public DrawingModule {
       const drawing::DrawingOptions& options) const override {
     return std::make_unique<DrawingPrinter>(target, format, options);
   }
+  TemporaryFilesRemoval TemporaryFilesOfModule() const override { return &RemoveTemporaryFiles; }
 };
 
 }  // namespace
