@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "drawing/drawing_error.h"
 
@@ -26,6 +27,23 @@ int VersionNumber(const char* version) {
   char* minor = nullptr;
   const long major = std::strtol(version, &minor, 10);
   return static_cast<int>(major * 10 + (*minor == '.' ? std::strtol(minor + 1, nullptr, 10) : 0));
+}
+
+// A name as a PDF file spells it. qpdf's own spelling drops the code of a '#' in a name.
+void AppendName(std::string& text, std::string_view name) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  text += '/';
+  for (const char c : name.substr(1)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < '!' || byte > '~' ||
+        std::string_view("#()<>[]{}/%").find(c) != std::string_view::npos) {
+      text += '#';
+      text += kDigits[byte >> 4];
+      text += kDigits[byte & 15];
+    } else {
+      text += c;
+    }
+  }
 }
 
 // The text qpdf gives back stays only until its next call.
@@ -118,6 +136,8 @@ void PdfPageCopy::WriteDirect(Handle value, std::string& text) {
     const int items = qpdf_oh_get_array_n_items(pdf, value);
     for (int i = 0; i < items; ++i) WriteValue(qpdf_oh_get_array_item(pdf, value, i), text);
     text += " ]";
+  } else if (qpdf_oh_is_name(pdf, value)) {
+    AppendName(text, qpdf_oh_get_name(pdf, value));
   } else {
     text += Text(pdf, qpdf_oh_unparse_binary(pdf, value));
   }
@@ -134,7 +154,7 @@ void PdfPageCopy::WriteDictionary(Handle dictionary, std::string& text, const lo
     // A stream's length is that of the bytes written.
     if (length != nullptr && key == "/Length") continue;
     text += ' ';
-    text += Text(pdf, qpdf_oh_unparse(pdf, qpdf_oh_new_name(pdf, key.c_str())));
+    AppendName(text, key);
     if (key == "/Parent" && qpdf_oh_is_dictionary_of_type(pdf, dictionary, "/Page", "")) {
       AppendReference(text, kPageTreeObject);
     } else {
