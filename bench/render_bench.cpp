@@ -105,8 +105,9 @@ void FullLetterPageAsDotsSvg(benchmark::State& state) {
 
 // The middle one of the figures.
 double Median(std::vector<double> figures) {
-  std::nth_element(figures.begin(), figures.begin() + figures.size() / 2, figures.end());
-  return figures[figures.size() / 2];
+  const auto middle = figures.begin() + static_cast<std::ptrdiff_t>(figures.size() / 2);
+  std::nth_element(figures.begin(), middle, figures.end());
+  return *middle;
 }
 
 // A run of the program printing jobs of two labels to a printer that draws: the time of the

@@ -148,11 +148,12 @@ TEST(GrowingPdf, ThePiecesObjectsAreCopiedAsTheyStand) {
        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
        "<< /Length 9 0 R >>\nstream\n" + content1 + "\nendstream",
        "<< /Length " + std::to_string(content2.size()) + " >>\nstream\n" + content2 + "\nendstream",
-       "<< /Type /Annot /Subtype /Text /Rect [10 10 20 20] /P 3 0 R /Contents (a\\)b\\\\c\\000d)"
-       " /Odd#20Name <00ff29> /Nested [[1 -2.5] << /Deep /N#23 >> true] >>",
+       std::string("<< /Type /Annot /Subtype /Text /Rect [10 10 20 20] /P 3 0 R") +
+           " /Contents (a\\)b\\\\c\\000d) /Odd#20Name <00ff29>" +
+           " /Nested [[1 -2.5] << /Deep /N#23 >> true] >>",
        std::to_string(content1.size()),
-       "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2"
-       " /Resources << /Font << /F1 5 0 R >> >> >>"});
+       std::string("<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2") +
+           " /Resources << /Font << /F1 5 0 R >> >> >>"});
   GrowingPdf growing;
   const std::string joined = growing.Extend(piece, 1);
   const TempFolder folder;
