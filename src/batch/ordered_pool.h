@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -25,13 +26,14 @@ template <typename Result>
 void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
                 const std::function<void(int, Result&)>& deliver) {
   std::mutex mutex;
-  std::condition_variable room;   // for the workers: the window moved on, or the run stops
+  // A worker takes a place in the window before it starts an item; each item delivered gives
+  // one back. A semaphore wakes a waiting worker without waiting for it to wake.
+  std::counting_semaphore<> room(window);
   std::condition_variable ready;  // for the calling thread: the next result is in
   // Item i waits in slot i % window: the item before it there was taken when it started.
   std::vector<std::optional<Result>> slots(static_cast<std::size_t>(window));
   int nextToStart = 0;
   int nextToDeliver = 0;
-  int waitingForRoom = 0;
   bool waitingForResult = false;
   bool stopping = false;
   const auto slot = [&](int item) -> std::optional<Result>& {
@@ -39,14 +41,12 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
   };
 
   const auto worker = [&] {
-    std::unique_lock lock(mutex);
     for (;;) {
-      ++waitingForRoom;
-      room.wait(lock, [&] { return stopping || nextToStart < nextToDeliver + window; });
-      --waitingForRoom;
+      room.acquire();
+      std::unique_lock lock(mutex);
       if (stopping || nextToStart >= count) {
         // The others that wait for room wait for nothing now.
-        room.notify_all();
+        room.release();
         return;
       }
       const int item = nextToStart++;
@@ -55,6 +55,7 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
       lock.lock();
       slot(item).emplace(std::move(result));
       if (item == nextToDeliver && waitingForResult) ready.notify_one();
+      lock.unlock();
     }
   };
 
@@ -80,20 +81,18 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
       for (std::size_t i = 0; i < taken.size(); ++i) {
         deliver(nextToDeliver + static_cast<int>(i), taken[i]);
       }
-      bool wake = false;
       {
         std::lock_guard lock(mutex);
         nextToDeliver += static_cast<int>(taken.size());
-        wake = waitingForRoom > 0;
       }
-      if (wake) room.notify_all();
+      room.release(static_cast<std::ptrdiff_t>(taken.size()));
     }
   } catch (...) {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    room.notify_all();
+    room.release();
     throw;
   }
 }
