@@ -5,6 +5,7 @@
 // of two labels to a printer that draws.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -102,13 +103,21 @@ void FullLetterPageAsDotsSvg(benchmark::State& state) {
   FullLetterPage(state, "page.svg", drawing::Look::kDots);
 }
 
+// The middle one of the figures.
+double Median(std::vector<double> figures) {
+  const auto middle = figures.begin() + static_cast<std::ptrdiff_t>(figures.size() / 2);
+  std::nth_element(figures.begin(), middle, figures.end());
+  return *middle;
+}
+
 // A run of the program printing jobs of two labels to a printer that draws: the time of the
-// 2nd job and of the 100th, each closing the channel and making the picture whole.
+// 2nd job and of the 100th, each closing the channel and making the picture whole. Over
+// several runs the median of each is shown: one slow job on a busy machine does not move it.
 void JobsToADrawingPrinter(benchmark::State& state, const char* file) {
   static const std::string job = PrintedStream({.names = 72});
   TempFolder folder;
-  double second = 0;
-  double hundredth = 0;
+  std::vector<double> second;
+  std::vector<double> hundredth;
   for (auto _ : state) {
     RenderPrinter printer(folder.Path() / file, *drawing::FormatOfPath(file), {});
     for (int i = 1; i <= 100; ++i) {
@@ -119,12 +128,12 @@ void JobsToADrawingPrinter(benchmark::State& state, const char* file) {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
-      if (i == 2) second += ms;
-      if (i == 100) hundredth += ms;
+      if (i == 2) second.push_back(ms);
+      if (i == 100) hundredth.push_back(ms);
     }
   }
-  state.counters["2nd ms"] = second / static_cast<double>(state.iterations());
-  state.counters["100th ms"] = hundredth / static_cast<double>(state.iterations());
+  state.counters["2nd ms"] = Median(second);
+  state.counters["100th ms"] = Median(hundredth);
 }
 void JobsToAPdfPrinter(benchmark::State& state) { JobsToADrawingPrinter(state, "lpt.pdf"); }
 void JobsToAPngPrinter(benchmark::State& state) { JobsToADrawingPrinter(state, "lpt.png"); }
@@ -152,7 +161,7 @@ BENCHMARK(LabelsInDotsToPng)
     ->Iterations(1);
 BENCHMARK(FullLetterPageAsPdf)->Args({20, 0})->ArgNames({"labels", "threads"})->Iterations(1);
 BENCHMARK(FullLetterPageAsDotsSvg)->Args({20, 0})->ArgNames({"labels", "threads"})->Iterations(1);
-BENCHMARK(JobsToAPdfPrinter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(JobsToAPdfPrinter)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(JobsToAPngPrinter)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(JobsToASvgPrinter)->Unit(benchmark::kMillisecond)->Iterations(1);
 

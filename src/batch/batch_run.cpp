@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "archive/diskette_file.h"
@@ -25,6 +26,7 @@
 #include "batch/ordered_pool.h"
 #include "batch/output_target.h"
 #include "batch/report_file.h"
+#include "drawing/stream_read_ahead.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/archived_drive.h"
@@ -175,6 +177,7 @@ std::optional<Text> Heading(const BatchOptions& options, const fs::path& named,
 struct LabelledImage {
   JobOutcome job;
   ImageRecord record;
+  std::unique_ptr<drawing::StreamReadAhead> ahead;  // what the output read of the stream
 };
 
 // One diskette's label job. name: as the report names it; image: the path given; named: the
@@ -215,7 +218,9 @@ std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSett
       LabelledImage refused;
       refused.job.refusal = ImageRefusal(fault);
       refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
-      return {std::move(refused)};
+      std::vector<LabelledImage> one;
+      one.push_back(std::move(refused));
+      return one;
     }
   }
   std::vector<LabelledImage> labelled;
@@ -285,7 +290,20 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
   try {
     report.Working(0, images[0].string());
     RunInOrder<std::vector<LabelledImage>>(
-        count, workers, 2 * workers, [&](int index) { return labelling.label(images[index]); },
+        count, workers, 2 * workers,
+        [&](int index) {
+          std::vector<LabelledImage> diskettes = labelling.label(images[index]);
+          // Read here, side by side, rather than one after another where the output takes
+          // them; with one job there is no side to read on.
+          if (workers > 1) {
+            for (LabelledImage& labelled : diskettes) {
+              if (labelled.job.refusal.empty()) {
+                labelled.ahead = labelling.output.ReadAhead(labelled.job.stream);
+              }
+            }
+          }
+          return diskettes;
+        },
         [&](int index, std::vector<LabelledImage>& diskettes) {
           report.AddImages(static_cast<int>(diskettes.size()) - 1);
           for (const LabelledImage& labelled : diskettes) {
@@ -295,7 +313,9 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
               const bool namesLeftOff = !labelled.record.namesLeftOff.empty();
               for (int copy = 0; copy < labelling.copies; ++copy) {
                 try {
-                  labelling.output.Add(job.stream);
+                  // What was read ahead is used up by the first copy.
+                  labelling.output.AddReadAhead(job.stream,
+                                                copy == 0 ? labelled.ahead.get() : nullptr);
                 } catch (const OutputFailure& failure) {
                   // The copies written before count; this one and the rest do not.
                   report.Labelled(name, job.labels * copy, namesLeftOff && copy > 0);

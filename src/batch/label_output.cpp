@@ -91,6 +91,7 @@ class DrawnOutput : public LabelOutput {
               const drawing::DrawingOptions& options, int printerType, int firstPlace, int tab,
               std::optional<int> descriptor = std::nullopt, fs::path name = {})
       : picture_(path, format),
+        options_(options),
         printerType_(printerType),
         tab_(tab),
         descriptor_(descriptor),
@@ -101,8 +102,15 @@ class DrawnOutput : public LabelOutput {
     });
   }
 
-  void Add(const Bytes& stream) override {
-    Guarded([&] { document_->AddStream(stream, printerType_, tab_); });
+  void Add(const Bytes& stream) override { AddReadAhead(stream, nullptr); }
+  std::unique_ptr<drawing::StreamReadAhead> ReadAhead(const Bytes& stream) const override {
+    std::optional<drawing::StreamReadAhead> ahead =
+        drawing::ReadStreamAhead(stream, printerType_, tab_, options_);
+    if (!ahead) return nullptr;
+    return std::make_unique<drawing::StreamReadAhead>(std::move(*ahead));
+  }
+  void AddReadAhead(const Bytes& stream, drawing::StreamReadAhead* ahead) override {
+    Guarded([&] { document_->AddStream(stream, printerType_, tab_, ahead); });
   }
   void Finish() override {
     Guarded([&] { document_->Close(); });
@@ -143,6 +151,7 @@ class DrawnOutput : public LabelOutput {
   }
 
   drawing::ReplacingPicture picture_;
+  drawing::DrawingOptions options_;  // the document's, for what is read ahead
   // Dropped before the picture, which removes what it wrote unless it was committed.
   std::unique_ptr<drawing::LabelDocument> document_;
   int printerType_;
@@ -229,6 +238,12 @@ std::string FormatName(drawing::OutputFormat format) {
 }
 
 }  // namespace
+
+std::unique_ptr<drawing::StreamReadAhead> LabelOutput::ReadAhead(const Bytes&) const {
+  return nullptr;
+}
+
+void LabelOutput::AddReadAhead(const Bytes& stream, drawing::StreamReadAhead*) { Add(stream); }
 
 OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<OutputKind>& kind,
                              const std::optional<drawing::SheetLayout>& sheet, int printerType,

@@ -10,6 +10,10 @@
 #include "drawing/sheet_layout.h"
 #include "platform/host_services.h"
 
+namespace kestovar::drawing {
+struct StreamReadAhead;
+}
+
 namespace kestovar {
 
 // The output cannot take more: a file that cannot be written, a drawing that cannot be made.
@@ -28,6 +32,13 @@ class LabelOutput {
   virtual ~LabelOutput() = default;
   // The printer stream of one labelled diskette. Throws OutputFailure.
   virtual void Add(const Bytes& stream) = 0;
+  // What a drawing reads of a stream before its turn, on the calling thread, so that the
+  // streams of a batch are read side by side; nothing for an output that reads none.
+  // Thread-safe.
+  virtual std::unique_ptr<drawing::StreamReadAhead> ReadAhead(const Bytes& stream) const;
+  // Add, given what ReadAhead returned for the stream (null: nothing), which it may use up.
+  // Throws OutputFailure.
+  virtual void AddReadAhead(const Bytes& stream, drawing::StreamReadAhead* ahead);
   // Makes the output whole; throws OutputFailure. An output dropped without Finish, or whose
   // Finish failed, leaves no file of its own behind, and an earlier file of its name as it was.
   virtual void Finish() = 0;

@@ -2,8 +2,9 @@
 
 #include <condition_variable>
 #include <functional>
-#include <map>
 #include <mutex>
+#include <optional>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -17,41 +18,44 @@ namespace kestovar {
 // many items there are. work must not throw; deliver may, and then the workers stop early.
 // A signal that ends the process is taken by the calling thread, not by a worker, so that
 // the output that deliver writes stops with it.
+//
+// An item can take less time than waking a thread: a worker takes the lock once an item, to
+// hand in its result and take the next, the calling thread takes every result that is ready
+// at once, and threads are woken only when they wait.
 template <typename Result>
 void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
                 const std::function<void(int, Result&)>& deliver) {
   std::mutex mutex;
-  // Each wakes only the threads that can go on: one worker for each result delivered, the
-  // calling thread for the result it waits for.
-  std::condition_variable room;
-  std::condition_variable ready;
-  std::map<int, Result> finished;
+  // A worker takes a place in the window before it starts an item; each item delivered gives
+  // one back. A semaphore wakes a waiting worker without waiting for it to wake.
+  std::counting_semaphore<> room(window);
+  std::condition_variable ready;  // for the calling thread: the next result is in
+  // Item i waits in slot i % window: the item before it there was taken when it started.
+  std::vector<std::optional<Result>> slots(static_cast<std::size_t>(window));
   int nextToStart = 0;
   int nextToDeliver = 0;
+  bool waitingForResult = false;
   bool stopping = false;
+  const auto slot = [&](int item) -> std::optional<Result>& {
+    return slots[static_cast<std::size_t>(item % window)];
+  };
 
   const auto worker = [&] {
     for (;;) {
-      int item = 0;
-      {
-        std::unique_lock lock(mutex);
-        room.wait(lock, [&] { return stopping || nextToStart < nextToDeliver + window; });
-        if (stopping || nextToStart >= count) {
-          // The others that wait for room wait for nothing now.
-          lock.unlock();
-          room.notify_all();
-          return;
-        }
-        item = nextToStart++;
+      room.acquire();
+      std::unique_lock lock(mutex);
+      if (stopping || nextToStart >= count) {
+        // The others that wait for room wait for nothing now.
+        room.release();
+        return;
       }
+      const int item = nextToStart++;
+      lock.unlock();
       Result result = work(item);
-      bool next = false;
-      {
-        std::lock_guard lock(mutex);
-        finished.emplace(item, std::move(result));
-        next = item == nextToDeliver;
-      }
-      if (next) ready.notify_one();
+      lock.lock();
+      slot(item).emplace(std::move(result));
+      if (item == nextToDeliver && waitingForResult) ready.notify_one();
+      lock.unlock();
     }
   };
 
@@ -61,28 +65,34 @@ void RunInOrder(int count, int workers, int window, const std::function<Result(i
     for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
   }
   try {
+    std::vector<Result> taken;
     while (nextToDeliver < count) {
-      Result result;
+      taken.clear();
       {
         std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return finished.contains(nextToDeliver); });
-        auto ready = finished.find(nextToDeliver);
-        result = std::move(ready->second);
-        finished.erase(ready);
+        waitingForResult = true;
+        ready.wait(lock, [&] { return slot(nextToDeliver).has_value(); });
+        waitingForResult = false;
+        for (int item = nextToDeliver; item < count && slot(item).has_value(); ++item) {
+          taken.push_back(std::move(*slot(item)));
+          slot(item).reset();
+        }
       }
-      deliver(nextToDeliver, result);
+      for (std::size_t i = 0; i < taken.size(); ++i) {
+        deliver(nextToDeliver + static_cast<int>(i), taken[i]);
+      }
       {
         std::lock_guard lock(mutex);
-        ++nextToDeliver;
+        nextToDeliver += static_cast<int>(taken.size());
       }
-      room.notify_one();
+      room.release(static_cast<std::ptrdiff_t>(taken.size()));
     }
   } catch (...) {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    room.notify_all();
+    room.release();
     throw;
   }
 }

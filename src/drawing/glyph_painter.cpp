@@ -80,8 +80,10 @@ std::uint64_t DotsKey(const Glyph& glyph) {
 // Blank pixels around a character's dots in its mask: a dot reaches past its cell.
 constexpr int kMaskMargin = 4;
 
+// Lines that follow each other in one style are one run too: each glyph has its own place,
+// and every call costs cairo more than its glyphs do, most of all on many threads at once.
 bool SameRun(const Glyph& a, const Glyph& b) {
-  return a.line == b.line && a.width == b.width && a.style == b.style && a.pins == b.pins;
+  return a.width == b.width && a.style == b.style && a.pins == b.pins;
 }
 
 // Dot grids: a 9-pin head prints draft characters in dots of 1/120 by 1/72 inch, near letter

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "drawing/drawing_error.h"
+#include "drawing/label_reach.h"
 
 namespace kestovar::drawing {
 namespace {
 
-constexpr std::int64_t kLabelPitch = escp::kPaperUnitsPerInch;  // 1 inch of paper a label
-// A tab step moves the print one pica column: the first heading line's blanks are pica.
 constexpr std::size_t kGlyphsOfAFullLabel = 512;
-constexpr std::int64_t kTabStep = escp::kColumnUnitsPerInch / 10;
 
 OutputFormat FormatOrThrow(const std::filesystem::path& path) {
   const std::optional<OutputFormat> format = FormatOfPath(path);
@@ -18,29 +16,11 @@ OutputFormat FormatOrThrow(const std::filesystem::path& path) {
   return *format;
 }
 
-// The labels a character's ink lies on, first to last, and the one its text belongs to: the
-// label its baseline is on.
-struct Reach {
-  std::int64_t first;
-  std::int64_t last;
-  std::int64_t text;
-};
-
-Reach ReachOf(const escp::Glyph& glyph) {
-  return {glyph.line / kLabelPitch, (glyph.line + escp::InkDepth(glyph.style) - 1) / kLabelPitch,
-          (glyph.line + escp::BaselineDepth(glyph.style)) / kLabelPitch};
-}
-
-// The sink of the printer kept at a stream's start, which only keeps its state: it is never
-// fed.
-class NoInk : public escp::GlyphSink {
- public:
-  void Place(const escp::Glyph&) override {}
-};
-
-escp::GlyphSink& NoInkSink() {
-  static NoInk sink;
-  return sink;
+// The ink of a label read ahead, on the paper from `line` on.
+LabelInk MovedDown(LabelInk ink, std::int64_t line) {
+  for (escp::Glyph& glyph : ink.text) glyph.line += line;
+  for (escp::Glyph& glyph : ink.overflow) glyph.line += line;
+  return ink;
 }
 
 // The labels a stream's ink reaches, found without drawing anything.
@@ -72,16 +52,43 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat for
 
 LabelDocument::~LabelDocument() = default;
 
-void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab) {
+void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab,
+                              StreamReadAhead* ahead) {
   if (closed_) throw DrawingError("the document is closed");
   tabColumns_ = static_cast<std::int64_t>(tab) * kTabStep;
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
-  starts_.push_back({escp::Interpreter(interpreter_, NoInkSink()), NextLabel()});
-  RefuseALongStream(bytes);
-  interpreter_.Feed(bytes);
-  interpreter_.EndOfStream();
+  starts_.push_back({escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel()});
+  if (ahead != nullptr && !ahead->used && ahead->tab == tab &&
+      interpreter_.ReadsAlike(ahead->start)) {
+    TakeReadAhead(*ahead);
+  } else {
+    RefuseALongStream(bytes);
+    interpreter_.Feed(bytes);
+    interpreter_.EndOfStream();
+  }
   DrawLabelsBefore(interpreter_.PaperPosition() / kLabelPitch);
+}
+
+// The stream's labels go where the paper stands: it starts on a label of its own, which no
+// character has reached.
+void LabelDocument::TakeReadAhead(StreamReadAhead& ahead) {
+  const std::int64_t first = NextLabel();
+  for (std::size_t label = 0; label < ahead.labels.size(); ++label) {
+    LabelInk& ink = ahead.labels[label];
+    if (ink.text.empty() && ink.overflow.empty()) continue;
+    pending_[first + static_cast<std::int64_t>(label)] =
+        MovedDown(std::move(ink), first * kLabelPitch);
+  }
+  ahead.labels.clear();
+  ahead.used = true;
+  placing_ = nullptr;
+  placingLabel_ = -1;
+  if (ahead.lastInkedLabel >= 0) {
+    lastInkedLabel_ = std::max(lastInkedLabel_, first + ahead.lastInkedLabel);
+  }
+  charactersOutside_ += ahead.charactersOutside;
+  interpreter_.TakeOver(ahead.end);
 }
 
 void LabelDocument::SkipLabels(int count) {

@@ -14,6 +14,7 @@
 #include "drawing/page_drawer.h"
 #include "drawing/page_ink.h"
 #include "drawing/page_painter.h"
+#include "drawing/stream_read_ahead.h"
 #include "escp/interpreter.h"
 
 namespace kestovar::drawing {
@@ -54,8 +55,12 @@ class LabelDocument {
   // One job's bytes, printed by a printer of the given type (1 to 4), from the top of the first
   // label after the ones before. The print is `tab` pica columns right of the head's home (the
   // program's horizontal tab), where the labels stand. Throws DrawingError, and for a stream
-  // that runs past kMostLabels labels before anything of it is drawn.
-  void AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab = 0);
+  // that runs past kMostLabels labels before anything of it is drawn. ahead: the same stream
+  // read ahead with the same tab and this document's options (see ReadStreamAhead), taken
+  // in place of reading it when the printer stands as it did there; its labels are then
+  // moved out.
+  void AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab = 0,
+                 StreamReadAhead* ahead = nullptr);
   // Leaves the next labels blank: the places of a sheet that were used before it was fed.
   // Throws DrawingError.
   void SkipLabels(int count);
@@ -94,6 +99,7 @@ class LabelDocument {
 
   void Place(const escp::Glyph& printed);
   void RefuseALongStream(std::span<const std::uint8_t> bytes) const;
+  void TakeReadAhead(StreamReadAhead& ahead);
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
   void PutOnPage(std::int64_t label, LabelInk ink);

@@ -118,7 +118,7 @@ void PageDrawer::JoinDrawnParts() {
     }
     if (joinedParts_ == 0) firstPart_ = part;
     ++joinedParts_;
-    joining_.Append(std::move(part));
+    joining_.Append(part);
   }
 }
 

@@ -1,113 +1,146 @@
 #include "drawing/pdf_join.h"
 
-// qpdf's C interface: its C++ headers do not compile with clang in C++20.
-#include <qpdf/qpdf-c.h>
+#include <algorithm>
+#include <string_view>
+#include <utility>
 
-#include "drawing/drawing_error.h"
+#include "drawing/pdf_objects.h"
+#include "drawing/pdf_page_copy.h"
 
 namespace kestovar::drawing {
+
 namespace {
 
-struct QpdfDeleter {
-  void operator()(_qpdf_data* pdf) const { qpdf_cleanup(&pdf); }
+// Pages copied: their objects and their entries of the page tree.
+struct CopiedPages {
+  explicit CopiedPages(PdfObjects objects) : objects(std::move(objects)) {}
+
+  PdfObjects objects;
+  std::string kids;
+  int pages = 0;
 };
-using Qpdf = std::unique_ptr<_qpdf_data, QpdfDeleter>;
 
-[[noreturn]] void ThrowJoinFailure(qpdf_data pdf) {
-  std::string why = "qpdf failed";
-  if (qpdf_has_error(pdf)) why = qpdf_get_error_full_text(pdf, qpdf_get_error(pdf));
-  throw DrawingError("cannot join the pages: " + why);
-}
-
-void Check(qpdf_data pdf, QPDF_ERROR_CODE code) {
-  if ((code & QPDF_ERRORS) != 0 || qpdf_has_error(pdf)) ThrowJoinFailure(pdf);
-}
-
-Qpdf Empty() {
-  Qpdf pdf(qpdf_init());
-  qpdf_set_suppress_warnings(pdf.get(), QPDF_TRUE);
-  Check(pdf.get(), qpdf_empty_pdf(pdf.get()));
-  const qpdf_oh info = qpdf_make_indirect_object(pdf.get(), qpdf_oh_new_dictionary(pdf.get()));
-  qpdf_oh_replace_key(pdf.get(), info, "/Creator",
-                      qpdf_oh_new_unicode_string(pdf.get(), "KESTOVAR"));
-  qpdf_oh_replace_key(pdf.get(), qpdf_get_trailer(pdf.get()), "/Info", info);
-  Check(pdf.get(), QPDF_SUCCESS);
-  return pdf;
-}
-
-// The bytes stay as long as the reader: qpdf reads the streams from them when it writes.
-Qpdf Read(const std::string& bytes) {
-  Qpdf pdf(qpdf_init());
-  qpdf_set_suppress_warnings(pdf.get(), QPDF_TRUE);
-  Check(pdf.get(), qpdf_read_memory(pdf.get(), "part", bytes.data(), bytes.size(), nullptr));
-  return pdf;
-}
-
-// Adds the first `count` pages of `source` (all of them when negative) to `to`.
-void AddPages(qpdf_data to, qpdf_data source, int count) {
-  const int pages = qpdf_get_num_pages(source);
-  Check(source, QPDF_SUCCESS);
-  for (int page = 0; page < pages && (count < 0 || page < count); ++page) {
-    Check(to, qpdf_add_page(to, source, qpdf_get_page_n(source, static_cast<std::size_t>(page)),
-                            QPDF_FALSE));
+// Pages [from, to) of the piece, numbered and placed after `before`.
+CopiedPages Copy(PdfPageCopy& piece, int from, int to, const PdfObjects& before) {
+  CopiedPages copied(PdfObjects(before.End(), before.start + before.bytes.size()));
+  for (int page = from; page < to; ++page) {
+    AppendReference(copied.kids, piece.CopyPage(page, copied.objects));
+    ++copied.pages;
   }
+  return copied;
 }
 
-std::string Written(qpdf_data pdf) {
-  Check(pdf, qpdf_init_write_memory(pdf));
-  // The parts' streams are cairo's, compressed already: copied as they are.
-  qpdf_set_stream_data_mode(pdf, qpdf_s_preserve);
-  Check(pdf, qpdf_write(pdf));
-  return {reinterpret_cast<const char*>(qpdf_get_buffer(pdf)), qpdf_get_buffer_length(pdf)};
+void BeginObject(std::string& file, std::vector<std::size_t>& offsets, int number) {
+  offsets[static_cast<std::size_t>(number)] = file.size();
+  AppendNumber(file, number);
+  file += " 0 obj\n";
 }
 
 }  // namespace
 
-std::string JoinPdfParts(const std::vector<PdfPart>& parts) {
-  Qpdf joined = Empty();
-  // The parts are read as their pages are copied: they stay open until the join is written.
-  std::vector<Qpdf> sources;
-  for (const PdfPart& part : parts) {
-    sources.push_back(Read(*part.bytes));
-    AddPages(joined.get(), sources.back().get(), part.pages);
-  }
-  return Written(joined.get());
-}
+// qpdf reads the pieces and copies their pages' objects, but cannot write a file whose first
+// part stays as it was: the file's layout around the objects is written here. The final
+// pages' objects are written once and kept as bytes, with their entries of the
+// cross-reference table and of the page tree; a version of the file is those bytes, the
+// objects of the pages not yet final, and the few objects and tables that close the file.
+struct GrowingPdf::Final {
+  // cairo's own files begin so: version 1.5, and bytes that tell a binary file.
+  static constexpr std::string_view kHeader = "%PDF-1.5\n%\xb5\xed\xae\xfb\n";
+  static constexpr int kHeaderVersion = 15;
 
-// The sources stay: the final pages' streams are read from them at every write.
-struct GrowingPdf::Parts {
-  Qpdf whole = Empty();
-  std::vector<std::unique_ptr<std::string>> bytes;
-  std::vector<Qpdf> sources;
+  CopiedPages pages{PdfObjects(kFirstPageObject, 0, std::string(kHeader))};
+  std::string xref;  // the entries of the objects
+  int version = kHeaderVersion;
 
-  qpdf_data Add(std::string pages) {
-    bytes.push_back(std::make_unique<std::string>(std::move(pages)));
-    sources.push_back(Read(*bytes.back()));
-    return sources.back().get();
+  // Nothing changes here until the pieces' pages are copied whole.
+  void Add(const CopiedPages& added, int pieceVersion) {
+    pages.objects.bytes += added.objects.bytes;
+    for (const std::size_t offset : added.objects.offsets) {
+      pages.objects.offsets.push_back(offset);
+      AppendXrefEntry(xref, offset);
+    }
+    pages.kids += added.kids;
+    pages.pages += added.pages;
+    version = std::max(version, pieceVersion);
   }
+
+  std::string Written(const CopiedPages& rest) const;
 };
 
-GrowingPdf::GrowingPdf() : parts_(std::make_unique<Parts>()) {}
+std::string GrowingPdf::Final::Written(const CopiedPages& rest) const {
+  std::string file;
+  file.reserve(pages.objects.bytes.size() + rest.objects.bytes.size() + xref.size() +
+               pages.kids.size() + rest.kids.size() + 20 * rest.objects.offsets.size() + 512);
+  file += pages.objects.bytes;
+  file += rest.objects.bytes;
+
+  std::vector<std::size_t> own(kFirstPageObject);
+  BeginObject(file, own, kCatalogObject);
+  file += "<< /Type /Catalog /Pages";
+  AppendReference(file, kPageTreeObject);
+  // A version later than the header's is the catalog's to name.
+  if (version > kHeaderVersion) {
+    file += " /Version /";
+    AppendNumber(file, version / 10);
+    file += '.';
+    AppendNumber(file, version % 10);
+  }
+  file += " >>\nendobj\n";
+  BeginObject(file, own, kPageTreeObject);
+  file += "<< /Type /Pages /Kids [";
+  file += pages.kids;
+  file += rest.kids;
+  file += " ] /Count ";
+  AppendNumber(file, pages.pages + rest.pages);
+  file += " >>\nendobj\n";
+  BeginObject(file, own, kInfoObject);
+  file += "<< /Creator (KESTOVAR) >>\nendobj\n";
+
+  const std::size_t table = file.size();
+  const int size = rest.objects.End();
+  file += "xref\n0 ";
+  AppendNumber(file, size);
+  file += "\n0000000000 65535 f \n";
+  for (int number = kCatalogObject; number < kFirstPageObject; ++number) {
+    AppendXrefEntry(file, own[static_cast<std::size_t>(number)]);
+  }
+  file += xref;
+  for (const std::size_t offset : rest.objects.offsets) AppendXrefEntry(file, offset);
+  file += "trailer\n<< /Size ";
+  AppendNumber(file, size);
+  file += " /Root";
+  AppendReference(file, kCatalogObject);
+  file += " /Info";
+  AppendReference(file, kInfoObject);
+  file += " >>\nstartxref\n";
+  AppendNumber(file, static_cast<long long>(table));
+  file += "\n%%EOF\n";
+  return file;
+}
+
+GrowingPdf::GrowingPdf() : final_(std::make_unique<Final>()) {}
 
 GrowingPdf::~GrowingPdf() = default;
 
-void GrowingPdf::Append(std::string pages) {
-  AddPages(parts_->whole.get(), parts_->Add(std::move(pages)), -1);
+void GrowingPdf::Append(const std::string& pages) {
+  PdfPageCopy piece(pages, final_->pages.objects.End());
+  final_->Add(Copy(piece, 0, piece.Pages(), final_->pages.objects), piece.Version());
 }
 
-std::string GrowingPdf::Write() { return Written(parts_->whole.get()); }
+std::string GrowingPdf::Write() const {
+  const PdfObjects& objects = final_->pages.objects;
+  return final_->Written(CopiedPages(PdfObjects(objects.End(), objects.bytes.size())));
+}
 
-std::string GrowingPdf::Extend(std::string pages, int becomeFinal) {
-  qpdf_data whole = parts_->whole.get();
-  const int before = qpdf_get_num_pages(whole);
-  AddPages(whole, parts_->Add(std::move(pages)), -1);
-  const int after = qpdf_get_num_pages(whole);
-  std::string written = Written(whole);
-  // The pages after the final ones are shown this once.
-  for (int page = after - 1; page >= before + becomeFinal; --page) {
-    Check(whole, qpdf_remove_page(whole, qpdf_get_page_n(whole, static_cast<std::size_t>(page))));
-  }
-  return written;
+// The pages after the final ones are shown this once: their objects are numbered after the
+// final ones, and the next version numbers its own from there again.
+std::string GrowingPdf::Extend(const std::string& pages, int becomeFinal) {
+  PdfPageCopy piece(pages, final_->pages.objects.End());
+  const int finalHere = std::clamp(becomeFinal, 0, piece.Pages());
+  const CopiedPages added = Copy(piece, 0, finalHere, final_->pages.objects);
+  const CopiedPages rest = Copy(piece, finalHere, piece.Pages(), added.objects);
+  final_->Add(added, piece.Version());
+  return final_->Written(rest);
 }
 
 }  // namespace kestovar::drawing

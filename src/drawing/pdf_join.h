@@ -2,18 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kestovar::drawing {
-
-// A PDF in memory and how many of its pages to take, from its first.
-struct PdfPart {
-  const std::string* bytes = nullptr;
-  int pages = -1;  // -1: all of them
-};
-
-// The parts' pages in order, as one PDF. Each part keeps its own fonts. Throws DrawingError.
-std::string JoinPdfParts(const std::vector<PdfPart>& parts);
 
 // A PDF that grows at its end, as the pages of a run of jobs are complete: the pages that no
 // later job changes are copied in once, and each version is written with the pages after
@@ -27,15 +17,15 @@ class GrowingPdf {
 
   // The whole PDF: the final pages so far and then every page of `pages`, whose first
   // `becomeFinal` pages are final from now on. Throws DrawingError.
-  std::string Extend(std::string pages, int becomeFinal);
+  std::string Extend(const std::string& pages, int becomeFinal);
   // Adds every page of `pages` as final, without writing. Throws DrawingError.
-  void Append(std::string pages);
-  // The whole PDF. Throws DrawingError.
-  std::string Write();
+  void Append(const std::string& pages);
+  // The whole PDF.
+  std::string Write() const;
 
  private:
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
+  struct Final;
+  std::unique_ptr<Final> final_;
 };
 
 }  // namespace kestovar::drawing

@@ -1,6 +1,7 @@
 #include "escp/interpreter.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kestovar::escp {
 namespace {
@@ -41,13 +42,52 @@ class CollectingSink : public GlyphSink {
   std::vector<Glyph>& glyphs_;
 };
 
+class NoInk : public GlyphSink {
+ public:
+  void Place(const Glyph&) override {}
+};
+
 }  // namespace
+
+GlyphSink& NoInkSink() {
+  static NoInk sink;
+  return sink;
+}
 
 Interpreter::Interpreter(GlyphSink& sink, int printerType)
     : sink_(&sink), model_(ModelOfType(printerType)) {}
 
 Interpreter::Interpreter(const Interpreter& other, GlyphSink& sink) : Interpreter(other) {
   sink_ = &sink;
+}
+
+bool Interpreter::ReadsAlike(const Interpreter& other) const {
+  const auto modes = [](const Interpreter& printer) {
+    return std::tuple(printer.model_.pins, printer.model_.paperUnitsPerLineUnit, printer.condensed_,
+                      printer.emphasized_, printer.doubleStrike_, printer.elite_,
+                      printer.doubleWide_, printer.italic_, printer.underline_,
+                      printer.letterQuality_, printer.script_, printer.lineSpacing_,
+                      printer.column_);
+  };
+  return phase_ == Phase::kText && other.phase_ == Phase::kText && modes(*this) == modes(other);
+}
+
+Interpreter Interpreter::OnFreshPaper(GlyphSink& sink) const {
+  Interpreter fresh(*this, sink);
+  fresh.line_ = 0;
+  fresh.skipped_ = 0;
+  fresh.spacingsUsed_.reset();
+  return fresh;
+}
+
+void Interpreter::TakeOver(const Interpreter& ahead) {
+  const std::int64_t line = line_;
+  const int skipped = skipped_;
+  const std::bitset<256> spacings = spacingsUsed_;
+  *this = Interpreter(ahead, *sink_);
+  line_ += line;
+  skipped_ += skipped;
+  spacingsUsed_ |= spacings;
 }
 
 void Interpreter::SetPrinterType(int printerType) {

@@ -41,6 +41,16 @@ class Interpreter {
   // Carries the paper forward to `line` (never back) and the head to the left margin.
   void FeedPaperTo(std::int64_t line);
 
+  // Whether the two read what follows alike wherever their paper stands: the same printer,
+  // modes and column, and no command in progress.
+  bool ReadsAlike(const Interpreter& other) const;
+  // A printer in this one's modes on fresh paper (line 0, nothing skipped or received yet): it
+  // reads a stream ahead, away from the paper it will be printed on.
+  Interpreter OnFreshPaper(GlyphSink& sink) const;
+  // Becomes what `ahead`, a printer that read alike from fresh paper (see OnFreshPaper), became
+  // by its stream: as if this printer had read the stream from where its paper stands.
+  void TakeOver(const Interpreter& ahead);
+
   std::int64_t PaperPosition() const { return line_; }
   int SkippedCommands() const { return skipped_; }
   // The values of ESC 3 received: each printer type sets line spacings of its own.
@@ -91,6 +101,9 @@ class Interpreter {
   int parameterCount_ = 0;
   std::int64_t remaining_ = 0;  // data bytes, or the longest list, still to skip
 };
+
+// A sink that keeps nothing: for a printer kept only for its state, never fed.
+GlyphSink& NoInkSink();
 
 // The whole stream on fresh paper, for a captured file and for the fuzzer.
 Printout Interpret(std::span<const std::uint8_t> bytes, int printerType);

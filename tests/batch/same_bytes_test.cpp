@@ -72,5 +72,43 @@ TEST_F(SameBytes, EveryNumberOfJobsGivesTheSameStreamInTheOrderGiven) {
   }
 }
 
+// The labels read side by side and drawn on several threads are the labels one job draws,
+// page for page, with a tab that moves them and on a sheet whose pages fill at other jobs.
+TEST_F(SameBytes, EveryNumberOfJobsDrawsTheSamePages) {
+  std::vector<fs::path> drives;
+  for (int i = 1; i <= 12; ++i) {
+    drives.push_back(
+        Folder("d" + std::to_string(i), NumberedNames("D" + std::to_string(i) + "F", i * 11)));
+  }
+  const fs::path tabbed = WriteParams(Params{.tab = "6 ", .type = "4"});
+  std::vector<std::string> expected;
+  for (const int jobs : {1, 3, 16}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    const fs::path folder = work.Path() / ("jobs" + std::to_string(jobs));
+    fs::create_directory(folder);
+    std::vector<std::string> arguments = ChoiceArguments(LabelChoice{});
+    arguments.insert(arguments.end(),
+                     {"--jobs", std::to_string(jobs), "--params", tabbed.string(), "--sheet",
+                      "letter-2x10", "-o", (folder / "labels.png").string()});
+    for (const fs::path& drive : drives) arguments.push_back(drive.string());
+    const BatchRun run = Batch(arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> pages;
+    pages.push_back(FileBytes(folder / "labels.png"));
+    for (int page = 2; fs::exists(folder / ("labels-" + std::to_string(page) + ".png")); ++page) {
+      pages.push_back(FileBytes(folder / ("labels-" + std::to_string(page) + ".png")));
+    }
+    if (expected.empty()) {
+      ASSERT_GE(pages.size(), 2u);
+      expected = pages;
+      continue;
+    }
+    ASSERT_EQ(pages.size(), expected.size());
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      EXPECT_TRUE(pages[page] == expected[page]) << "page " << page + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestovar::testing

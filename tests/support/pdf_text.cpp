@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "support/shell_command.h"
+#include "support/temp_folder.h"
 #include "support/tmux_server.h"
 
 namespace kestovar::testing {
@@ -71,6 +72,28 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
         {page, m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
   }
   return words;
+}
+
+std::ostream& operator<<(std::ostream& out, const PdfWord& word) {
+  return out << "page " << word.page << " \"" << word.text << "\" at " << word.xMin << ","
+             << word.yMin << " to " << word.xMax << "," << word.yMax;
+}
+
+std::vector<std::string> PdfPagePictures(const std::filesystem::path& pdf, int dpi) {
+  const TempFolder folder;
+  ToolOutput("pdftoppm -gray -r " + std::to_string(dpi) + " " + ShellQuoted(pdf.string()) + " " +
+             ShellQuoted((folder / "page").string()));
+  // The page numbers are padded to one width: the names sort in page order.
+  std::vector<std::string> pages;
+  for (const std::string& name : folder.Names()) pages.push_back(folder.Read(name));
+  return pages;
+}
+
+std::string PdfCheckProblems(const std::filesystem::path& pdf) {
+  const CommandResult check =
+      RunShellCommand("qpdf --check " + ShellQuoted(pdf.string()) + " 2>&1");
+  if (check.status == 0 && check.output.find("WARNING") == std::string::npos) return "";
+  return check.output.empty() ? "qpdf failed" : check.output;
 }
 
 }  // namespace kestovar::testing

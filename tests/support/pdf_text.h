@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,16 @@ struct PdfWord {
   int page;
   std::string text;
   double xMin, yMin, xMax, yMax;  // points
+
+  bool operator==(const PdfWord&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const PdfWord& word);
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf);
+
+// Each page as pdftoppm draws it in grey at `dpi`: the bytes of its PGM file.
+std::vector<std::string> PdfPagePictures(const std::filesystem::path& pdf, int dpi);
+
+// What `qpdf --check` finds wrong with the PDF, warnings too; empty when it finds it clean.
+std::string PdfCheckProblems(const std::filesystem::path& pdf);
 
 }  // namespace kestovar::testing

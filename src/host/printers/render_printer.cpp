@@ -109,8 +109,7 @@ void RenderPrinter::Rewrite() {
     if (pdf) {
       std::string drawn =
           document.JoinedPdf().empty() ? ReadPicture(picture.Temporary()) : document.JoinedPdf();
-      WritePicture(picture.Temporary(),
-                   growing_->Extend(std::move(drawn), finalPages - kept_.pages));
+      WritePicture(picture.Temporary(), growing_->Extend(drawn, finalPages - kept_.pages));
     } else {
       pages = kept_.pages + static_cast<int>(document.Files().size());
     }

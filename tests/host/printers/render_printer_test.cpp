@@ -275,6 +275,52 @@ TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
   }
 }
 
+// Jobs of 1 to 30 labels make pages final at different jobs, on a strip and on sheets, one
+// ending on a sheet's edge: after every job the PDF is one that a strict reader checks clean,
+// with the words and the look of a drawing of all the jobs so far at once.
+TEST(RenderPrinter, APdfIsWholeAfterEveryJob) {
+  const ProgramJob jobs[] = {
+      {.names = 1},
+      {.names = 108, .printings = 10},
+      {.names = 40},
+      {.names = 36, .printings = 7},
+      {.names = 72, .printings = 7},
+      {.names = 100},
+      {.names = 112, .printings = 5},
+      {.names = 90, .printings = 9},
+  };
+  for (const char* sheet : {"strip", "letter-2x10"}) {
+    SCOPED_TRACE(sheet);
+    TempFolder folder;
+    const drawing::DrawingOptions options{.sheet = *drawing::FindSheetLayout(sheet)};
+    const fs::path run = folder / "run.pdf";
+    RenderPrinter printer(run, drawing::OutputFormat::kPdf, options);
+    std::vector<std::string> streams;
+    for (const ProgramJob& job : jobs) {
+      streams.push_back(PrintedStream(job));
+      SCOPED_TRACE("after job " + std::to_string(streams.size()));
+      const auto bytes = [](const std::string& stream) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(stream.data()),
+                                             stream.size());
+      };
+      std::unique_ptr<ByteSink> channel = printer.Open(1);
+      channel->Write(bytes(streams.back()));
+      channel->Close();
+
+      const fs::path whole = folder / "whole.pdf";
+      drawing::LabelDocument document(whole, drawing::OutputFormat::kPdf, options);
+      for (const std::string& stream : streams) document.AddStream(bytes(stream), 1);
+      document.Close();
+      EXPECT_EQ(PdfCheckProblems(run), "");
+      const std::vector<PdfWord> words = PdfWords(whole);
+      ASSERT_FALSE(words.empty());
+      EXPECT_EQ(PdfWords(run), words);
+      const std::vector<std::string> pictures = PdfPagePictures(whole, 24);
+      ASSERT_EQ(PdfPagePictures(run, 24), pictures);
+    }
+  }
+}
+
 // The program's tab moves the print right; the drawing puts its labels there.
 TEST(RenderPrinter, TheLabelsStandWhereTheTabPutsThePrint) {
   TempFolder folder;
