@@ -260,8 +260,9 @@ double WindowMean(const std::vector<std::vector<double>>& runs, int firstJob, in
   for (int job = firstJob; job < firstJob + jobs; ++job) {
     std::vector<double> times;
     for (const std::vector<double>& run : runs) times.push_back(run[job - 1]);
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    sum += times[times.size() / 2];
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    sum += *middle;
   }
   return sum / jobs;
 }

@@ -111,7 +111,8 @@ TEST(PicturePrinter, ASignalWhileItDrawsLeavesNoTemporaryPage) {
           while (!HoldsTemporary(pictures, "-3.png")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }
-          ::pthread_kill(drawing, SIGTERM);
+          // The signal ends the process, as a kill from outside does.
+          ::pthread_kill(drawing, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
         });
         signaller.detach();
         channel->Close();
