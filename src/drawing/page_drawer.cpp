@@ -208,7 +208,7 @@ void PageDrawer::Finish() {
   if (format_ != OutputFormat::kPdf) return;
   JoinDrawnParts();
   // A single part is the PDF as cairo wrote it.
-  joined_ = parts_ == 1 ? std::move(firstPart_) : joining_.Write();
+  joined_ = parts_ == 1 ? std::move(firstPart_) : joining_.Write().Whole();
   partPdfs_.clear();
   joinedFile_->Write(joined_);
   joinedFile_->Close();

@@ -56,7 +56,7 @@ cairo_status_t CairoFile::Write(void* closure, const unsigned char* data, unsign
   return CAIRO_STATUS_WRITE_ERROR;
 }
 
-void CairoFile::Write(const std::string& bytes) {
+void CairoFile::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "drawing/page_ink.h"
 #include "drawing/page_painter.h"
@@ -26,7 +27,7 @@ class CairoFile {
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
   // The errno of the first write that failed; 0 while none has.
   int WriteError() const { return writeError_; }
-  void Write(const std::string& bytes);  // throws DrawingError
+  void Write(std::string_view bytes);  // throws DrawingError
   // Once everything is written. Throws DrawingError.
   void Close();
 

@@ -30,8 +30,10 @@ CopiedPages Copy(PdfPageCopy& piece, int from, int to, const PdfObjects& before)
   return copied;
 }
 
-void BeginObject(std::string& file, std::vector<std::size_t>& offsets, int number) {
-  offsets[static_cast<std::size_t>(number)] = file.size();
+// `start`: where `file` stands in the whole file.
+void BeginObject(std::string& file, std::size_t start, std::vector<std::size_t>& offsets,
+                 int number) {
+  offsets[static_cast<std::size_t>(number)] = start + file.size();
   AppendNumber(file, number);
   file += " 0 obj\n";
 }
@@ -64,18 +66,20 @@ struct GrowingPdf::Final {
     version = std::max(version, pieceVersion);
   }
 
-  std::string Written(const CopiedPages& rest) const;
+  Version Written(const CopiedPages& rest) const;
 };
 
-std::string GrowingPdf::Final::Written(const CopiedPages& rest) const {
-  std::string file;
-  file.reserve(pages.objects.bytes.size() + rest.objects.bytes.size() + xref.size() +
-               pages.kids.size() + rest.kids.size() + 20 * rest.objects.offsets.size() + 512);
-  file += pages.objects.bytes;
+// The final pages' bytes are not copied: a run of many jobs would copy them at every one.
+GrowingPdf::Version GrowingPdf::Final::Written(const CopiedPages& rest) const {
+  Version written{.kept = pages.objects.bytes, .rest = {}};
+  std::string& file = written.rest;
+  const std::size_t start = pages.objects.bytes.size();
+  file.reserve(rest.objects.bytes.size() + xref.size() + pages.kids.size() + rest.kids.size() +
+               20 * rest.objects.offsets.size() + 512);
   file += rest.objects.bytes;
 
   std::vector<std::size_t> own(kFirstPageObject);
-  BeginObject(file, own, kCatalogObject);
+  BeginObject(file, start, own, kCatalogObject);
   file += "<< /Type /Catalog /Pages";
   AppendReference(file, kPageTreeObject);
   // A version later than the header's is the catalog's to name.
@@ -86,17 +90,17 @@ std::string GrowingPdf::Final::Written(const CopiedPages& rest) const {
     AppendNumber(file, version % 10);
   }
   file += " >>\nendobj\n";
-  BeginObject(file, own, kPageTreeObject);
+  BeginObject(file, start, own, kPageTreeObject);
   file += "<< /Type /Pages /Kids [";
   file += pages.kids;
   file += rest.kids;
   file += " ] /Count ";
   AppendNumber(file, pages.pages + rest.pages);
   file += " >>\nendobj\n";
-  BeginObject(file, own, kInfoObject);
+  BeginObject(file, start, own, kInfoObject);
   file += "<< /Creator (KESTOVAR) >>\nendobj\n";
 
-  const std::size_t table = file.size();
+  const std::size_t table = start + file.size();
   const int size = rest.objects.End();
   file += "xref\n0 ";
   AppendNumber(file, size);
@@ -115,7 +119,7 @@ std::string GrowingPdf::Final::Written(const CopiedPages& rest) const {
   file += " >>\nstartxref\n";
   AppendNumber(file, static_cast<long long>(table));
   file += "\n%%EOF\n";
-  return file;
+  return written;
 }
 
 GrowingPdf::GrowingPdf() : final_(std::make_unique<Final>()) {}
@@ -127,14 +131,14 @@ void GrowingPdf::Append(const std::string& pages) {
   final_->Add(Copy(piece, 0, piece.Pages(), final_->pages.objects), piece.Version());
 }
 
-std::string GrowingPdf::Write() const {
+GrowingPdf::Version GrowingPdf::Write() const {
   const PdfObjects& objects = final_->pages.objects;
   return final_->Written(CopiedPages(PdfObjects(objects.End(), objects.bytes.size())));
 }
 
 // The pages after the final ones are shown this once: their objects are numbered after the
 // final ones, and the next version numbers its own from there again.
-std::string GrowingPdf::Extend(const std::string& pages, int becomeFinal) {
+GrowingPdf::Version GrowingPdf::Extend(const std::string& pages, int becomeFinal) {
   PdfPageCopy piece(pages, final_->pages.objects.End());
   const int finalHere = std::clamp(becomeFinal, 0, piece.Pages());
   const CopiedPages added = Copy(piece, 0, finalHere, final_->pages.objects);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kestovar::drawing {
 
@@ -10,6 +11,14 @@ namespace kestovar::drawing {
 // them. Each piece added keeps its own fonts.
 class GrowingPdf {
  public:
+  // One version of the file: the final pages' bytes as the PDF keeps them, then the rest.
+  // Valid until the PDF changes.
+  struct Version {
+    std::string_view kept;
+    std::string rest;
+    std::string Whole() const { return std::string(kept) + rest; }
+  };
+
   GrowingPdf();
   ~GrowingPdf();
   GrowingPdf(const GrowingPdf&) = delete;
@@ -17,11 +26,11 @@ class GrowingPdf {
 
   // The whole PDF: the final pages so far and then every page of `pages`, whose first
   // `becomeFinal` pages are final from now on. Throws DrawingError.
-  std::string Extend(const std::string& pages, int becomeFinal);
+  Version Extend(const std::string& pages, int becomeFinal);
   // Adds every page of `pages` as final, without writing. Throws DrawingError.
   void Append(const std::string& pages);
   // The whole PDF.
-  std::string Write() const;
+  Version Write() const;
 
  private:
   struct Final;

@@ -80,13 +80,13 @@ TEST(GrowingPdf, EachVersionIsTheFinalPagesAndThenTheLastPiecesOthers) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.piece.front() + " final " + std::to_string(step.becomeFinal));
-    const std::string version = pdf.Extend(Piece(step.piece), step.becomeFinal);
+    const std::string version = pdf.Extend(Piece(step.piece), step.becomeFinal).Whole();
     EXPECT_EQ(CheckProblems(folder, version), "");
     EXPECT_EQ(PageTexts(folder, version), step.expected);
   }
   pdf.Append(Piece({"g", "h"}));
   pdf.Append(Piece({"i"}));
-  const std::string whole = pdf.Write();
+  const std::string whole = pdf.Write().Whole();
   EXPECT_EQ(CheckProblems(folder, whole), "");
   EXPECT_EQ(PageTexts(folder, whole), (Pages{"a", "b3", "c2", "d2", "e2", "g", "h", "i"}));
   folder.Write("whole.pdf", whole);
@@ -106,7 +106,7 @@ TEST(GrowingPdf, APieceThatCannotBeReadLeavesThePdfAsItWas) {
       EXPECT_NE(std::string(error.what()).find("cannot join the pages"), std::string::npos);
     }
   }
-  EXPECT_EQ(PageTexts(folder, pdf.Write()), (Pages{"a"}));
+  EXPECT_EQ(PageTexts(folder, pdf.Write().Whole()), (Pages{"a"}));
 }
 
 // A PDF of the objects given, numbered from 1 (the catalog), with the header given.
@@ -155,7 +155,7 @@ TEST(GrowingPdf, ThePiecesObjectsAreCopiedAsTheyStand) {
        std::string("<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2") +
            " /Resources << /Font << /F1 5 0 R >> >> >>"});
   GrowingPdf growing;
-  const std::string joined = growing.Extend(piece, 1);
+  const std::string joined = growing.Extend(piece, 1).Whole();
   const TempFolder folder;
   EXPECT_EQ(CheckProblems(folder, joined), "");
   EXPECT_EQ(PageTexts(folder, joined), (Pages{"first", "second"}));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "drawing/drawing_error.h"
@@ -23,13 +24,6 @@ namespace {
 std::string ReadPicture(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Throws DrawingError.
-void WritePicture(const std::filesystem::path& path, const std::string& bytes) {
-  drawing::CairoFile file(path);
-  file.Write(bytes);
-  file.Close();
 }
 
 }  // namespace
@@ -60,7 +54,8 @@ RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat
     : target_(std::move(target)),
       format_(format),
       options_(std::move(options)),
-      growing_(std::make_unique<drawing::GrowingPdf>()) {
+      growing_(std::make_unique<drawing::GrowingPdf>()),
+      pdfFile_(target_) {
   // A job draws a page or two: threads would cost more to start than they save.
   options_.threads = 1;
 }
@@ -86,6 +81,7 @@ void RenderPrinter::Rewrite() {
   if (!pdf && kept_.pages > 0) picture.DrawFromPage(kept_.pages + 1);
   int pages = 1;
   int finalPages = 0;
+  std::optional<drawing::GrowingPdf::Version> pdfVersion;
   try {
     // Read on from the last stream that began on a kept page or on the first after them: the
     // streams before it changed no page that is drawn.
@@ -109,7 +105,7 @@ void RenderPrinter::Rewrite() {
     if (pdf) {
       std::string drawn =
           document.JoinedPdf().empty() ? ReadPicture(picture.Temporary()) : document.JoinedPdf();
-      WritePicture(picture.Temporary(), growing_->Extend(drawn, finalPages - kept_.pages));
+      pdfVersion = growing_->Extend(drawn, finalPages - kept_.pages);
     } else {
       pages = kept_.pages + static_cast<int>(document.Files().size());
     }
@@ -118,10 +114,16 @@ void RenderPrinter::Rewrite() {
     // What the pages in hand are is no longer sure: the next job draws them all.
     kept_ = {};
     growing_ = std::make_unique<drawing::GrowingPdf>();
+    pdfFile_.Forget();
     // The reason stands under the failure, in the words kestovar-render uses for it.
     throw HostFailure{PrinterOpenFailure(error), PrinterNote(picture.Named(problem.what()))};
   }
   kept_.pages = finalPages;
+  // A PDF's pages were drawn into the temporary file to be read back; it goes with `picture`.
+  if (pdfVersion) {
+    if (const int error = pdfFile_.Publish(*pdfVersion)) throw HostFailure{PrinterFailure(error)};
+    return;
+  }
   if (const std::error_code failure = picture.Commit(pages)) {
     throw HostFailure{PrinterFailure(failure.value())};
   }

@@ -11,6 +11,7 @@
 #include "drawing/output_format.h"
 #include "drawing/page_drawer.h"
 #include "drawing/pdf_join.h"
+#include "host/printers/alternating_pdf.h"
 #include "host/printers/printer_type.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
@@ -51,6 +52,7 @@ class RenderPrinter {
   std::vector<drawing::StreamStart> starts_;      // of the streams received, as they were read
   drawing::KeptPages kept_;                       // the final pages, in place in the target
   std::unique_ptr<drawing::GrowingPdf> growing_;  // a PDF's final pages
+  AlternatingPdf pdfFile_;                        // a PDF's target
 };
 
 }  // namespace kestovar

@@ -2,7 +2,9 @@
 // real printer targets, become a picture that is complete after every label.
 #include "host/printers/render_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -51,6 +53,21 @@ struct DrawingMachine {
   ProgramState state;
 };
 
+// The names beside the picture: at most its earlier version, hidden (see AlternatingPdf); -1
+// for any other.
+int HiddenBeside(std::set<std::string> names, const std::string& picture) {
+  if (names.erase(picture) == 0 || names.size() > 1) return -1;
+  for (const std::string& name : names) {
+    if (!name.starts_with(".kestovar-") || !name.ends_with(".pdf")) return -1;
+  }
+  return static_cast<int>(names.size());
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   std::istringstream in(text);
@@ -76,7 +93,7 @@ TEST(RenderPrinter, EachJobAddsItsLabelsInTheTypeInForce) {
   machine.Print({.names = 40, .type = 1, .printings = 2});
 
   EXPECT_EQ(pagesAfterFirstJob, 2);
-  EXPECT_EQ(namesAfterFirstJob, std::set<std::string>{"labels.pdf"}) << "no temporary file left";
+  EXPECT_EQ(HiddenBeside(namesAfterFirstJob, "labels.pdf"), 1) << "no temporary file left";
   ASSERT_EQ(PdfPageCount(folder / "labels.pdf"), 4);
   const std::vector<std::string> names = JobNames(40);
   for (int page = 1; page <= 4; ++page) {
@@ -319,6 +336,66 @@ TEST(RenderPrinter, APdfIsWholeAfterEveryJob) {
       ASSERT_EQ(PdfPagePictures(run, 24), pictures);
     }
   }
+}
+
+// Each version of a PDF is written over the one before the last, hidden beside it, and the
+// two swap names. What others hold of the picture never changes under them: a reader that
+// keeps an earlier version open, a link the user made to it, a file the user put in its place.
+TEST(RenderPrinter, APdfIsSwappedWithItsEarlierVersionAndWhatOthersHoldStays) {
+  TempFolder folder;
+  const fs::path target = folder / "labels.pdf";
+  std::vector<std::string> streams;
+  // Prints a job and checks the picture against one drawing of all the jobs so far.
+  const auto print = [&](RenderPrinter& printer, int names) {
+    streams.push_back(PrintedStream({.names = names}));
+    const auto bytes = [](const std::string& stream) {
+      return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(stream.data()),
+                                           stream.size());
+    };
+    std::unique_ptr<ByteSink> channel = printer.Open(1);
+    channel->Write(bytes(streams.back()));
+    channel->Close();
+    const TempFolder elsewhere;
+    const fs::path whole = elsewhere / "whole.pdf";
+    {
+      drawing::LabelDocument document(whole, drawing::OutputFormat::kPdf, {});
+      for (const std::string& stream : streams) document.AddStream(bytes(stream), 1);
+      document.Close();
+    }
+    EXPECT_EQ(PdfCheckProblems(target), "") << "after job " << streams.size();
+    EXPECT_EQ(PdfWords(target), PdfWords(whole)) << "after job " << streams.size();
+  };
+  {
+    RenderPrinter printer(target, drawing::OutputFormat::kPdf, {});
+    for (const int names : {40, 1, 80}) print(printer, names);
+    EXPECT_EQ(HiddenBeside(folder.Names(), "labels.pdf"), 1);
+
+    // A viewer that keeps its file open.
+    const std::string viewed = FileBytes(target);
+    const int reader = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    for (const int names : {36, 72, 5}) print(printer, names);
+    std::string stillViewed(viewed.size() + 1, '\0');
+    stillViewed.resize(static_cast<std::size_t>(
+        std::max<ssize_t>(0, ::pread(reader, stillViewed.data(), stillViewed.size(), 0))));
+    ::close(reader);
+    EXPECT_TRUE(stillViewed == viewed) << "the open version changed under its reader";
+
+    // A link the user made to one version.
+    ASSERT_EQ(::link(target.c_str(), (folder / "keep.pdf").c_str()), 0);
+    const std::string kept = FileBytes(folder / "keep.pdf");
+    for (const int names : {12, 100, 30}) print(printer, names);
+    EXPECT_TRUE(FileBytes(folder / "keep.pdf") == kept) << "a linked version changed";
+
+    // A file the user wrote in the picture's place, in place and as a new file.
+    std::ofstream(target, std::ios::trunc) << "mine";
+    for (const int names : {7, 8, 9}) print(printer, names);
+    std::ofstream(folder / "new.pdf") << "mine too";
+    fs::rename(folder / "new.pdf", target);
+    for (const int names : {9, 50, 3}) print(printer, names);
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"keep.pdf", "labels.pdf"}))
+      << "the hidden version goes with the printer";
 }
 
 // The program's tab moves the print right; the drawing puts its labels there.
