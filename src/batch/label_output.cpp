@@ -12,6 +12,7 @@
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
 #include "drawing/replacing_picture.h"
+#include "host/command_line/replaced_output.h"
 #include "host/drives/replacing_file_sink.h"
 #include "host/io/fd_io.h"
 #include "host/io/unique_fd.h"
@@ -215,6 +216,9 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
               ""};
     }
     if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
+    if (std::string refusal = ReplacedPictureRefusal(path, format); !refusal.empty()) {
+      return {nullptr, refusal};
+    }
     return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace,
                                           drawing.tab),
             ""};

@@ -25,6 +25,21 @@ std::filesystem::path PageFilePath(const std::filesystem::path& path, int page) 
   return numbered;
 }
 
+std::vector<std::filesystem::path> PagesStanding(const std::filesystem::path& path,
+                                                 OutputFormat format, int firstPage) {
+  std::vector<std::filesystem::path> pages;
+  std::error_code error;
+  if (firstPage <= 1 && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+    pages.push_back(path);
+  }
+  if (format == OutputFormat::kPdf) return pages;
+  for (int page = std::max(firstPage, 2);; ++page) {
+    std::filesystem::path later = PageFilePath(path, page);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(later, error))) return pages;
+    pages.push_back(std::move(later));
+  }
+}
+
 void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage) {
   if (format == OutputFormat::kPdf) return;
   for (int page = std::max(lastPage, 1) + 1;; ++page) {

@@ -68,7 +68,9 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kCannotRender;
   }
-  if (const std::string refusal = ReplacedOutputRefusal(arguments.output); !refusal.empty()) {
+  if (const std::string refusal =
+          ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
+      !refusal.empty()) {
     Complain(kCommand, refusal);
     return kBadUsage;
   }

@@ -71,6 +71,11 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
   std::ofstream(outputs / "read-only.pdf") << "%PDF- earlier labels";
   fs::permissions(outputs / "read-only.prn", fs::perms(0444));
   fs::permissions(outputs / "read-only.pdf", fs::perms(0444));
+  // A later page of an earlier picture: the drawing would replace or remove it.
+  std::ofstream(outputs / "pages.png") << "page 1";
+  std::ofstream(outputs / "pages-2.png") << "page 2";
+  std::ofstream(outputs / "pages-3.png") << "page 3";
+  fs::permissions(outputs / "pages-3.png", fs::perms(0444));
   struct Case {
     std::string output;
     std::string says;
@@ -82,6 +87,7 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
       {"new.vfd", "new.vfd: a diskette image's name"},
       {"read-only.prn", "read-only.prn: Permission denied"},
       {"read-only.pdf", "read-only.pdf: Permission denied"},
+      {"pages.png", "pages-3.png: Permission denied"},
   };
   // Any image's extension, in any case, whatever the file holds.
   for (const char* extension :

@@ -116,16 +116,31 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
 // The rename that puts a picture in place would replace a file its user may not write; the
 // command refuses, as the shell's > does, and for root too.
 TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
-  folder_.Write("kept.pdf", "the earlier picture");
-  std::filesystem::permissions(folder_.Path() / "kept.pdf", std::filesystem::perms(0444));
-  const std::string arguments = In("job.prn") + " " + In("kept.pdf");
-  const CommandResult outcome = RunRender(arguments);
-  EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / "kept.pdf").string() +
-                                ": Permission denied (a read-only file is never replaced)\n");
-  EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
-  EXPECT_EQ(folder_.Read("kept.pdf"), "the earlier picture");
-  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"job.prn", "kept.pdf"}));
+  // The picture itself, or a later page of a PNG or SVG, which the drawing replaces or removes.
+  const struct {
+    std::vector<std::string> pages;
+    std::string readOnly;
+  } cases[] = {{{"kept.pdf"}, "kept.pdf"},
+               {{"kept.png", "kept-2.png", "kept-3.png"}, "kept-3.png"},
+               {{"kept.svg", "kept-2.svg"}, "kept-2.svg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readOnly);
+    std::set<std::string> names = {"job.prn"};
+    for (const std::string& page : c.pages) {
+      folder_.Write(page, "the earlier " + page);
+      names.insert(page);
+    }
+    std::filesystem::permissions(folder_.Path() / c.readOnly, std::filesystem::perms(0444));
+    const std::string arguments = In("job.prn") + " " + In(c.pages[0]);
+    const CommandResult outcome = RunRender(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / c.readOnly).string() +
+                                  ": Permission denied (a read-only file is never replaced)\n");
+    EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
+    for (const std::string& page : c.pages) EXPECT_EQ(folder_.Read(page), "the earlier " + page);
+    EXPECT_EQ(folder_.Names(), names);
+    for (const std::string& page : c.pages) std::filesystem::remove(folder_.Path() / page);
+  }
 }
 
 // The earlier picture of the name stays until the new one is complete, and a drawing that fails

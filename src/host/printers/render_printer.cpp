@@ -1,5 +1,6 @@
 #include "host/printers/render_printer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -62,8 +63,16 @@ RenderPrinter::RenderPrinter(std::filesystem::path target, drawing::OutputFormat
 
 std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType, int tab) {
   // Renaming passes over a picture the user may not write: refuse it as opening it would be.
+  // Of the later pages, those this run has not drawn yet are another's: they are replaced or
+  // removed by this job.
   if (const ReplacementRefusal refusal = RefusalToReplace(target_); refusal.error != 0) {
     throw HostFailure{PrinterOpenFailure(refusal.error)};
+  }
+  for (const std::filesystem::path& page : drawing::PagesStanding(
+           drawing::LinkedFile(target_), format_, std::max(kept_.pages + 1, 2))) {
+    if (const ReplacementRefusal refusal = RefusalToReplace(page); refusal.error != 0) {
+      throw HostFailure{PrinterOpenFailure(refusal.error)};
+    }
   }
   return std::make_unique<Channel>(*this, printerType, tab);
 }

@@ -236,6 +236,24 @@ TEST(RenderPrinter, APictureTheUserMayNotWriteStaysAndIsAPrinterFailure) {
   }
 }
 
+// A later page that an earlier run left, which this run would replace or remove, is the user's
+// as much as page 1.
+TEST(RenderPrinter, ALaterPageTheUserMayNotWriteStaysAndIsAPrinterFailure) {
+  namespace fs = std::filesystem;
+  for (const std::string extension : {"png", "svg"}) {
+    SCOPED_TRACE(extension);
+    TempFolder folder;
+    const std::vector<std::string> pages = {"labels." + extension, "labels-2." + extension,
+                                            "labels-3." + extension};
+    for (const std::string& page : pages) folder.Write(page, "the user's " + page);
+    fs::permissions(folder / pages[2], fs::perms(0444));
+    PrinterTargets printers({{1, (folder / pages[0]).string()}});
+    EXPECT_EQ(FailureOf([&] { printers.OpenPrinter(1)->Close(); }), kDiskMediaError);
+    for (const std::string& page : pages) EXPECT_EQ(folder.Read(page), "the user's " + page);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>(pages.begin(), pages.end())));
+  }
+}
+
 // A run of jobs draws only what each job may change; the picture after the last job is the
 // one that all of them drawn at once make, page for page.
 TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
