@@ -339,6 +339,21 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
   return std::nullopt;
 }
 
+// A summary that standard output did not take is a failure to tell: the labels are written,
+// but whoever reads the counts would read nothing. Said on standard error, unless the summary
+// went there.
+bool SummaryWritten(std::ostream& summary, const BatchEnvironment& environment) {
+  if (&summary == &environment.errors) return true;
+  summary.flush();
+  if (summary.good()) return true;
+  // The write that failed set it: a stream that failed writes nothing more.
+  const int error = errno;
+  Complain(environment.errors, kCommand,
+           std::string("cannot write the summary: ") +
+               (error != 0 ? std::strerror(error) : "the output took no more"));
+  return false;
+}
+
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   const std::vector<fs::path> images = AllImages(options, environment);
   CheckImages(images, options.output, options.report);
@@ -411,6 +426,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
     const int reached = inPlace ? report.labelCount() : 0;
     report.Reached(reached);
     report.Summarise(summary, false);
+    SummaryWritten(summary, environment);
     Complain(environment.errors, kCommand,
              StopLine(*stopped, count, reached, inPlace, existed, options.output));
     return kSomeRefused;
@@ -424,12 +440,14 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                  " cut there");
   }
   if (!reportFailure.empty()) {
+    SummaryWritten(summary, environment);
     Complain(environment.errors, kCommand, options.report->string() + ": " + reportFailure);
     return kSomeRefused;
   }
   if (report.labelCount() == 0) {
     summary << "no label was made: " << Shown(options.output.string()) << " not written\n";
   }
+  if (!SummaryWritten(summary, environment)) return kSomeRefused;
   return report.refusedCount() == 0 ? kLabelled : kSomeRefused;
 }
 

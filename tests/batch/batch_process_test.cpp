@@ -57,6 +57,30 @@ TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
   EXPECT_NE(Content(folder.Path() / "report").find("Usage: kestovar-batch"), std::string::npos);
 }
 
+// A summary that standard output does not take is a failure, said on standard error; the
+// labels are written all the same.
+TEST(BatchProcess, ASummaryThatCannotBeWrittenIsAFailure) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "disk");
+  folder.Write("disk/A.TXT", "x");
+  const struct {
+    const char* redirect;
+    const char* why;
+  } cases[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.redirect);
+    fs::remove(folder.Path() / "labels.prn");
+    const std::string command = "cd '" + folder.Path().string() +
+                                "' && HOME=. XDG_DATA_HOME= " + kBatch +
+                                " --date 1987-05-18 -o labels.prn disk " + c.redirect + " 2>errors";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(Content(folder.Path() / "errors"),
+              std::string("kestovar-batch: cannot write the summary: ") + c.why + "\n");
+    EXPECT_NE(Content(folder.Path() / "labels.prn").find("A.TXT"), std::string::npos);
+  }
+}
+
 // A stream sent on to a print queue through standard output carries the labels alone, and
 // standard output is written where it stands: a file the shell appends to keeps what it held.
 TEST(BatchProcess, WhenTheLabelsGoToStandardOutputTheSummaryGoesToErrors) {
