@@ -310,6 +310,23 @@ TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
   }
 }
 
+// One job's stream through the printer: opened, written and closed.
+void PrintStream(RenderPrinter& printer, const std::string& stream) {
+  std::unique_ptr<ByteSink> channel = printer.Open(1);
+  channel->Write({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()});
+  channel->Close();
+}
+
+// The streams drawn at once, as one document, into the PDF named.
+void DrawAtOnce(const fs::path& pdf, const std::vector<std::string>& streams,
+                const drawing::DrawingOptions& options = {}) {
+  drawing::LabelDocument document(pdf, drawing::OutputFormat::kPdf, options);
+  for (const std::string& stream : streams) {
+    document.AddStream({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()}, 1);
+  }
+  document.Close();
+}
+
 // Jobs of 1 to 30 labels make pages final at different jobs, on a strip and on sheets, one
 // ending on a sheet's edge: after every job the PDF is one that a strict reader checks clean,
 // with the words and the look of a drawing of all the jobs so far at once.
@@ -334,18 +351,9 @@ TEST(RenderPrinter, APdfIsWholeAfterEveryJob) {
     for (const ProgramJob& job : jobs) {
       streams.push_back(PrintedStream(job));
       SCOPED_TRACE("after job " + std::to_string(streams.size()));
-      const auto bytes = [](const std::string& stream) {
-        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(stream.data()),
-                                             stream.size());
-      };
-      std::unique_ptr<ByteSink> channel = printer.Open(1);
-      channel->Write(bytes(streams.back()));
-      channel->Close();
-
+      PrintStream(printer, streams.back());
       const fs::path whole = folder / "whole.pdf";
-      drawing::LabelDocument document(whole, drawing::OutputFormat::kPdf, options);
-      for (const std::string& stream : streams) document.AddStream(bytes(stream), 1);
-      document.Close();
+      DrawAtOnce(whole, streams, options);
       EXPECT_EQ(PdfCheckProblems(run), "");
       const std::vector<PdfWord> words = PdfWords(whole);
       ASSERT_FALSE(words.empty());
@@ -366,20 +374,10 @@ TEST(RenderPrinter, APdfIsSwappedWithItsEarlierVersionAndWhatOthersHoldStays) {
   // Prints a job and checks the picture against one drawing of all the jobs so far.
   const auto print = [&](RenderPrinter& printer, int names) {
     streams.push_back(PrintedStream({.names = names}));
-    const auto bytes = [](const std::string& stream) {
-      return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(stream.data()),
-                                           stream.size());
-    };
-    std::unique_ptr<ByteSink> channel = printer.Open(1);
-    channel->Write(bytes(streams.back()));
-    channel->Close();
+    PrintStream(printer, streams.back());
     const TempFolder elsewhere;
     const fs::path whole = elsewhere / "whole.pdf";
-    {
-      drawing::LabelDocument document(whole, drawing::OutputFormat::kPdf, {});
-      for (const std::string& stream : streams) document.AddStream(bytes(stream), 1);
-      document.Close();
-    }
+    DrawAtOnce(whole, streams);
     EXPECT_EQ(PdfCheckProblems(target), "") << "after job " << streams.size();
     EXPECT_EQ(PdfWords(target), PdfWords(whole)) << "after job " << streams.size();
   };
