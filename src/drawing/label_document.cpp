@@ -139,8 +139,7 @@ void LabelDocument::Place(const escp::Glyph& printed) {
   escp::Glyph glyph = printed;
   glyph.column -= tabColumns_;
   if (columns_.Outside(glyph)) ++charactersOutside_;
-  const Reach reach = ReachOf(glyph);
-  for (std::int64_t label = reach.first; label <= reach.last; ++label) {
+  const Reach reach = PutOnLabels(glyph, [&](std::int64_t label) -> LabelInk& {
     // Most characters go on the label of the one before.
     if (label != placingLabel_ || placing_ == nullptr) {
       placing_ = &pending_[label];
@@ -148,8 +147,8 @@ void LabelDocument::Place(const escp::Glyph& printed) {
       // Room for a full label of names at once, rather than growing a character at a time.
       if (placing_->text.capacity() == 0) placing_->text.reserve(kGlyphsOfAFullLabel);
     }
-    (label == reach.text ? placing_->text : placing_->overflow).push_back(glyph);
-  }
+    return *placing_;
+  });
   lastInkedLabel_ = std::max(lastInkedLabel_, reach.last);
   DrawLabelsBefore(reach.first);
 }

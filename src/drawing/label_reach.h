@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "drawing/page_ink.h"
 #include "escp/page_model.h"
 
 namespace kestovar::drawing {
@@ -21,6 +22,18 @@ struct Reach {
 inline Reach ReachOf(const escp::Glyph& glyph) {
   return {glyph.line / kLabelPitch, (glyph.line + escp::InkDepth(glyph.style) - 1) / kLabelPitch,
           (glyph.line + escp::BaselineDepth(glyph.style)) / kLabelPitch};
+}
+
+// Puts a character on each label its ink reaches: as text on the label its baseline is on, as
+// ink that reaches over on the others. inkOf(label) gives a label's ink. Returns the reach.
+template <typename InkOf>
+Reach PutOnLabels(const escp::Glyph& glyph, InkOf&& inkOf) {
+  const Reach reach = ReachOf(glyph);
+  for (std::int64_t label = reach.first; label <= reach.last; ++label) {
+    LabelInk& ink = inkOf(label);
+    (label == reach.text ? ink.text : ink.overflow).push_back(glyph);
+  }
+  return reach;
 }
 
 }  // namespace kestovar::drawing

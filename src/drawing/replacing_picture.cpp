@@ -67,6 +67,19 @@ fs::path LinkedFile(fs::path path) {
   return path;
 }
 
+PictureRefusal RefusalToReplacePicture(const fs::path& target, OutputFormat format,
+                                       int firstLaterPage) {
+  if (ReplacementRefusal refusal = RefusalToReplace(target); refusal.error != 0) {
+    return {target, refusal};
+  }
+  for (const fs::path& page : PagesStanding(LinkedFile(target), format, firstLaterPage)) {
+    if (ReplacementRefusal refusal = RefusalToReplace(page); refusal.error != 0) {
+      return {page, refusal};
+    }
+  }
+  return {};
+}
+
 ReplacingPicture::ReplacingPicture(fs::path target, OutputFormat format)
     : target_(LinkedFile(std::move(target))),
       format_(format),

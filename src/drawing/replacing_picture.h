@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "drawing/output_format.h"
+#include "host/io/replacement_refusal.h"
 #include "host/io/temporary_files.h"
 #include "host/io/unique_fd.h"
 
@@ -55,6 +56,16 @@ class ReplacingPicture {
   int firstPage_ = 1;
   bool committed_ = false;
 };
+
+// The first file of a picture that a drawing of it may not replace or remove (see
+// RefusalToReplace): the file named, then a PNG's or SVG's later pages from firstLaterPage on
+// that stand beside the file it stands for. An error of 0 when every one may be.
+struct PictureRefusal {
+  std::filesystem::path file;
+  ReplacementRefusal refusal;
+};
+PictureRefusal RefusalToReplacePicture(const std::filesystem::path& target, OutputFormat format,
+                                       int firstLaterPage = 2);
 
 // The file a name stands for: a symbolic link followed to its end, so that an output replaced
 // by renaming lands where the link points instead of replacing the link. Any other name, and

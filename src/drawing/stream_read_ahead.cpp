@@ -22,18 +22,16 @@ class LabelCollector : public escp::GlyphSink {
     escp::Glyph glyph = printed;
     glyph.column -= tabColumns_;
     if (columns_.Outside(glyph)) ++ahead_.charactersOutside;
-    const Reach reach = ReachOf(glyph);
-    if (reach.last >= kMostLabelsAhead) {
-      tooLong_ = true;
-      return;
-    }
-    if (ahead_.labels.size() <= static_cast<std::size_t>(reach.last)) {
-      ahead_.labels.resize(static_cast<std::size_t>(reach.last) + 1);
-    }
-    for (std::int64_t label = reach.first; label <= reach.last; ++label) {
-      LabelInk& ink = ahead_.labels[static_cast<std::size_t>(label)];
-      (label == reach.text ? ink.text : ink.overflow).push_back(glyph);
-    }
+    const Reach reach = PutOnLabels(glyph, [&](std::int64_t label) -> LabelInk& {
+      if (label >= kMostLabelsAhead) {
+        tooLong_ = true;
+        return discarded_;
+      }
+      if (ahead_.labels.size() <= static_cast<std::size_t>(label)) {
+        ahead_.labels.resize(static_cast<std::size_t>(label) + 1);
+      }
+      return ahead_.labels[static_cast<std::size_t>(label)];
+    });
     ahead_.lastInkedLabel = std::max(ahead_.lastInkedLabel, reach.last);
   }
 
@@ -43,6 +41,7 @@ class LabelCollector : public escp::GlyphSink {
   StreamReadAhead& ahead_;
   LabelColumns columns_;
   std::int64_t tabColumns_;
+  LabelInk discarded_;  // what lies past the labels held
   bool tooLong_ = false;
 };
 

@@ -9,11 +9,9 @@
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
-#include "drawing/page_surface.h"
 #include "drawing/pdf_join.h"
 #include "drawing/replacing_picture.h"
 #include "host/io/host_errors.h"
-#include "host/io/replacement_refusal.h"
 #include "host/printers/printer_note.h"
 #include "platform/failure.h"
 
@@ -65,15 +63,9 @@ std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType, int tab) {
   // Renaming passes over a picture the user may not write: refuse it as opening it would be.
   // Of the later pages, those this run has not drawn yet are another's: they are replaced or
   // removed by this job.
-  if (const ReplacementRefusal refusal = RefusalToReplace(target_); refusal.error != 0) {
-    throw HostFailure{PrinterOpenFailure(refusal.error)};
-  }
-  for (const std::filesystem::path& page : drawing::PagesStanding(
-           drawing::LinkedFile(target_), format_, std::max(kept_.pages + 1, 2))) {
-    if (const ReplacementRefusal refusal = RefusalToReplace(page); refusal.error != 0) {
-      throw HostFailure{PrinterOpenFailure(refusal.error)};
-    }
-  }
+  const drawing::PictureRefusal refused =
+      drawing::RefusalToReplacePicture(target_, format_, std::max(kept_.pages + 1, 2));
+  if (refused.refusal.error != 0) throw HostFailure{PrinterOpenFailure(refused.refusal.error)};
   return std::make_unique<Channel>(*this, printerType, tab);
 }
 
