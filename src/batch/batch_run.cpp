@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <tuple>
 
 #include "archive/diskette_file.h"
@@ -27,6 +29,8 @@
 #include "batch/output_target.h"
 #include "batch/report_file.h"
 #include "drawing/stream_read_ahead.h"
+#include "files/input_file.h"
+#include "files/run_inputs.h"
 #include "host/command_line/complaint.h"
 #include "host/data_folder.h"
 #include "host/drives/archived_drive.h"
@@ -91,16 +95,44 @@ void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
   }
 }
 
+// A list read whole; a FIFO or a device is refused at once, never waited for.
+std::string WholeInput(const fs::path& name, const std::string& option) {
+  InputFile input = OpenInputFile(name);
+  if (!input.file.Valid()) throw BadArguments{option + input.refusal};
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(input.file.Get(), buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw BadArguments{option + name.string() + ": " + std::strerror(errno)};
+    if (count == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+// What the batch reads, never written over: its images, its list and its parameter file.
+RunInputs InputsOf(const BatchOptions& options, const BatchEnvironment& environment,
+                   const std::vector<fs::path>& images) {
+  RunInputs inputs;
+  for (const fs::path& image : images) inputs.Add(image);
+  if (options.filesFrom && *options.filesFrom != "-") inputs.Add(*options.filesFrom);
+  if (options.filesFrom && *options.filesFrom == "-") {
+    if (struct stat status{}; ::fstat(STDIN_FILENO, &status) == 0) inputs.Add(status);
+  }
+  if (options.params) inputs.Add(*options.params);
+  if (environment.dataFolder) inputs.Add(*environment.dataFolder / kParameterFileName);
+  return inputs;
+}
+
 // The names of the --files-from list after the images given.
 std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironment& environment) {
   std::vector<fs::path> images = options.images;
   if (!options.filesFrom) return images;
   const fs::path& name = *options.filesFrom;
-  std::ifstream file;
+  std::istringstream file;
   std::istream* list = environment.input;
   if (name != "-") {
-    file.open(name, std::ios::binary);
-    if (!file) throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
+    file.str(WholeInput(name, "--files-from "));
     list = &file;
   }
   if (list == nullptr) throw BadArguments{"--files-from -: no standard input"};
@@ -122,14 +154,10 @@ std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironm
 }
 
 std::unique_ptr<ByteSource> HostFile(const fs::path& path) {
-  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.Valid()) throw BadArguments{path.string() + ": " + std::strerror(errno)};
   // A device or a pipe may never end, and a folder has no text to read.
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw BadArguments{path.string() + ": not a parameter file: not a regular file"};
-  }
-  return FileSource(std::move(file));
+  InputFile input = OpenInputFile(path);
+  if (!input.file.Valid()) throw BadArguments{input.refusal};
+  return FileSource(std::move(input.file));
 }
 
 // The per-user parameter file, found as the program finds it on its drive C.
@@ -357,8 +385,9 @@ bool SummaryWritten(std::ostream& summary, const BatchEnvironment& environment) 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   const std::vector<fs::path> images = AllImages(options, environment);
   CheckImages(images, options.output, options.report);
+  const RunInputs inputs = InputsOf(options, environment, images);
   // Before the data folder is made: a refused output leaves everything as it was.
-  if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
+  if (std::string refusal = OutputRefusal(options.output, inputs); !refusal.empty()) {
     throw BadArguments{std::move(refusal)};
   }
   // When the labels go where the summary would, the summary must not end up on the labels.
@@ -380,14 +409,15 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
                              .threads = options.jobs,
                              .offset = options.offset};
   const bool existed = OutputStatus(options.output).has_value();
-  OpenedOutput opened = OpenLabelOutput(options.output, options.format, options.sheet,
-                                        parameters.parameters.PrinterTypeParam[0] - '0', drawing);
+  OpenedOutput opened =
+      OpenLabelOutput(options.output, options.format, options.sheet,
+                      parameters.parameters.PrinterTypeParam[0] - '0', drawing, inputs);
   if (!opened.output) throw BadArguments{opened.error};
   const bool inPlace = opened.output->InPlace();
   std::unique_ptr<ReportFile> reportFile;
   if (options.report) {
     std::string problem;
-    std::tie(reportFile, problem) = ReportFile::Open(*options.report);
+    std::tie(reportFile, problem) = ReportFile::Open(*options.report, inputs);
     if (!reportFile) throw BadArguments{problem};
   }
 

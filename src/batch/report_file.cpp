@@ -7,11 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "drawing/replacing_picture.h"
+#include "files/retrying_calls.h"
 #include "host/codepage/utf8.h"
-#include "host/command_line/replaced_output.h"
-#include "host/drives/replacing_file_sink.h"
-#include "host/io/unique_fd.h"
+#include "host/io/host_errors.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -131,31 +129,20 @@ std::optional<ReportFormat> ReportFormatOf(const fs::path& path) {
   return std::nullopt;
 }
 
-std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::path& path) {
+std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::path& path,
+                                                                     const RunInputs& inputs) {
   const auto problem = [&](const std::string& what) {
     return std::pair<std::unique_ptr<ReportFile>, std::string>{nullptr,
                                                                path.string() + ": " + what};
   };
-  // Replaced by renaming: through a link, the file it points to.
-  const fs::path file = drawing::LinkedFile(path);
-  struct stat status {};
-  const bool exists = ::stat(file.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) return problem("the report must be a regular file");
-  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folderFd.Valid()) return problem(std::strerror(errno));
-  if (const std::string refusal = ReplacedOutputRefusal(file); !refusal.empty()) {
-    return {nullptr, refusal};
-  }
   std::unique_ptr<ReportFile> report;
   try {
-    const std::optional<mode_t> mode =
-        exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
     report.reset(
-        new ReportFile(ReplacingFileSink::Open(std::move(folderFd), file.filename().string(), mode),
-                       *ReportFormatOf(path)));
+        new ReportFile(std::make_unique<ReplacingFile>(path, inputs), *ReportFormatOf(path)));
     report->Write(ReportStart(report->format_));
     return {std::move(report), ""};
+  } catch (const TargetRefused& refused) {
+    return {nullptr, refused.what()};
   } catch (const std::system_error& failure) {
     return problem(std::strerror(failure.code().value()));
   } catch (const HostFailure&) {
@@ -163,16 +150,25 @@ std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::p
   }
 }
 
-ReportFile::ReportFile(std::unique_ptr<ReplacingFileSink> sink, ReportFormat format)
-    : sink_(std::move(sink)), format_(format) {}
+ReportFile::ReportFile(std::unique_ptr<ReplacingFile> file, ReportFormat format)
+    : file_(std::move(file)), format_(format) {}
 
 std::string ReportFile::Failure() const {
-  const int error = sink_->HostError();
-  return error != 0 ? std::strerror(error) : "cannot be written";
+  return error_ != 0 ? std::strerror(error_) : "cannot be written";
+}
+
+void ReportFile::Fail(int error) {
+  error_ = error;
+  file_.reset();
+  throw HostFailure{DriveFailure(error, Access::kWrite)};
 }
 
 void ReportFile::Write(std::string_view text) {
-  sink_->Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!file_) Fail(error_);
+  const int error =
+      WriteAll(file_->Descriptor(),
+               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (error != 0) Fail(error);
 }
 
 void ReportFile::Add(const ImageRecord& record) {
@@ -182,7 +178,7 @@ void ReportFile::Add(const ImageRecord& record) {
 
 void ReportFile::Finish() {
   Write(ReportEnd(format_));
-  sink_->Close();
+  if (const int error = file_->Commit()) Fail(error);
 }
 
 }  // namespace kestovar

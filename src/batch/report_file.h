@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "batch/image_record.h"
-#include "host/drives/replacing_file_sink.h"
+#include "files/replacing_file.h"
+#include "files/run_inputs.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -23,9 +24,9 @@ std::optional<ReportFormat> ReportFormatOf(const std::filesystem::path& path);
 class ReportFile {
  public:
   // Opened before any label is made: returns nullptr and the problem, one line, when the
-  // file cannot be written.
-  static std::pair<std::unique_ptr<ReportFile>, std::string> Open(
-      const std::filesystem::path& path);
+  // file cannot be written (see ReplacingFile; inputs: the files the batch reads).
+  static std::pair<std::unique_ptr<ReportFile>, std::string> Open(const std::filesystem::path& path,
+                                                                  const RunInputs& inputs = {});
 
   // Throw HostFailure; Failure() then says why in the system's words. A report dropped
   // without Finish leaves an earlier one as it was.
@@ -34,10 +35,12 @@ class ReportFile {
   std::string Failure() const;
 
  private:
-  ReportFile(std::unique_ptr<ReplacingFileSink> sink, ReportFormat format);
+  ReportFile(std::unique_ptr<ReplacingFile> file, ReportFormat format);
   void Write(std::string_view text);
+  [[noreturn]] void Fail(int error);
 
-  std::unique_ptr<ReplacingFileSink> sink_;
+  std::unique_ptr<ReplacingFile> file_;
+  int error_ = 0;  // the failure that abandoned the report
   ReportFormat format_;
   bool empty_ = true;
 };

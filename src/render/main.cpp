@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +16,10 @@
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
 #include "drawing/replacing_picture.h"
+#include "files/input_file.h"
+#include "files/run_inputs.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
-#include "host/command_line/replaced_output.h"
 #include "render/render_arguments.h"
 #include "render/stream_setup.h"
 
@@ -29,23 +33,16 @@ constexpr int kBadUsage = 2;
 constexpr std::string_view kCommand = "kestovar-render";
 
 // nullopt, with errno set, when the file cannot be read to its end.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> ReadWhole(int file) {
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+  for (;;) {
+    const ssize_t count = ::read(file, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return std::nullopt;
+    if (count == 0) return bytes;
     bytes.insert(bytes.end(), buffer, buffer + count);
   }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
-    errno = error;
-    return std::nullopt;
-  }
-  return bytes;
 }
 
 int Main(const std::vector<std::string>& argv) {
@@ -63,15 +60,23 @@ int Main(const std::vector<std::string>& argv) {
     std::puts("kestovar-render " KESTOVAR_VERSION);
     return 0;
   }
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
+  InputFile input = OpenInputFile(arguments.input);
+  if (!input.file.Valid()) {
+    Complain(kCommand, "cannot read " + input.refusal);
+    return kCannotRender;
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(input.file.Get());
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kCannotRender;
   }
-  if (const std::string refusal =
-          ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
-      !refusal.empty()) {
-    Complain(kCommand, refusal);
+  // The stream is never drawn over, whatever name leads to it.
+  RunInputs inputs;
+  if (struct stat status{}; ::fstat(input.file.Get(), &status) == 0) inputs.Add(status);
+  const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
+  if (const TargetRefusal refusal =
+          drawing::RefusalToReplacePicture(arguments.output, format, inputs)) {
+    Complain(kCommand, refusal.line);
     return kBadUsage;
   }
   const render::StreamSetup setup = render::ReadStreamSetup(*bytes);
@@ -90,12 +95,11 @@ int Main(const std::vector<std::string>& argv) {
                            ": drawn as type 1 (--type N chooses)");
   }
   // The earlier picture of that name stays until the new one is complete.
-  const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
-  drawing::ReplacingPicture picture(arguments.output, format);
+  drawing::ReplacingPicture picture(arguments.output, format, inputs);
   int skipped = 0;
   int outside = 0;
   try {
-    drawing::LabelDocument document(picture.Temporary(), format, arguments.drawing);
+    drawing::LabelDocument document(picture, format, arguments.drawing);
     document.AddStream(*bytes, printerType, arguments.tab.value_or(setup.tab));
     document.Close();
     if (const std::error_code failure = picture.Commit(static_cast<int>(document.Files().size()))) {
@@ -105,7 +109,7 @@ int Main(const std::vector<std::string>& argv) {
     skipped = document.SkippedCommands();
     outside = document.CharactersOutside();
   } catch (const drawing::DrawingError& failure) {
-    Complain(kCommand, picture.Named(failure.what()));
+    Complain(kCommand, failure.what());
     return kCannotRender;
   }
   if (skipped > 0) {

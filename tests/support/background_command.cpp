@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/unnamed_files.h"
+
 extern char** environ;
 
 namespace kestovar::testing {
@@ -96,6 +98,20 @@ bool BackgroundCommand::WaitForName(const std::function<bool(const std::string&)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
       if (wanted(entry.path().filename().string())) return true;
     }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool BackgroundCommand::WaitForUnnamedFiles(int count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (UnnamedFilesOpen(pid_, folder_) >= count) return true;
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "host/io/temporary_files.h"
+#include "files/named_temporaries.h"
 
 namespace kestovar {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/io/host_errors.h"
-#include "host/io/temporary_files.h"
 #include "modules/shared_module.h"
 #include "platform/failure.h"
 
@@ -12,7 +11,8 @@ namespace kestovar {
 
 std::unique_ptr<PicturePrinter> NewPicturePrinter(const std::filesystem::path& target,
                                                   drawing::OutputFormat format,
-                                                  const drawing::DrawingOptions& options) {
+                                                  const drawing::DrawingOptions& options,
+                                                  const RunInputs& inputs) {
   const DrawingModule* module = nullptr;
   try {
     module = &modules::LoadModule<DrawingModule>(kDrawingModuleFile, kDrawingModuleEntry);
@@ -22,7 +22,7 @@ std::unique_ptr<PicturePrinter> NewPicturePrinter(const std::filesystem::path& t
   }
   // Before any picture is drawn: a signal that ends the program removes its temporary pages.
   AddModuleTemporaryFiles(module->TemporaryFilesOfModule());
-  return module->NewPrinter(target, format, options);
+  return module->NewPrinter(target, format, options, inputs);
 }
 
 }  // namespace kestovar

@@ -5,7 +5,8 @@
 
 #include "drawing/drawing_options.h"
 #include "drawing/output_format.h"
-#include "host/io/temporary_files.h"
+#include "files/named_temporaries.h"
+#include "files/run_inputs.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -23,9 +24,10 @@ class PicturePrinter {
 // What the drawing module offers.
 class DrawingModule {
  public:
-  virtual std::unique_ptr<PicturePrinter> NewPrinter(
-      const std::filesystem::path& target, drawing::OutputFormat format,
-      const drawing::DrawingOptions& options) const = 0;
+  virtual std::unique_ptr<PicturePrinter> NewPrinter(const std::filesystem::path& target,
+                                                     drawing::OutputFormat format,
+                                                     const drawing::DrawingOptions& options,
+                                                     const RunInputs& inputs) const = 0;
   // The module's RemoveTemporaryFiles: its pictures' temporary files are in a table of its own.
   virtual TemporaryFilesRemoval TemporaryFilesOfModule() const = 0;
 
@@ -37,10 +39,12 @@ inline constexpr char kDrawingModuleFile[] = "kestovar-drawing.so";
 // extern "C" const DrawingModule* kestovar_drawing_module();
 inline constexpr char kDrawingModuleEntry[] = "kestovar_drawing_module";
 
-// A printer that draws into the target. Throws HostFailure, a printer that cannot be opened
-// with the reason as its note, when the drawing module cannot be loaded.
+// A printer that draws into the target, never over one of the inputs. Throws HostFailure, a
+// printer that cannot be opened with the reason as its note, when the drawing module cannot be
+// loaded.
 std::unique_ptr<PicturePrinter> NewPicturePrinter(const std::filesystem::path& target,
                                                   drawing::OutputFormat format,
-                                                  const drawing::DrawingOptions& options);
+                                                  const drawing::DrawingOptions& options,
+                                                  const RunInputs& inputs = {});
 
 }  // namespace kestovar

@@ -9,8 +9,8 @@ namespace {
 class DrawingPrinter final : public PicturePrinter {
  public:
   DrawingPrinter(std::filesystem::path target, drawing::OutputFormat format,
-                 drawing::DrawingOptions options)
-      : printer_(std::move(target), format, std::move(options)) {}
+                 drawing::DrawingOptions options, RunInputs inputs)
+      : printer_(std::move(target), format, std::move(options), std::move(inputs)) {}
 
   std::unique_ptr<ByteSink> Open(int printerType, int tab) override {
     return printer_.Open(printerType, tab);
@@ -22,10 +22,11 @@ class DrawingPrinter final : public PicturePrinter {
 
 class CairoDrawingModule final : public DrawingModule {
  public:
-  std::unique_ptr<PicturePrinter> NewPrinter(
-      const std::filesystem::path& target, drawing::OutputFormat format,
-      const drawing::DrawingOptions& options) const override {
-    return std::make_unique<DrawingPrinter>(target, format, options);
+  std::unique_ptr<PicturePrinter> NewPrinter(const std::filesystem::path& target,
+                                             drawing::OutputFormat format,
+                                             const drawing::DrawingOptions& options,
+                                             const RunInputs& inputs) const override {
+    return std::make_unique<DrawingPrinter>(target, format, options, inputs);
   }
   TemporaryFilesRemoval TemporaryFilesOfModule() const override { return &RemoveTemporaryFiles; }
 };
