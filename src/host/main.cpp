@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,6 +34,13 @@ constexpr int kInternalError = 70;
 
 constexpr std::string_view kCommand = "kestovar";
 
+// The tests build a program of their own that waits less for a printer that takes nothing.
+#ifdef KESTOVAR_PRINTER_TIMEOUT_MS
+constexpr std::chrono::milliseconds kPrinterTimeout{KESTOVAR_PRINTER_TIMEOUT_MS};
+#else
+constexpr std::chrono::milliseconds kPrinterTimeout = PrinterTargets::kTimeout;
+#endif
+
 // NO_COLOR, when set to any text, asks every program for output without colour.
 bool ColourWanted() {
   const char* noColour = std::getenv("NO_COLOR");
@@ -51,7 +59,7 @@ std::string LabelsLine(const PrinterTargets& printers) {
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   HostDrives drives(setup.drives, setup.startDrive);
-  PrinterTargets printers(setup.printers, setup.printerTimeout, setup.drawing);
+  PrinterTargets printers(setup.printers, kPrinterTimeout, setup.drawing);
   HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
     const auto device = setup.devicePorts.find(address);
     if (device == setup.devicePorts.end()) return std::nullopt;

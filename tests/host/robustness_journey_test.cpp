@@ -47,13 +47,16 @@ bool ProcessEnded(pid_t process) {
   return !(status >> pid >> name >> state) || state == "Z";
 }
 
+// The program of this test gives up on a printer in 1.5 s. The command writes into the current
+// folder, so that the port's line holds it whole however long the temporary folder's name is.
 TEST_F(RobustnessJourney, APrinterCommandThatNeverFinishesIsADeviceTimeout) {
   const fs::path pidFile = work / "pid";
-  const std::string target = "|sleep 100 & echo $! > " + pidFile.string() + "; wait";
+  const std::string target = "|sleep 100 & echo $! > pid; wait";
   ProgramSession program({.driveA = demoDiskette,
                           .driveC = driveC.Path(),
                           .printerTarget = target,
-                          .moreOptions = "--printer-timeout-ms 1500"});
+                          .shellPrefix = "cd " + ShellQuoted(work.Path().string()) + " && ",
+                          .program = "kestovar-quick-printer"});
   StartLabelJob(program);
   const ScreenText failed = program.Await("Device Timeout in");
   EXPECT_TRUE(failed.Contains("LPT1 (" + target + ")")) << failed.Text();

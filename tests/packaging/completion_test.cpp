@@ -2,13 +2,15 @@
 // commands just built.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "batch/batch_options.h"
 #include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
+#include "host/host_options.h"
+#include "render/render_arguments.h"
 #include "support/shell_command.h"
 #include "support/temp_folder.h"
 #include "support/tmux_server.h"
@@ -26,23 +28,10 @@ Words Lines(const std::string& text) {
   return lines;
 }
 
-// The long options that a command's --help lists: those that open a line, before the gap to
-// the description.
-Words HelpOptions(const std::string& command) {
-  const CommandResult help = RunShellCommand(KESTOVAR_BINARY_DIR "/" + command + " --help");
-  EXPECT_EQ(help.status, 0);
+// The long options of each command's table, which its --help lists.
+Words LongOptions(std::span<const OptionHelp> table) {
   Words options;
-  const std::regex optionPart("^ +(-[^ ].*?)(  |$)");
-  const std::regex longOption("--[a-z][a-z0-9-]*");
-  std::istringstream in(help.output);
-  for (std::string line; std::getline(in, line);) {
-    std::smatch part;
-    if (!std::regex_search(line, part, optionPart)) continue;
-    const std::string names = part[1];
-    for (std::sregex_iterator it(names.begin(), names.end(), longOption), end; it != end; ++it) {
-      options.insert(it->str());
-    }
-  }
+  for (const OptionHelp& option : table) options.insert("--" + std::string(option.name));
   return options;
 }
 
@@ -70,15 +59,17 @@ class Completion : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(Completion, OffersTheOptionsEachCommandsHelpLists) {
-  for (const char* command : {"kestovar", "kestovar-render", "kestovar-batch"}) {
-    SCOPED_TRACE(command);
-    const Words options = HelpOptions(command);
-    for (const char* shared : {"--sheet", "--offset", "--help", "--version"}) {
-      EXPECT_TRUE(options.contains(shared)) << shared;
-    }
-    EXPECT_EQ(Complete(std::string(command) + " --"), options);
-    EXPECT_EQ(Complete(std::string(command) + " --sh"), Words{"--sheet"});
+TEST_F(Completion, OffersTheOptionsOfEachCommandsTable) {
+  const struct {
+    const char* command;
+    Words options;
+  } commands[] = {{"kestovar", LongOptions(HelpOf(HostOptionTable()))},
+                  {"kestovar-render", LongOptions(HelpOf(render::RenderOptionTable()))},
+                  {"kestovar-batch", LongOptions(HelpOf(BatchOptionTable()))}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(Complete(std::string(c.command) + " --"), c.options);
+    EXPECT_EQ(Complete(std::string(c.command) + " --sh"), Words{"--sheet"});
   }
 }
 
@@ -130,6 +121,8 @@ TEST_F(Completion, OffersTheFilesOfTheKindAnOptionTakes) {
       {"kestovar-render l.prn ", pictures},
       {"kestovar-render --type 2 --tab 5 --sheet a4-2x8 l.prn ", pictures},
       {"kestovar-render --tab ", {}},
+      {"kestovar-render --offset 1,1 --outline l.prn ", pictures},
+      {"kestovar-batch --copies ", {}},
       {"kestovar-render l.prn x.pdf ", {}},
       {"kestovar-batch ", images},
       {"kestovar-batch a.img ", images},
