@@ -258,7 +258,7 @@ std::string BatchHelpText() {
          "\n"
          "Exit status: 0 when every image was labelled, 1 when some were refused or the\n"
          "output failed (the batch stops there), 2 for bad arguments (nothing is written\n"
-         "then).\n";
+         "then), 70 on an internal error.\n";
 }
 
 }  // namespace kestovar
