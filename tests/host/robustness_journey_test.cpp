@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "host/command_line/ending_signals.h"
 #include "support/program_session.h"
 #include "support/temp_folder.h"
 
@@ -192,8 +193,9 @@ TEST_F(RobustnessJourney, AHugeParameterFileStartsUnderAMemoryLimit) {
 // Every signal that ends the program gives the terminal back as it was before, and the
 // program dies of that signal.
 TEST_F(RobustnessJourney, EverySignalThatEndsTheProgramRestoresTheTerminal) {
-  for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
-                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGXCPU, SIGXFSZ}) {
+  for (const int number : EndingSignalsAndFaults()) {
+    // Of the real-time signals, which the program takes alike, the first and the last.
+    if (number > SIGRTMIN && number < SIGRTMAX) continue;
     SCOPED_TRACE(strsignal(number));
     const fs::path pidFile = work / "pid";
     fs::remove(pidFile);

@@ -193,7 +193,8 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     names.erase("errors");
     return names;
   };
-  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM, SIGPWR, SIGPROF, SIGVTALRM, SIGIO,
+                           SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(signal);
     folder_.Write("out.png", "earlier");
     const std::set<std::string> before = names();
