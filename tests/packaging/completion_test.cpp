@@ -2,10 +2,13 @@
 // commands just built.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
+#include "archive/diskette_extensions.h"
 #include "batch/batch_options.h"
 #include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
@@ -35,6 +38,18 @@ Words LongOptions(std::span<const OptionHelp> table) {
   return options;
 }
 
+// What a Tab at the end of the line offers in the folder, the programs of this build on the
+// path.
+Words CompleteIn(const fs::path& folder, const std::string& line) {
+  const CommandResult result = RunShellCommand(
+      "cd " + ShellQuoted(folder.string()) + " && PATH=" + ShellQuoted(KESTOVAR_BINARY_DIR) +
+      ":\"$PATH\" bash " + ShellQuoted(KESTOVAR_SOURCE_DIR "/tests/packaging/complete_line.sh") +
+      " " + ShellQuoted(KESTOVAR_SOURCE_DIR "/packaging/completion/kestovar") + " " +
+      ShellQuoted(line) + " 2>&1");
+  EXPECT_EQ(result.status, 0) << line << ": " << result.output;
+  return Lines(result.output);
+}
+
 class Completion : public ::testing::Test {
  protected:
   Completion() {
@@ -44,17 +59,7 @@ class Completion : public ::testing::Test {
     fs::create_directory(folder_ / "sub");
   }
 
-  // What a Tab at the end of the line offers, the programs of this build on the path.
-  Words Complete(const std::string& line) const {
-    const CommandResult result =
-        RunShellCommand("cd " + ShellQuoted(folder_.Path().string()) +
-                        " && PATH=" + ShellQuoted(KESTOVAR_BINARY_DIR) + ":\"$PATH\" bash " +
-                        ShellQuoted(KESTOVAR_SOURCE_DIR "/tests/packaging/complete_line.sh") + " " +
-                        ShellQuoted(KESTOVAR_SOURCE_DIR "/packaging/completion/kestovar") + " " +
-                        ShellQuoted(line) + " 2>&1");
-    EXPECT_EQ(result.status, 0) << line << ": " << result.output;
-    return Lines(result.output);
-  }
+  Words Complete(const std::string& line) const { return CompleteIn(folder_.Path(), line); }
 
   TempFolder folder_;
 };
@@ -131,6 +136,29 @@ TEST_F(Completion, OffersTheFilesOfTheKindAnOptionTakes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Complete(c.line), c.offered) << c.line;
+  }
+}
+
+// Every extension of the commands' own list, in lower or upper case, is offered as an image.
+TEST_F(Completion, OffersEveryKindOfImageTheCommandsRead) {
+  TempFolder images;
+  Words offered = {"sub"};
+  fs::create_directory(images / "sub");
+  for (const auto& extensions : {std::span<const std::string_view>(archive::kImageExtensions),
+                                 std::span<const std::string_view>(archive::kArchiveExtensions)}) {
+    for (const std::string_view extension : extensions) {
+      std::string upper(extension);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& name : {"d" + std::string(extension), "D" + upper}) {
+        images.Write(name, "");
+        offered.insert(name);
+      }
+    }
+  }
+  images.Write("notes.txt", "");
+  images.Write("labels.pdf", "");
+  for (const char* line : {"kestovar-batch ", "kestovar --drive A="}) {
+    EXPECT_EQ(CompleteIn(images.Path(), line), offered) << line;
   }
 }
 
