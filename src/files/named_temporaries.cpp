@@ -23,10 +23,6 @@ struct Entry {
 // while they are named: a few at once, since each has a name only for the moment of its rename.
 std::array<Entry, 64> entries;
 
-static_assert(std::atomic<TemporaryFilesRemoval>::is_always_lock_free,
-              "the signal handlers read them");
-std::array<std::atomic<TemporaryFilesRemoval>, 4> moduleRemovals{};
-
 }  // namespace
 
 NamedTemporary::NamedTemporary(const std::filesystem::path& path) {
@@ -66,16 +62,6 @@ NamedTemporary& NamedTemporary::operator=(NamedTemporary&& other) noexcept {
 void RemoveTemporaryFiles() {
   for (const Entry& entry : entries) {
     if (entry.state.load(std::memory_order_acquire) == kInUse) ::unlink(entry.path.data());
-  }
-  for (const std::atomic<TemporaryFilesRemoval>& place : moduleRemovals) {
-    if (const TemporaryFilesRemoval removal = place.load()) removal();
-  }
-}
-
-void AddModuleTemporaryFiles(TemporaryFilesRemoval removal) {
-  for (std::atomic<TemporaryFilesRemoval>& place : moduleRemovals) {
-    TemporaryFilesRemoval expected = nullptr;
-    if (place.compare_exchange_strong(expected, removal) || expected == removal) return;
   }
 }
 

@@ -21,14 +21,7 @@ class NamedTemporary {
   int slot_ = -1;
 };
 
-// Removes every file in the table, and those of the modules added. Async-signal-safe:
-// unlink(2) alone.
+// Removes every file in the table. Async-signal-safe: unlink(2) alone.
 void RemoveTemporaryFiles();
-
-// A module loaded with a table of its own (the drawing) gives its RemoveTemporaryFiles, so that
-// the signal handlers, which read this table, remove its files too. A few places; adding one
-// twice is adding it once.
-using TemporaryFilesRemoval = void (*)();
-void AddModuleTemporaryFiles(TemporaryFilesRemoval removal);
 
 }  // namespace kestovar

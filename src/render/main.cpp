@@ -20,15 +20,13 @@
 #include "files/run_inputs.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
+#include "host/command_line/exit_status.h"
 #include "render/render_arguments.h"
 #include "render/stream_setup.h"
 
 namespace {
 
 using namespace kestovar;
-
-constexpr int kCannotRender = 1;
-constexpr int kBadUsage = 2;
 
 constexpr std::string_view kCommand = "kestovar-render";
 
@@ -45,11 +43,28 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(int file) {
   }
 }
 
+// The type given, else the one the stream's line spacings fit; type 1, said in a warning,
+// when they fit none or several.
+int PrinterType(const render::RenderArguments& arguments, const render::StreamSetup& setup) {
+  if (arguments.printerType) return *arguments.printerType;
+  if (setup.types.size() == 1) return setup.types.front();
+  if (setup.spacingsSet) {
+    std::string fits = "no printer type";
+    for (std::size_t i = 0; i < setup.types.size(); ++i) {
+      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
+             std::to_string(setup.types[i]);
+    }
+    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
+                           ": drawn as type 1 (--type N chooses)");
+  }
+  return 1;
+}
+
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
     Complain(kCommand, parsed.error + " (see kestovar-render --help)");
-    return kBadUsage;
+    return kExitBadUsage;
   }
   const render::RenderArguments& arguments = parsed.arguments;
   if (arguments.help) {
@@ -63,12 +78,12 @@ int Main(const std::vector<std::string>& argv) {
   InputFile input = OpenInputFile(arguments.input);
   if (!input.file.Valid()) {
     Complain(kCommand, "cannot read " + input.refusal);
-    return kCannotRender;
+    return kExitFailure;
   }
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(input.file.Get());
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
-    return kCannotRender;
+    return kExitFailure;
   }
   // The stream is never drawn over, whatever name leads to it.
   RunInputs inputs;
@@ -77,23 +92,10 @@ int Main(const std::vector<std::string>& argv) {
   if (const TargetRefusal refusal =
           drawing::RefusalToReplacePicture(arguments.output, format, inputs)) {
     Complain(kCommand, refusal.line);
-    return kBadUsage;
+    return kExitBadUsage;
   }
   const render::StreamSetup setup = render::ReadStreamSetup(*bytes);
-  int printerType = 1;
-  if (arguments.printerType) {
-    printerType = *arguments.printerType;
-  } else if (setup.types.size() == 1) {
-    printerType = setup.types.front();
-  } else if (setup.spacingsSet) {
-    std::string fits = "no printer type";
-    for (std::size_t i = 0; i < setup.types.size(); ++i) {
-      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
-             std::to_string(setup.types[i]);
-    }
-    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
-                           ": drawn as type 1 (--type N chooses)");
-  }
+  const int printerType = PrinterType(arguments, setup);
   // The earlier picture of that name stays until the new one is complete.
   drawing::ReplacingPicture picture(arguments.output, format, inputs);
   int skipped = 0;
@@ -104,13 +106,13 @@ int Main(const std::vector<std::string>& argv) {
     document.Close();
     if (const std::error_code failure = picture.Commit(static_cast<int>(document.Files().size()))) {
       Complain(kCommand, "cannot write " + arguments.output.string() + ": " + failure.message());
-      return kCannotRender;
+      return kExitFailure;
     }
     skipped = document.SkippedCommands();
     outside = document.CharactersOutside();
   } catch (const drawing::DrawingError& failure) {
     Complain(kCommand, failure.what());
-    return kCannotRender;
+    return kExitFailure;
   }
   if (skipped > 0) {
     Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
@@ -137,5 +139,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     Complain(kCommand, failure.what());
   }
-  return kCannotRender;
+  return kExitFailure;
 }

@@ -242,6 +242,7 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
                {SIGUSR1, "labels.pdf", 1},
                {SIGUSR2, "labels.png", 2},
                {SIGALRM, "labels.svg", 2},
+               {SIGPWR, "labels.pdf", 1},
                // Sent from outside: no write of the batch's own raised it.
                {SIGPIPE, "labels.prn", 1}};
   for (const auto& [signal, output, temporaries, ignored] : cases) {
