@@ -54,8 +54,9 @@ std::error_code ReplacingPicture::Commit(int pages) {
 }
 
 TargetRefusal RefusalToReplacePicture(const fs::path& target, OutputFormat format,
-                                      const RunInputs& inputs, int firstLaterPage) {
-  if (Target first = CheckTarget(target, inputs, Writing::kReplacing); first.refusal) {
+                                      const RunInputs& inputs, int firstLaterPage,
+                                      const std::optional<WrittenFile>& written) {
+  if (Target first = CheckTarget(target, inputs, Writing::kReplacing, written); first.refusal) {
     return first.refusal;
   }
   for (const fs::path& page : PagesStanding(LinkedFile(target), format, firstLaterPage)) {

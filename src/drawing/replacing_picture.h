@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -51,7 +52,9 @@ class ReplacingPicture : public PageFiles {
 // The first file of a picture that a drawing of it may not replace: the file named, then a
 // PNG's or SVG's later pages from firstLaterPage on that stand beside the file it stands for.
 // Empty when every one may be.
+// written: page 1 as this writer last left it (see WrittenFile).
 TargetRefusal RefusalToReplacePicture(const std::filesystem::path& target, OutputFormat format,
-                                      const RunInputs& inputs, int firstLaterPage = 2);
+                                      const RunInputs& inputs, int firstLaterPage = 2,
+                                      const std::optional<WrittenFile>& written = std::nullopt);
 
 }  // namespace kestovar::drawing

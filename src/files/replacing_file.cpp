@@ -50,8 +50,9 @@ bool NoUnnamedFiles(int error) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const fs::path& name, const RunInputs& inputs, Temporary temporary) {
-  const Target target = CheckTarget(name, inputs, Writing::kReplacing);
+ReplacingFile::ReplacingFile(const fs::path& name, const RunInputs& inputs, Temporary temporary,
+                             const std::optional<WrittenFile>& written) {
+  const Target target = CheckTarget(name, inputs, Writing::kReplacing, written);
   if (target.refusal) throw TargetRefused(target.refusal);
   fileName_ = target.file;
   folderPath_ = fileName_.parent_path().empty() ? fs::path(".") : fileName_.parent_path();
@@ -120,12 +121,15 @@ void ReplacingFile::KeepModeAndOwner(const struct stat& status) {
 int ReplacingFile::Commit() {
   if (done_) return EBADF;
   int error = SyncFile(file_.Get());
+  struct stat status {};
+  if (error == 0 && ::fstat(file_.Get(), &status) != 0) error = errno;
   if (error == 0) error = PutInPlace();
   if (error != 0) {
     Drop();
     return error;
   }
   done_ = true;
+  written_ = WrittenFile::Of(status);
   file_.Reset();
   known_ = NamedTemporary();
   // The content is in place; making the rename itself durable is only a best effort.

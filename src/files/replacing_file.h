@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -36,8 +37,10 @@ class ReplacingFile {
   // name: the target as the user wrote it; a link stands for the file it leads to. Throws
   // TargetRefused for a target that may not be replaced, std::system_error when no temporary
   // file can be made.
+  // written: the target as this writer last left it (see WrittenFile).
   ReplacingFile(const std::filesystem::path& name, const RunInputs& inputs,
-                Temporary temporary = Temporary::kUnnamed);
+                Temporary temporary = Temporary::kUnnamed,
+                const std::optional<WrittenFile>& written = std::nullopt);
   // Without a Commit, removes the temporary file.
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
@@ -50,6 +53,8 @@ class ReplacingFile {
 
   // 0, or the errno of the failure, the target then as it was and the temporary file gone.
   int Commit();
+  // The file put in place, after a Commit.
+  const std::optional<WrittenFile>& Written() const { return written_; }
 
  private:
   void MakeUnnamed();
@@ -65,6 +70,7 @@ class ReplacingFile {
   UniqueFd file_;
   std::string temporaryName_;  // where the temporary file has a name
   NamedTemporary known_;       // that name, for the signal handlers
+  std::optional<WrittenFile> written_;
   bool done_ = false;
 };
 

@@ -69,7 +69,17 @@ std::string HeldBy(int file) {
   return std::string(archive::HeldKind(bytes));
 }
 
-Target CheckTarget(const fs::path& name, const RunInputs& inputs, Writing writing) {
+WrittenFile WrittenFile::Of(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+bool WrittenFile::Is(const struct stat& status) const {
+  return status.st_dev == device && status.st_ino == inode && status.st_size == size &&
+         status.st_mtim.tv_sec == modified.tv_sec && status.st_mtim.tv_nsec == modified.tv_nsec;
+}
+
+Target CheckTarget(const fs::path& name, const RunInputs& inputs, Writing writing,
+                   const std::optional<WrittenFile>& written) {
   Target target{.file = LinkedFile(name), .status = std::nullopt, .refusal = {}};
   struct stat status {};
   if (::stat(target.file.c_str(), &status) != 0) return target;
@@ -84,7 +94,7 @@ Target CheckTarget(const fs::path& name, const RunInputs& inputs, Writing writin
   // Read without waiting: the file may have become a FIFO since.
   UniqueFd file(::open(target.file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened {};
-  if (file.Valid() && ::fstat(file.Get(), &opened) == 0) {
+  if (file.Valid() && ::fstat(file.Get(), &opened) == 0 && !(written && written->Is(opened))) {
     if (const std::string kind = RegularKind(file.Get(), opened, inputs); !kind.empty()) {
       target.refusal = Refusal(name, target.file, kind, writing, EPERM);
       return target;

@@ -30,11 +30,24 @@ struct Target {
   TargetRefusal refusal;
 };
 
+// A file as a writer left it: while it stands so, nobody has put other bytes there, and what it
+// holds need not be read again (a printer's picture, replaced at every job).
+struct WrittenFile {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  static WrittenFile Of(const struct stat& status);
+  bool Is(const struct stat& status) const;
+};
+
 // What a target is, after following its links, decides: never a file this run reads, one that
 // holds a diskette image or an archive (by its bytes), a folder, a socket, a block device, a
 // file without any write permission (for root too), one the user may not write; a FIFO or a
 // character device only for streaming, which writes into it.
-Target CheckTarget(const std::filesystem::path& name, const RunInputs& inputs, Writing writing);
+// written: the file as this writer last left it, if it did.
+Target CheckTarget(const std::filesystem::path& name, const RunInputs& inputs, Writing writing,
+                   const std::optional<WrittenFile>& written = std::nullopt);
 
 // The same for the open file of a descriptor that `name` stands for ("-", /dev/stdout): only
 // what it holds and whether this run reads it, since the descriptor is written as it stands.

@@ -63,7 +63,7 @@ std::unique_ptr<ByteSink> RenderPrinter::Open(int printerType, int tab) {
   // Of the later pages, those this run has not drawn yet are another's: they are replaced or
   // removed by this job.
   if (const TargetRefusal refused = drawing::RefusalToReplacePicture(
-          target_, format_, inputs_, std::max(kept_.pages + 1, 2))) {
+          target_, format_, inputs_, std::max(kept_.pages + 1, 2), pdfWritten_)) {
     throw HostFailure{PrinterOpenFailure(refused.error), PrinterNote(refused.line)};
   }
   return std::make_unique<Channel>(*this, printerType, tab);
@@ -136,11 +136,13 @@ void RenderPrinter::Rewrite() {
 // The whole PDF replaces the target, as any picture does: the target is always complete.
 void RenderPrinter::Publish(const drawing::GrowingPdf::Version& version) {
   try {
-    ReplacingFile file(target_, inputs_);
+    // What this printer put there last, nobody has changed since, need not be read again.
+    ReplacingFile file(target_, inputs_, ReplacingFile::Temporary::kUnnamed, pdfWritten_);
     int error = WriteText(file.Descriptor(), version.kept);
     if (error == 0) error = WriteText(file.Descriptor(), version.rest);
     if (error == 0) error = file.Commit();
     if (error != 0) throw HostFailure{PrinterFailure(error)};
+    pdfWritten_ = file.Written();
   } catch (const TargetRefused& refused) {
     throw HostFailure{PrinterOpenFailure(refused.Error()), PrinterNote(refused.what())};
   } catch (const std::system_error& failure) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "drawing/drawing_options.h"
@@ -12,6 +13,7 @@
 #include "drawing/page_drawer.h"
 #include "drawing/pdf_join.h"
 #include "files/run_inputs.h"
+#include "files/target_check.h"
 #include "host/printers/printer_type.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
@@ -55,6 +57,7 @@ class RenderPrinter {
   std::vector<drawing::StreamStart> starts_;      // of the streams received, as they were read
   drawing::KeptPages kept_;                       // the final pages, in place in the target
   std::unique_ptr<drawing::GrowingPdf> growing_;  // a PDF's final pages
+  std::optional<WrittenFile> pdfWritten_;         // the PDF as this printer last put it there
 };
 
 }  // namespace kestovar
