@@ -81,6 +81,14 @@ bool WrittenFile::Is(const struct stat& status) const {
 Target CheckTarget(const fs::path& name, const RunInputs& inputs, Writing writing,
                    const std::optional<WrittenFile>& written) {
   Target target{.file = LinkedFile(name), .status = std::nullopt, .refusal = {}};
+  if (const std::optional<fs::path> planted = LinkOfAnotherUser(name)) {
+    target.refusal = {name.string() + ": " +
+                          (*planted == name ? std::string("a link")
+                                            : "a link to a link (" + planted->string() + ")") +
+                          " of another user's in a shared folder, never followed",
+                      EPERM};
+    return target;
+  }
   struct stat status {};
   if (::stat(target.file.c_str(), &status) != 0) return target;
   target.status = status;
