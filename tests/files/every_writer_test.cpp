@@ -34,12 +34,13 @@ namespace fs = std::filesystem;
 // What stands in the folder: each regular file's SHA-256, each other node's type.
 std::map<std::string, std::string> Survey(const fs::path& folder) {
   std::map<std::string, std::string> found;
+  std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
     struct stat status {};
     ::lstat(entry.path().c_str(), &status);
     const std::string name = fs::relative(entry.path(), folder).string();
     if (S_ISREG(status.st_mode)) {
-      found[name] = Sha256Of(entry.path());
+      files.push_back(entry.path());
     } else if (S_ISLNK(status.st_mode)) {
       found[name] = "link to " + fs::read_symlink(entry.path()).string();
     } else {
@@ -48,6 +49,28 @@ std::map<std::string, std::string> Survey(const fs::path& folder) {
     }
   }
   return found;
+}
+
+// The diskette image and the files that hold it in other kinds, made once for every case.
+class Samples {
+ public:
+  Samples() {
+    fs::copy_file(image_.Path(), folder_ / "a.img");
+    folder_.Write("member.img", image_.Bytes());
+    Pack(folder_.Path(), {"member.img"}, folder_ / "disks.zip");
+    Pack(folder_.Path(), {"member.img"}, folder_ / "disk.img.gz");
+    Transcribe(image_.Path(), "imd", folder_ / "disk.imd");
+  }
+  fs::path operator/(const std::string& name) const { return folder_ / name; }
+
+ private:
+  DisketteImage image_;
+  TempFolder folder_;
+};
+
+const Samples& SharedSamples() {
+  static const Samples samples;
+  return samples;
 }
 
 // The folder every case starts from: a diskette to label, its list, a parameter file, a
@@ -62,11 +85,9 @@ class Workshop {
     folder_.Write("list.txt", "disk\n");
     folder_.Write("params", "0\r\n1\r\n0\r\nLPT1\r\nC\r\n");
     folder_.Write("job.prn", "DISK ONE\r\n\n\n\n\n\nDISK TWO\r\n");
-    fs::copy_file(image_.Path(), folder_ / "a.img");
-    folder_.Write("member.img", image_.Bytes());
-    Pack(folder_.Path(), {"member.img"}, folder_ / "disks.zip");
-    Pack(folder_.Path(), {"member.img"}, folder_ / "disk.img.gz");
-    Transcribe(image_.Path(), "imd", folder_ / "disk.imd");
+    for (const char* sample : {"a.img", "disks.zip", "disk.img.gz", "disk.imd"}) {
+      fs::copy_file(SharedSamples() / sample, folder_ / sample);
+    }
     devices_ = ::mknod((folder_ / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0 &&
                ::mknod((folder_ / "drive").c_str(), S_IFBLK | 0600, ::makedev(7, 0)) == 0;
   }
@@ -76,7 +97,6 @@ class Workshop {
   bool Devices() const { return devices_; }
 
  private:
-  DisketteImage image_;
   TempFolder folder_;
   bool devices_ = false;
 };
