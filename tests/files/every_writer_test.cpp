@@ -176,6 +176,11 @@ bool Batch(const Workshop& w, const std::string& arguments, std::string& said) {
                     said);
 }
 
+// The batch's labels into the target.
+bool BatchTo(const Workshop& w, const fs::path& target, std::string& said) {
+  return Batch(w, "-o " + Quote(target.string()), said);
+}
+
 // Jobs of one label each through a printer of the program, given the parameter file as one of
 // the program's inputs.
 bool PrintJobs(const Workshop& w, const fs::path& target, int jobs, std::string& said) {
@@ -202,22 +207,10 @@ bool Print(const Workshop& w, const fs::path& target, std::string& said) {
 
 const std::vector<Writer>& Writers() {
   static const std::vector<Writer> writers = {
-      {"batch stream", "out.prn", "params", true,
-       [](const Workshop& w, const fs::path& t, std::string& said) {
-         return Batch(w, "-o " + Quote(t.string()), said);
-       }},
-      {"batch PDF", "out.pdf", "list.txt", false,
-       [](const Workshop& w, const fs::path& t, std::string& said) {
-         return Batch(w, "-o " + Quote(t.string()), said);
-       }},
-      {"batch PNG", "out.png", "params", false,
-       [](const Workshop& w, const fs::path& t, std::string& said) {
-         return Batch(w, "-o " + Quote(t.string()), said);
-       }},
-      {"batch SVG", "out.svg", "list.txt", false,
-       [](const Workshop& w, const fs::path& t, std::string& said) {
-         return Batch(w, "-o " + Quote(t.string()), said);
-       }},
+      {"batch stream", "out.prn", "params", true, BatchTo},
+      {"batch PDF", "out.pdf", "list.txt", false, BatchTo},
+      {"batch PNG", "out.png", "params", false, BatchTo},
+      {"batch SVG", "out.svg", "list.txt", false, BatchTo},
       {"batch PNG's page 2", "out-2.png", "list.txt", false,
        [](const Workshop& w, const fs::path&, std::string& said) {
          return Batch(w, "-o out.png", said);

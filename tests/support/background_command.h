@@ -38,6 +38,9 @@ class BackgroundCommand {
   int EndWith(int signalNumber);
 
  private:
+  // Polls until done, or the command ends, or a minute is over.
+  bool WaitUntil(const std::function<bool()>& done);
+
   std::filesystem::path folder_;
   pid_t pid_ = -1;
   int terminal_ = -1;  // the terminal's master side, held open and never read
