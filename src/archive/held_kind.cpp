@@ -28,10 +28,10 @@ std::string_view HeldKind(std::span<const std::uint8_t> bytes) {
   if (DescribesFatVolume(bytes) || MayBeDiskImageFile(bytes)) return "a diskette image";
   std::optional<ContainerKind> container;
   try {
-    container = ReadArchiveMembers(bytes, [](const std::string&, std::vector<std::uint8_t>) {});
-  } catch (const fat::Error& error) {
-    // An archive whose end is not among the bytes read; or no reader to tell, where a file
-    // of unknown kind is kept rather than lost.
+    container =
+        ReadArchiveMembers(bytes, [](const std::string&, const std::vector<std::uint8_t>&) {});
+  } catch (const fat::Error&) {
+    // An archive whose end is not among the bytes read.
     return "an archive";
   }
   if (!container) return "";

@@ -60,6 +60,39 @@ int PrinterType(const render::RenderArguments& arguments, const render::StreamSe
   return 1;
 }
 
+// The stream to draw, read whole, its file added to the inputs, which are never drawn over
+// whatever name leads to them; nullopt, said, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadStream(const std::filesystem::path& path,
+                                                    RunInputs& inputs) {
+  const InputFile input = OpenInputFile(path);
+  if (!input.file.Valid()) {
+    Complain(kCommand, "cannot read " + input.refusal);
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(input.file.Get());
+  if (!bytes) {
+    Complain(kCommand, "cannot read " + path.string() + ": " + std::strerror(errno));
+    return std::nullopt;
+  }
+  if (struct stat status{}; ::fstat(input.file.Get(), &status) == 0) inputs.Add(status);
+  return bytes;
+}
+
+void WarnOfDrawing(int skipped, int outside) {
+  if (skipped > 0) {
+    Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
+                           (skipped == 1 ? " command or code" : " commands and codes") +
+                           " that draw nothing here");
+  }
+  if (outside > 0) {
+    Complain(kCommand,
+             "warning: " + std::to_string(outside) +
+                 (outside == 1 ? " character reaches past the edge of its label and is"
+                               : " characters reach past the edge of their label and are") +
+                 " cut there (see --tab)");
+  }
+}
+
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
@@ -75,19 +108,9 @@ int Main(const std::vector<std::string>& argv) {
     std::puts("kestovar-render " KESTOVAR_VERSION);
     return 0;
   }
-  InputFile input = OpenInputFile(arguments.input);
-  if (!input.file.Valid()) {
-    Complain(kCommand, "cannot read " + input.refusal);
-    return kExitFailure;
-  }
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(input.file.Get());
-  if (!bytes) {
-    Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
-    return kExitFailure;
-  }
-  // The stream is never drawn over, whatever name leads to it.
   RunInputs inputs;
-  if (struct stat status{}; ::fstat(input.file.Get(), &status) == 0) inputs.Add(status);
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadStream(arguments.input, inputs);
+  if (!bytes) return kExitFailure;
   const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
   if (const TargetRefusal refusal =
           drawing::RefusalToReplacePicture(arguments.output, format, inputs)) {
@@ -114,18 +137,7 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, failure.what());
     return kExitFailure;
   }
-  if (skipped > 0) {
-    Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
-                           (skipped == 1 ? " command or code" : " commands and codes") +
-                           " that draw nothing here");
-  }
-  if (outside > 0) {
-    Complain(kCommand,
-             "warning: " + std::to_string(outside) +
-                 (outside == 1 ? " character reaches past the edge of its label and is"
-                               : " characters reach past the edge of their label and are") +
-                 " cut there (see --tab)");
-  }
+  WarnOfDrawing(skipped, outside);
   return 0;
 }
 
