@@ -22,6 +22,7 @@ enum OptionCode : int {
   kName,
   kNameFrom,
   kSheet,
+  kPart,
   kOffset,
   kJobs,
   kFirst,
@@ -45,6 +46,7 @@ constexpr option kLongOptions[] = {
     {"name", required_argument, nullptr, kName},
     {"name-from", required_argument, nullptr, kNameFrom},
     {"sheet", required_argument, nullptr, kSheet},
+    {"part", required_argument, nullptr, kPart},
     {"offset", required_argument, nullptr, kOffset},
     {"jobs", required_argument, nullptr, kJobs},
     {"first", required_argument, nullptr, kFirst},
@@ -145,12 +147,12 @@ std::string ParseOption(int code, std::string_view value, BatchOptions& options)
       return "";
     case kNameFrom:
       return ParseNameFrom(value, options);
-    case kSheet: {
-      drawing::DrawingOptions drawing;
-      std::string problem = TakeSheetOption(value, drawing);
-      if (problem.empty()) options.sheet = drawing.sheet;
-      return problem;
-    }
+    case kSheet:
+      options.sheetChoice.name = value;
+      return "";
+    case kPart:
+      options.sheetChoice.part = value;
+      return "";
     case kOffset:
       return TakeOffsetOption(value, options.offset);
     case kJobs:
@@ -219,6 +221,14 @@ std::string DrawingProblem(const BatchOptions& options) {
   return "";
 }
 
+// The sheet that --sheet and --part name together.
+std::string SheetProblem(BatchOptions& options) {
+  drawing::DrawingOptions drawing;
+  const std::string problem = ChooseSheet(options.sheetChoice, drawing);
+  if (problem.empty() && !options.sheetChoice.name.empty()) options.sheet = drawing.sheet;
+  return problem;
+}
+
 // What the options say together, once each has been read.
 std::string CompletenessProblem(const BatchOptions& options) {
   if (options.nullSeparated && !options.filesFrom) return "--null: only with --files-from";
@@ -237,8 +247,9 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
   parsed.error = scan.error;
   if (!parsed.error.empty()) return parsed;
   for (const std::string& operand : scan.operands) parsed.options.images.emplace_back(operand);
-  if (!parsed.options.help && !parsed.options.version) {
-    parsed.error = CompletenessProblem(parsed.options);
+  if (!parsed.options.help && !parsed.options.version && !parsed.options.sheetChoice.List()) {
+    parsed.error = SheetProblem(parsed.options);
+    if (parsed.error.empty()) parsed.error = CompletenessProblem(parsed.options);
   }
   return parsed;
 }

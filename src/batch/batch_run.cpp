@@ -468,6 +468,14 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
     environment.report << kCommand << " " << KESTOVAR_VERSION << "\n";
     return kLabelled;
   }
+  if (parsed.options.sheetChoice.List()) {
+    const SheetList list = ListSheets();
+    if (list.problem.empty()) environment.report << list.text << std::flush;
+    if (list.problem.empty() && environment.report.good()) return kLabelled;
+    Complain(environment.errors, kCommand,
+             list.problem.empty() ? "cannot write the list of stocks" : list.problem);
+    return kSomeRefused;
+  }
   try {
     return RunBatch(parsed.options, environment);
   } catch (const BadArguments& bad) {

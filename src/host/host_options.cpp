@@ -24,6 +24,7 @@ enum OptionCode : int {
   kPort,
   kDate,
   kSheet,
+  kPart,
   kOutline,
   kLook,
   kOffset,
@@ -39,6 +40,7 @@ constexpr option kLongOptions[] = {
     {"port", required_argument, nullptr, kPort},
     {"date", required_argument, nullptr, kDate},
     {"sheet", required_argument, nullptr, kSheet},
+    {"part", required_argument, nullptr, kPart},
     {"outline", no_argument, nullptr, kOutline},
     {"look", required_argument, nullptr, kLook},
     {"offset", required_argument, nullptr, kOffset},
@@ -148,7 +150,11 @@ std::string ParseOption(int code, std::string_view value, HostOptions& options) 
     case kDate:
       return ParseDate(value, options);
     case kSheet:
-      return TakeSheetOption(value, options.drawing);
+      options.sheet.name = value;
+      return "";
+    case kPart:
+      options.sheet.part = value;
+      return "";
     case kOutline:
       options.drawing.outline = true;
       return "";
@@ -216,6 +222,9 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments) {
       arguments, "hV", kLongOptions,
       [&](int code, std::string_view value) { return ParseOption(code, value, parsed.options); });
   parsed.error = scan.error;
+  if (parsed.error.empty() && !parsed.options.help && !parsed.options.version) {
+    parsed.error = ChooseSheet(parsed.options.sheet, parsed.options.drawing);
+  }
   if (parsed.error.empty() && !scan.operands.empty()) {
     parsed.error =
         "unexpected argument " + Quoted(scan.operands.front()) + ": the program takes no arguments";

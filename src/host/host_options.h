@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "host/command_line/sheet_option.h"
 #include "host/printers/printer_targets.h"
 #include "platform/host_services.h"
 
@@ -23,6 +24,7 @@ struct HostOptions {
   std::optional<MachineService::Date> date;
   std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
+  SheetChoice sheet;                // their sheet, as named
   bool help = false;
   bool version = false;
 };

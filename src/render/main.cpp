@@ -63,6 +63,17 @@ int Main(const std::vector<std::string>& argv) {
     std::puts("kestovar-render " KESTOVAR_VERSION);
     return 0;
   }
+  if (arguments.sheet.List()) {
+    const SheetList list = ListSheets();
+    if (!list.problem.empty()) {
+      Complain(kCommand, list.problem);
+      return kCannotRender;
+    }
+    // A list that standard output does not take whole is no list.
+    const bool written = std::fputs(list.text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written) Complain(kCommand, std::string("cannot write the list: ") + std::strerror(errno));
+    return written ? 0 : kCannotRender;
+  }
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));

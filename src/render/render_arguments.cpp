@@ -20,6 +20,7 @@ enum OptionCode : int {
   kType = 1000,
   kTab,
   kSheet,
+  kPart,
   kOutline,
   kLook,
   kOffset,
@@ -31,6 +32,7 @@ constexpr option kLongOptions[] = {
     {"type", required_argument, nullptr, kType},
     {"tab", required_argument, nullptr, kTab},
     {"sheet", required_argument, nullptr, kSheet},
+    {"part", required_argument, nullptr, kPart},
     {"outline", no_argument, nullptr, kOutline},
     {"look", required_argument, nullptr, kLook},
     {"offset", required_argument, nullptr, kOffset},  // of the whole page, for the printer's feed
@@ -58,7 +60,11 @@ std::string ParseOption(int code, std::string_view value, RenderArguments& argum
       return "";
     }
     case kSheet:
-      return TakeSheetOption(value, arguments.drawing);
+      arguments.sheet.name = value;
+      return "";
+    case kPart:
+      arguments.sheet.part = value;
+      return "";
     case kOutline:
       arguments.drawing.outline = true;
       return "";
@@ -97,7 +103,10 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) 
       arguments, "hV", kLongOptions,
       [&](int code, std::string_view value) { return ParseOption(code, value, parsed.arguments); });
   parsed.error = scan.error;
-  if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
+  RenderArguments& taken = parsed.arguments;
+  if (!parsed.error.empty() || taken.help || taken.version || taken.sheet.List()) return parsed;
+  parsed.error = ChooseSheet(taken.sheet, taken.drawing);
+  if (!parsed.error.empty()) return parsed;
   const std::vector<std::string>& files = scan.operands;
   if (files.size() != 2) {
     parsed.error = "expected the printer stream and the picture to write (IN.PRN OUT.pdf)";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "host/command_line/sheet_option.h"
 
 namespace kestovar::render {
 
@@ -13,6 +14,7 @@ struct RenderArguments {
   std::optional<int> printerType;  // none: the type the stream's line spacings show
   std::optional<int> tab;          // none: the tab the stream's first heading line shows
   drawing::DrawingOptions drawing;
+  SheetChoice sheet;  // as named; --sheet list asks for the list of stocks
   std::filesystem::path input;
   std::filesystem::path output;
   bool help = false;
