@@ -90,6 +90,11 @@ TEST_F(TemplateReading, LengthsPapersLayoutsMarginsAndOtherNames) {
     </Label-rectangle>
   </Template>
   <Template brand="Two" part="Copy" equiv="Grids"/>
+  <Template brand="Bare" part="Lengths" size="US-Letter">
+    <Label-rectangle id="0" width="4in" height="1in" round="in">
+      <Layout nx="1" ny="2" x0="" y0="0.5in" dx="0" dy="1in"/>
+    </Label-rectangle>
+  </Template>
 )");
   constexpr double kMm = 1 / 25.4;
   struct Case {
