@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,8 +8,8 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "host/command_line/option_table.h"
 #include "host/command_line/sheet_option.h"
-#include "host/printers/printer_targets.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -22,7 +21,6 @@ struct HostOptions {
   std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
-  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
   SheetChoice sheet;                // their sheet, as named
   bool help = false;
@@ -36,6 +34,9 @@ struct ParsedOptions {
 
 // arguments[0] is the program's name.
 ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments);
+
+// The program's options: its parser, its --help and the tests of its manual read them.
+const OptionTable<HostOptions>& HostOptionTable();
 
 std::string HelpText();
 
@@ -54,7 +55,6 @@ struct MachineSetup {
   // status port address -> LPT: ports that a printer device answers, no --port given for them
   std::map<int, int> devicePorts;
   std::optional<MachineService::Date> date;
-  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "drawing/sheet_layout.h"
 #include "host/command_line/option_scan.h"
-#include "modules/shared_module.h"
-#include "stock/stock_module.h"
+#include "stock/stock_library.h"
+#include "stock/stock_list.h"
 
 namespace kestovar {
 namespace {
@@ -20,11 +23,6 @@ bool SameInAnyCase(std::string_view a, std::string_view b) {
     return std::tolower(static_cast<unsigned char>(x)) ==
            std::tolower(static_cast<unsigned char>(y));
   });
-}
-
-// Throws modules::ModuleError.
-const stock::StockModule& Stocks() {
-  return modules::LoadModule<stock::StockModule>(stock::kStockModuleFile, stock::kStockModuleEntry);
 }
 
 }  // namespace
@@ -41,24 +39,35 @@ std::string ChooseSheet(const SheetChoice& choice, drawing::DrawingOptions& draw
       return "";
     }
   }
-  const std::string named = "--sheet " + Quoted(choice.name) + ": ";
-  try {
-    const stock::StockSheet found =
-        file ? Stocks().FromFile(choice.name, choice.part) : Stocks().Find(choice.name);
-    if (!found.sheet) return named + found.refusal;
-    drawing.sheet = *found.sheet;
-    return "";
-  } catch (const modules::ModuleError& error) {
-    return named + "no label templates can be read: " + error.what();
-  }
+  const stock::StockLibrary library(stock::InstalledTemplateFolders());
+  const stock::StockSheet found =
+      file ? library.FromFile(choice.name, choice.part) : library.Find(choice.name);
+  if (!found.sheet) return "--sheet " + Quoted(choice.name) + ": " + found.refusal;
+  drawing.sheet = *found.sheet;
+  return "";
 }
 
-SheetList ListSheets() {
-  try {
-    return {Stocks().ListText(), ""};
-  } catch (const modules::ModuleError& error) {
-    return {"", std::string("no label templates can be read: ") + error.what()};
-  }
+std::string StockHelp() {
+  return "; or any rectangle stock of the label templates installed (the package glabels-data) "
+         "by its maker and part, such as avery-5196 or \"Herma 8803\", or a template file of "
+         "one's own, FILE.xml (--sheet list lists the stocks). A label smaller than 3 1/2 x 1 "
+         "inch, or a square one such as a 3 1/2-inch diskette's, takes a whole label job, its "
+         "labels one under the other, scaled to fit; a label that would scale it below 60 % is "
+         "refused";
+}
+
+std::string SheetListText() {
+  return stock::StockListText(stock::StockLibrary(stock::InstalledTemplateFolders()));
+}
+
+}  // namespace kestovar
+
+namespace kestovar {
+
+std::string PrintSheetList() {
+  // A list that standard output does not take whole is no list.
+  if (std::fputs(SheetListText().c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return "";
+  return std::string("cannot write the list of stocks: ") + std::strerror(errno);
 }
 
 }  // namespace kestovar

@@ -19,12 +19,14 @@ struct SheetChoice {
 // of one's own (a name ending in .xml or .template). "" or the line naming the bad value.
 std::string ChooseSheet(const SheetChoice& choice, drawing::DrawingOptions& drawing);
 
-// The stocks the commands can print on, for --sheet list; or the line that says why there is
-// no list.
-struct SheetList {
-  std::string text;
-  std::string problem;
-};
-SheetList ListSheets();
+// What every command's --help says of the stocks after its own sheets, and of --part.
+std::string StockHelp();
+inline constexpr const char* kPartHelp =
+    "the template of a --sheet FILE.xml that holds several, by its part";
+
+// The stocks the commands can print on, for --sheet list.
+std::string SheetListText();
+// The list on standard output; "" or the line that says it could not be written whole.
+std::string PrintSheetList();
 
 }  // namespace kestovar
