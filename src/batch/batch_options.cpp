@@ -230,7 +230,7 @@ std::string DrawingProblem(const BatchOptions& options) {
 // The sheet that --sheet and --part name together.
 std::string SheetProblem(BatchOptions& options) {
   drawing::DrawingOptions drawing;
-  const std::string problem = ChooseSheet(options.sheetChoice, drawing);
+  std::string problem = ChooseSheet(options.sheetChoice, drawing);
   if (problem.empty() && !options.sheetChoice.name.empty()) options.sheet = drawing.sheet;
   return problem;
 }

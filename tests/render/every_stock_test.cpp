@@ -4,18 +4,19 @@
 // Python's own XML module, not by the program's reader.
 #include <gtest/gtest.h>
 
-// qpdf's C++ headers without their old pointer type, which this test does not use.
-#define POINTERHOLDER_TRANSITION 4
+// qpdf's C interface: its C++ headers do not compile with clang in C++20.
+#include <qpdf/qpdf-c.h>
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <map>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "support/pdf_text.h"
@@ -75,24 +76,57 @@ std::vector<Template> InstalledTemplates() {
 
 // The stroked subpaths of a page's content, each as its box widened by half the line: what a
 // label's outline covers.
-class StrokedBoxes : public QPDFObjectHandle::ParserCallbacks {
+class StrokedBoxes {
  public:
   explicit StrokedBoxes(double pageHeight) : pageHeight_(pageHeight) {}
 
-  void handleObject(QPDFObjectHandle object) override {
-    if (!object.isOperator()) {
-      operands_.push_back(object.isNumber() ? object.getNumericValue() : 0);
-      return;
+  // The content's numbers are operands; its strings, names and arrays stand for none here.
+  void Read(std::string_view content) {
+    for (std::size_t at = 0; at < content.size();) {
+      const char c = content[at];
+      if (std::isspace(static_cast<unsigned char>(c)) != 0 || c == '[' || c == ']') {
+        ++at;
+      } else if (c == '(') {
+        at = PastString(content, at);
+      } else if (c == '<' || c == '/') {
+        at = content.find_first_of(c == '<' ? ">" : " \t\r\n/[]()<>", at + 1);
+        at = at == std::string_view::npos ? content.size() : at + (c == '<' ? 1 : 0);
+      } else {
+        // A stray delimiter is a word of its own.
+        const std::size_t end =
+            std::clamp(content.find_first_of(" \t\r\n[]()<>/", at), at + 1, content.size());
+        const std::string word(content.substr(at, end - at));
+        char* stop = nullptr;
+        const double number = std::strtod(word.c_str(), &stop);
+        if (stop == word.c_str() + word.size()) {
+          operands_.push_back(number);
+        } else {
+          Operate(word);
+          operands_.clear();
+        }
+        at = end;
+      }
     }
-    Operate(object.getOperatorValue());
-    operands_.clear();
   }
-  void handleEOF() override {}
 
   std::vector<Edges> boxes;
 
  private:
   using Matrix = std::array<double, 6>;
+
+  static std::size_t PastString(std::string_view content, std::size_t at) {
+    int depth = 0;
+    for (; at < content.size(); ++at) {
+      if (content[at] == '\\') {
+        ++at;
+      } else if (content[at] == '(') {
+        ++depth;
+      } else if (content[at] == ')' && --depth == 0) {
+        return at + 1;
+      }
+    }
+    return at;
+  }
 
   void Operate(const std::string& op) {
     const auto& o = operands_;
@@ -101,8 +135,9 @@ class StrokedBoxes : public QPDFObjectHandle::ParserCallbacks {
       state_ = stack_.back();
       stack_.pop_back();
     }
-    if (op == "cm" && o.size() == 6)
+    if (op == "cm" && o.size() == 6) {
       state_.ctm = Times({o[0], o[1], o[2], o[3], o[4], o[5]}, state_.ctm);
+    }
     if (op == "w" && o.size() == 1) state_.lineWidth = o[0];
     if (op == "m" && o.size() == 2) {
       path_.emplace_back();
@@ -118,10 +153,9 @@ class StrokedBoxes : public QPDFObjectHandle::ParserCallbacks {
       Add(o[0] + o[2], o[1] + o[3]);
     }
     if (op == "S" || op == "s") Stroke();
-    if (op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*" ||
-        op == "b" || op == "b*" || op == "n") {
-      path_.clear();
-    }
+    static const std::array<std::string_view, 10> kPaints = {"S", "s",  "f", "F",  "f*",
+                                                             "B", "B*", "b", "b*", "n"};
+    if (std::find(kPaints.begin(), kPaints.end(), op) != kPaints.end()) path_.clear();
   }
 
   static Matrix Times(const Matrix& a, const Matrix& b) {
@@ -134,8 +168,8 @@ class StrokedBoxes : public QPDFObjectHandle::ParserCallbacks {
     if (path_.empty()) path_.emplace_back();
     const Matrix& m = state_.ctm;
     // Points from the page's top: PDF's own y grows upwards from the bottom.
-    path_.back().push_back(
-        {x * m[0] + y * m[2] + m[4], pageHeight_ - (x * m[1] + y * m[3] + m[5])});
+    path_.back().emplace_back(x * m[0] + y * m[2] + m[4],
+                              pageHeight_ - (x * m[1] + y * m[3] + m[5]));
   }
 
   void Stroke() {
@@ -163,12 +197,19 @@ class StrokedBoxes : public QPDFObjectHandle::ParserCallbacks {
   std::vector<std::vector<std::pair<double, double>>> path_;
 };
 
+// qpdf, an independent reader, undoes the compression of the first page's content.
 std::vector<Edges> OutlinesOnFirstPage(const fs::path& pdf, double pageHeight) {
-  QPDF document;
-  document.processFile(pdf.c_str());
-  QPDFPageObjectHelper page = QPDFPageDocumentHelper(document).getAllPages().at(0);
+  qpdf_data reader = qpdf_init();
+  unsigned char* content = nullptr;
+  std::size_t length = 0;
+  const bool read =
+      (qpdf_read(reader, pdf.c_str(), nullptr) & QPDF_ERRORS) == 0 &&
+      (qpdf_oh_get_page_content_data(reader, qpdf_get_page_n(reader, 0), &content, &length) &
+       QPDF_ERRORS) == 0;
   StrokedBoxes boxes(pageHeight);
-  page.parseContents(&boxes);
+  if (read) boxes.Read({reinterpret_cast<const char*>(content), length});
+  std::free(content);  // NOLINT(cppcoreguidelines-no-malloc): qpdf hands out malloc's memory
+  qpdf_cleanup(&reader);
   return boxes.boxes;
 }
 

@@ -28,7 +28,7 @@ bool SameInAnyCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string ChooseSheet(const SheetChoice& choice, drawing::DrawingOptions& drawing) {
-  const std::string onlyFromAFile = "--part: a part is chosen from a --sheet FILE.xml";
+  constexpr const char* onlyFromAFile = "--part: a part is chosen from a --sheet FILE.xml";
   if (choice.name.empty()) return choice.part.empty() ? "" : onlyFromAFile;
   const bool file = NamesAFile(choice.name);
   if (!file && !choice.part.empty()) return onlyFromAFile;
