@@ -192,14 +192,15 @@ void LabelDocument::PutOnPage(std::int64_t label, LabelInk ink) {
 // Places come in order: a place on a later page sends the pages before it.
 PlaceInk& LabelDocument::PlaceOnPage(std::int64_t place) {
   const int perPage = options_.sheet.LabelsPerPage();
-  const int number = static_cast<int>(place / perPage) + 1;
+  const PageAndPlace at = PageAndPlaceOf(options_.sheet, place);
+  const int number = at.page;
   while (!page_.places.empty() && page_.number < number) {
     const int next = page_.number + 1;
     drawer_->Add(std::move(page_));
     page_ = {.number = next, .places = std::vector<PlaceInk>(perPage)};
   }
   if (page_.places.empty()) page_ = {.number = number, .places = std::vector<PlaceInk>(perPage)};
-  return page_.places[static_cast<std::size_t>(place % perPage)];
+  return page_.places[static_cast<std::size_t>(at.place - 1)];
 }
 
 // A page goes to be drawn once no later label can go on it.

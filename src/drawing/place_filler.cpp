@@ -26,6 +26,15 @@ bool ContinuesAJob(const LabelInk& ink) {
                      [&](std::string_view end) { return text.ends_with(end); });
 }
 
+PageAndPlace PageAndPlaceOf(const SheetLayout& sheet, std::int64_t place) {
+  const std::int64_t perPage = sheet.LabelsPerPage();
+  return {static_cast<int>(place / perPage) + 1, static_cast<int>(place % perPage) + 1};
+}
+
+int PlacesOfJob(const SheetLayout& sheet, int labels) {
+  return sheet.fit.stacked ? std::min(labels, 1) : labels;
+}
+
 std::int64_t PlaceFiller::Take(const LabelInk& ink) {
   if (!stacked_) {
     state_.labels = 1;

@@ -17,6 +17,19 @@ struct PlacesFilled {
   int labels = 0;           // the labels on the last place begun
 };
 
+// A place of the sheets as a user counts it: its page and its place there, both from 1, the
+// places row by row from the top left.
+struct PageAndPlace {
+  int page = 1;
+  int place = 1;
+  bool operator==(const PageAndPlace&) const = default;
+};
+
+// The place `place` of the sheets, counted from 0 on the first sheet's first label.
+PageAndPlace PageAndPlaceOf(const SheetLayout& sheet, std::int64_t place);
+// The places a label job of `labels` labels takes: one on a stacked fit, else one a label.
+int PlacesOfJob(const SheetLayout& sheet, int labels);
+
 // Which place of the sheets each label of the paper goes on, the labels given in order. At
 // actual size each label has a place of its own; on a stacked fit a job's labels share one,
 // and a blank label of the paper takes none.

@@ -161,7 +161,15 @@ TEST(StackedJobs, APlaceTakesAJobsLabelsAndAtMostThree) {
   EXPECT_EQ(stacked.FinalPlaces(), 5) << "a place skipped closes the one before it";
   EXPECT_EQ(stacked.Take(second), 5);
 
-  drawing::PlaceFiller actual(*drawing::FindSheetLayout("letter-2x10"));
+  // Where a user finds them, and how many a job takes.
+  const SheetLayout letter = *drawing::FindSheetLayout("letter-2x10");
+  EXPECT_EQ(drawing::PageAndPlaceOf(DisketteSheet(), 5), (drawing::PageAndPlace{1, 6}));
+  EXPECT_EQ(drawing::PageAndPlaceOf(DisketteSheet(), 9), (drawing::PageAndPlace{2, 1}));
+  EXPECT_EQ(drawing::PageAndPlaceOf(letter, 45), (drawing::PageAndPlace{3, 6}));
+  EXPECT_EQ(drawing::PlacesOfJob(DisketteSheet(), 3), 1);
+  EXPECT_EQ(drawing::PlacesOfJob(letter, 3), 3);
+
+  drawing::PlaceFiller actual(letter);
   for (std::int64_t place = 0; place < 4; ++place) {
     EXPECT_EQ(actual.Take(place == 2 ? blank : second), place);
     EXPECT_EQ(actual.FinalPlaces(), place + 1);
