@@ -77,7 +77,7 @@ std::string ParseFormat(std::string_view text, BatchOptions& options) {
 }
 
 // One row an option, in the order --help lists them.
-const OptionTable<BatchOptions> kOptions = {
+const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
     {{"output", 'o', "OUT",
       "OUT.pdf, OUT.png or OUT.svg: the labels drawn on label sheets; any other name: the "
       "printer's byte stream; -, /dev/stdout, /dev/fd/N: that descriptor, written as it "
@@ -177,17 +177,7 @@ const OptionTable<BatchOptions> kOptions = {
      [](std::string_view value, BatchOptions& options) {
        return ParseCount("--jobs", "jobs", kMostJobs, value, options.jobs);
      }},
-    {{"help", 'h', "", "show this help and exit"},
-     [](std::string_view, BatchOptions& options) {
-       options.help = true;
-       return std::string();
-     }},
-    {{"version", 'V', "", "show the version and exit"},
-     [](std::string_view, BatchOptions& options) {
-       options.version = true;
-       return std::string();
-     }},
-};
+});
 
 }  // namespace
 
