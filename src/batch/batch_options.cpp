@@ -88,7 +88,8 @@ std::string ParseFirst(std::string_view text, BatchOptions& options) {
 
 std::string ParseReport(std::string_view text, BatchOptions& options) {
   if (!ReportFormatOf(text)) {
-    return "--report " + Quoted(text) + ": the report's name must end in .csv or .json";
+    return "--report " + Quoted(text) +
+           ": the report's name must end in .csv, .json or .xml, or be - for standard output";
   }
   options.report = text;
   return "";
@@ -275,8 +276,9 @@ std::string BatchHelpText() {
          "  --look font|dots     the characters in a monospace font (default) or as the\n"
          "                       print head's dots (PNG and SVG)\n"
          "  --copies N           each image's labels N times in a row (1 to 99)\n"
-         "  --report FILE        FILE.csv or FILE.json: one record an image, with the\n"
-         "                       names that no label holds\n"
+         "  --report FILE        FILE.csv, FILE.json or FILE.xml (- for CSV on standard\n"
+         "                       output): one record an image, with its checksums, its\n"
+         "                       files, its labels and the names that no label holds\n"
          "  --params FILE        the parameter file (default: the program's own INITIAL2)\n"
          "  --date YYYY-MM-DD    the date the program sees (default: today)\n"
          "  --no-date            leave the date off the first label's heading\n"

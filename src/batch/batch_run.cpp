@@ -16,6 +16,7 @@
 #include "batch/batch_options.h"
 #include "batch/batch_parameters.h"
 #include "batch/batch_report.h"
+#include "batch/image_catalogue.h"
 #include "batch/image_heading.h"
 #include "batch/image_job.h"
 #include "batch/image_list.h"
@@ -205,19 +206,33 @@ LabelledImage LabelDrive(const BatchOptions& options, const JobSettings& setting
   return labelled;
 }
 
+// Names the record's image by its file and its member, and adds what the image holds when
+// the report asks for it.
+void Catalogued(LabelledImage& labelled, const fs::path& image, const std::string& member,
+                std::optional<ImageCatalogue> catalogue) {
+  labelled.record.path = image.native();
+  labelled.record.member = member;
+  if (catalogue) labelled.record.catalogue = std::move(*catalogue);
+}
+
 // The label jobs of one path: one for a folder, a device or an image file, one for each image
 // in an archive, named ARCHIVE:MEMBER when there are several.
 std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
                                       const fs::path& image) {
+  const bool catalogue = options.report.has_value();
   std::optional<archive::DisketteFile> file;
   std::error_code error;
-  if (fs::is_regular_file(image, error)) {
+  const bool regular = fs::is_regular_file(image, error);
+  if (regular) {
     try {
       file = archive::ReadDisketteFile(image);
     } catch (const fat::Error& fault) {
       LabelledImage refused;
       refused.job.refusal = ImageRefusal(fault);
       refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
+      std::optional<ImageCatalogue> facts;
+      if (catalogue) facts = CatalogueRawImage(image);
+      Catalogued(refused, image, "", std::move(facts));
       std::vector<LabelledImage> one;
       one.push_back(std::move(refused));
       return one;
@@ -227,13 +242,25 @@ std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSett
   if (!file) {
     // Drive A is taken for what its path is as the program takes its drives.
     labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
+    std::optional<ImageCatalogue> facts;
+    if (catalogue && !fs::is_directory(image, error)) facts = CatalogueRawImage(image);
+    Catalogued(labelled.back(), image, "", std::move(facts));
     return labelled;
   }
+  std::optional<std::pair<std::uint64_t, std::string>> digest;
+  if (catalogue) digest = FileDigest(image);
   const bool several = file->diskettes.size() > 1;
   for (const archive::HeldDiskette& diskette : file->diskettes) {
     labelled.push_back(LabelDrive(
         options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
         several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
+    std::optional<ImageCatalogue> facts;
+    if (catalogue) {
+      facts = CatalogueHeldImage(diskette.image);
+      facts->container = RecordedKind(file->container);
+      if (digest) std::tie(facts->fileSize, facts->fileSha256) = *digest;
+    }
+    Catalogued(labelled.back(), image, diskette.member, std::move(facts));
   }
   return labelled;
 }
@@ -279,6 +306,27 @@ struct Labelling {
   LabelOutput& output;
   BatchReport& report;
   std::function<void(const ImageRecord&)> addRecord;
+  // The labels a sheet holds, and the place the first is put in; nullopt on a strip or in a
+  // printer stream.
+  std::optional<int> labelsPerPage;
+  int firstPlace = 1;
+};
+
+// Counts the labels in the order the output takes them, and says where each stands.
+class LabelPlaces {
+ public:
+  LabelPlaces(std::optional<int> perPage, int firstPlace)
+      : perPage_(perPage), next_(perPage ? firstPlace - 1 : 0) {}
+  void Add(int labels, std::vector<LabelPlace>& places) {
+    for (int i = 0; i < labels; ++i, ++next_) {
+      places.push_back(perPage_ ? LabelPlace{next_ / *perPage_ + 1, next_ % *perPage_ + 1}
+                                : LabelPlace{0, next_ + 1});
+    }
+  }
+
+ private:
+  std::optional<int> perPage_;
+  int next_;
 };
 
 // Labels the images into the output in their order, and completes it; the first failure of
@@ -287,6 +335,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
                                       const Labelling& labelling) {
   const int count = static_cast<int>(images.size());
   BatchReport& report = labelling.report;
+  LabelPlaces places(labelling.labelsPerPage, labelling.firstPlace);
   try {
     report.Working(0, images[0].string());
     RunInOrder<std::vector<LabelledImage>>(
@@ -306,7 +355,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
         },
         [&](int index, std::vector<LabelledImage>& diskettes) {
           report.AddImages(static_cast<int>(diskettes.size()) - 1);
-          for (const LabelledImage& labelled : diskettes) {
+          for (LabelledImage& labelled : diskettes) {
             const JobOutcome& job = labelled.job;
             const std::string& name = labelled.record.image;
             if (job.refusal.empty()) {
@@ -321,6 +370,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
                   report.Labelled(name, job.labels * copy, namesLeftOff && copy > 0);
                   throw OutputStopped{failure.message, index};
                 }
+                places.Add(job.labels, labelled.record.places);
               }
               report.Labelled(name, job.labels * labelling.copies, namesLeftOff);
             } else {
@@ -356,13 +406,18 @@ bool SummaryWritten(std::ostream& summary, const BatchEnvironment& environment) 
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   const std::vector<fs::path> images = AllImages(options, environment);
-  CheckImages(images, options.output, options.report);
+  const bool reportOnOutput = options.report == fs::path(kStandardOutputReport);
+  if (reportOnOutput && (options.output == kStandardOutputReport ||
+                         IsFileOf(options.output, environment.reportDescriptor))) {
+    throw BadArguments{"--report -: the labels go to standard output; name a file for the report"};
+  }
+  CheckImages(images, options.output, reportOnOutput ? std::nullopt : options.report);
   // Before the data folder is made: a refused output leaves everything as it was.
   if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
     throw BadArguments{std::move(refusal)};
   }
   // When the labels go where the summary would, the summary must not end up on the labels.
-  std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
+  std::ostream& summary = reportOnOutput || IsFileOf(options.output, environment.reportDescriptor)
                               ? environment.errors
                               : environment.report;
   const BatchParameters parameters = Parameters(options, environment);
@@ -385,7 +440,9 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   if (!opened.output) throw BadArguments{opened.error};
   const bool inPlace = opened.output->InPlace();
   std::unique_ptr<ReportFile> reportFile;
-  if (options.report) {
+  if (reportOnOutput) {
+    reportFile = ReportFile::OpenStream(environment.report);
+  } else if (options.report) {
     std::string problem;
     std::tie(reportFile, problem) = ReportFile::Open(*options.report);
     if (!reportFile) throw BadArguments{problem};
@@ -408,7 +465,11 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
        .copies = options.copies,
        .output = *opened.output,
        .report = report,
-       .addRecord = addRecord});
+       .addRecord = addRecord,
+       .labelsPerPage = opened.output->Drawn()
+                            ? std::optional<int>(options.sheet ? options.sheet->LabelsPerPage() : 1)
+                            : std::nullopt,
+       .firstPlace = options.firstPlace});
   const int outside = opened.output->CharactersOutside();
   opened.output.reset();
   // A report of labels that were not written would tell of what is not there: the earlier
