@@ -222,5 +222,20 @@ TEST_F(ImageCatalogue, TheReportGoesToStandardOutput) {
       << both.errors;
 }
 
+// A damaged directory's name holding a form feed: the listing stays on the screen, and the
+// record's names are the ones the label holds, read from that screen.
+TEST_F(ImageCatalogue, ANameHoldingAFormFeedKeepsTheListing) {
+  const fs::path image = Image("-f 1440", {"AAA.TXT", "BBB.TXT", "CCC.TXT", "DDD.TXT"});
+  LastImage().Patch(kRootOf1440 + 32 + 1, "\f");
+  const std::vector<Row> rows = Report({image});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("names_on_labels"), "AAA.TXT\nBB.TXT\nCCC.TXT\nDDD.TXT");
+  EXPECT_EQ(rows[0].at("names_left_off"), "");
+  const std::string labels = FileBytes(out / "labels.prn");
+  for (const char* name : {"AAA.TXT", "BB.TXT", "CCC.TXT", "DDD.TXT"}) {
+    EXPECT_NE(labels.find(name), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace kestovar::testing
