@@ -197,6 +197,20 @@ bool Drawn(const BatchOptions& options) {
   return drawing::FormatOfPath(options.output).has_value();
 }
 
+// The name after "a" or "an" as it is said: "an a4-2x8", "a letter-2x10". A letter standing
+// alone, as in a paper size, is said by its name ("an f4", "a b5").
+std::string WithArticle(std::string_view name) {
+  const auto lower = [&](std::size_t at) {
+    return at < name.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(name[at])))
+                            : '\0';
+  };
+  const char first = lower(0);
+  const bool alone = !std::isalpha(static_cast<unsigned char>(lower(1)));
+  const std::string_view vowels = alone ? "aefhilmnorsx" : "aeio";
+  const bool an = first != '\0' && vowels.find(first) != std::string_view::npos;
+  return (an ? "an " : "a ") + std::string(name);
+}
+
 // The options that only a drawing can follow, against the output and its sheet.
 std::string DrawingProblem(const BatchOptions& options) {
   if (!Drawn(options)) {
@@ -214,7 +228,7 @@ std::string DrawingProblem(const BatchOptions& options) {
     return first + ": the strip has no used places; give a --sheet of labels";
   }
   if (options.firstPlace > options.sheet->LabelsPerPage()) {
-    return first + ": a " + std::string(options.sheet->name) + " sheet has " +
+    return first + ": " + WithArticle(options.sheet->name) + " sheet has " +
            std::to_string(options.sheet->LabelsPerPage()) + " labels";
   }
   return "";
@@ -274,7 +288,7 @@ std::string BatchHelpText() {
          "  --outline            draw each label's edge, to test the alignment on plain\n"
          "                       paper\n"
          "  --look font|dots     the characters in a monospace font (default) or as the\n"
-         "                       print head's dots (PNG and SVG)\n"
+         "                       print head's dots (a PDF keeps the text under them)\n"
          "  --copies N           each image's labels N times in a row (1 to 99)\n"
          "  --report FILE        FILE.csv, FILE.json or FILE.xml (- for CSV on standard\n"
          "                       output): one record an image, with its checksums, its\n"

@@ -129,8 +129,8 @@ or on a sheet of labels.
 )") + SheetHelp() +
          R"(  --outline       draw each label's edge, to test the alignment on plain paper
   --look LOOK     font (default): the characters in a monospace font; dots: the
-                  print head's dots (PNG and SVG; a PDF keeps its characters as
-                  text)
+                  print head's dots (a PDF keeps its characters as text under
+                  them)
   --offset X,Y    move everything on the page X right and Y down, in mm or
                   as 0.04in,0in: for a printer that feeds off place
   -h, --help      show this help and exit
