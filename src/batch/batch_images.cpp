@@ -10,6 +10,7 @@
 #include "batch/bad_arguments.h"
 #include "batch/image_list.h"
 #include "batch/output_target.h"
+#include "batch/report_file.h"
 
 namespace kestovar {
 namespace {
@@ -89,7 +90,9 @@ bool SameStatus(const struct stat& a, const struct stat& b) {
 std::vector<fs::path> BatchImages(const BatchOptions& options,
                                   const BatchEnvironment& environment) {
   std::vector<fs::path> images = AllImages(options, environment);
-  CheckImages(images, options.output, options.report);
+  // Standard output is no file that an image could be.
+  CheckImages(images, options.output,
+              options.report == fs::path(kStandardOutputReport) ? std::nullopt : options.report);
   // Before the data folder is made: a refused output leaves everything as it was.
   if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
     throw BadArguments{std::move(refusal)};

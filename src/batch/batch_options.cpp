@@ -44,7 +44,8 @@ std::string ParseFirst(std::string_view text, BatchOptions& options) {
 
 std::string ParseReport(std::string_view text, BatchOptions& options) {
   if (!ReportFormatOf(text)) {
-    return "--report " + Quoted(text) + ": the report's name must end in .csv or .json";
+    return "--report " + Quoted(text) +
+           ": the report's name must end in .csv, .json or .xml, or be - for standard output";
   }
   options.report = text;
   return "";
@@ -116,8 +117,8 @@ const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
        return std::string();
      }},
     {{"look", 0, "font|dots",
-      "the characters in a monospace font (default) or as the print head's dots (PNG and "
-      "SVG)"},
+      "the characters in a monospace font (default) or as the print head's dots (a PDF keeps "
+      "the text under them)"},
      [](std::string_view value, BatchOptions& options) {
        drawing::DrawingOptions drawing;
        std::string problem = TakeLookOption(value, drawing);
@@ -129,7 +130,8 @@ const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
        return ParseCount("--copies", "copies", kMostCopies, value, options.copies);
      }},
     {{"report", 0, "FILE",
-      "FILE.csv or FILE.json: one record an image, with the names that no label holds"},
+      "FILE.csv, FILE.json or FILE.xml (- for CSV on standard output): one record an image, "
+      "with its checksums, its files, its labels and the names that no label holds"},
      ParseReport},
     {{"params", 0, "FILE", "the parameter file (default: the program's own INITIAL2)"},
      [](std::string_view value, BatchOptions& options) -> std::string {
@@ -191,6 +193,20 @@ bool Drawn(const BatchOptions& options) {
   return drawing::FormatOfPath(options.output).has_value();
 }
 
+// The name after "a" or "an" as it is said: "an a4-2x8", "a letter-2x10". A letter standing
+// alone, as in a paper size, is said by its name ("an f4", "a b5").
+std::string WithArticle(std::string_view name) {
+  const auto lower = [&](std::size_t at) {
+    return at < name.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(name[at])))
+                            : '\0';
+  };
+  const char first = lower(0);
+  const bool alone = std::isalpha(static_cast<unsigned char>(lower(1))) == 0;
+  const std::string_view vowels = alone ? "aefhilmnorsx" : "aeio";
+  const bool an = first != '\0' && vowels.find(first) != std::string_view::npos;
+  return (an ? "an " : "a ") + std::string(name);
+}
+
 // The options that only a drawing can follow, against the output and its sheet.
 std::string DrawingProblem(const BatchOptions& options) {
   if (!Drawn(options)) {
@@ -208,7 +224,7 @@ std::string DrawingProblem(const BatchOptions& options) {
     return first + ": the strip has no used places; give a --sheet of labels";
   }
   if (options.firstPlace > options.sheet->LabelsPerPage()) {
-    return first + ": a " + std::string(options.sheet->name) + " sheet has " +
+    return first + ": " + WithArticle(options.sheet->name) + " sheet has " +
            std::to_string(options.sheet->LabelsPerPage()) + " labels";
   }
   return "";

@@ -127,7 +127,8 @@ const OptionTable<HostOptions> kOptions = WithHelpAndVersion<HostOptions>({
        options.drawing.outline = true;
        return std::string();
      }},
-    {{"look", 0, "LOOK", "font (default) or dots: the print head's dots, in PNG and SVG"},
+    {{"look", 0, "LOOK",
+      "font (default) or dots: the print head's dots (a PDF keeps the text under them)"},
      [](std::string_view value, HostOptions& options) {
        return TakeLookOption(value, options.drawing);
      }},

@@ -66,8 +66,8 @@ const OptionTable<RenderArguments> kOptions = WithHelpAndVersion<RenderArguments
        return std::string();
      }},
     {{"look", 0, "LOOK",
-      "font (default): the characters in a monospace font; dots: the print head's dots (PNG "
-      "and SVG; a PDF keeps its characters as text)"},
+      "font (default): the characters in a monospace font; dots: the print head's dots (a "
+      "PDF keeps its characters as text under them)"},
      [](std::string_view value, RenderArguments& arguments) {
        return TakeLookOption(value, arguments.drawing);
      }},

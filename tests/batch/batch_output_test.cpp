@@ -249,7 +249,7 @@ TEST_F(BatchOutput, AnOutputThatFailsStopsTheBatch) {
   EXPECT_EQ(run.errors,
             "kestovar-batch: cannot write /dev/full: No space left on device; stopped at image 1 "
             "of 2, 0 labels written\n");
-  EXPECT_EQ(run.report, "2 images, 0 labels, 0 refused\n");
+  EXPECT_EQ(run.report, "0 of 2 images, 0 labels, 0 refused\n");
 }
 
 // One run takes the names of a list, after those given: one a line, or NUL-ended.
