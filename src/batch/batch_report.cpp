@@ -63,6 +63,7 @@ void BatchReport::Working(int index, const std::string& image) {
 
 void BatchReport::Labelled(const std::string& image, int labels, bool namesLeftOff) {
   labels_ += labels;
+  if (labels > 0) ++imagesLabelled_;
   if (namesLeftOff) namesLeftOff_.push_back(image);
 }
 
@@ -72,6 +73,7 @@ void BatchReport::Refused(const std::string& image, const std::string& reason) {
 
 void BatchReport::Summarise(std::ostream& report, bool withReport) {
   if (progress_ != nullptr) *progress_ << kOverwrite << std::flush;
+  if (stopped_) report << imagesLabelled_ << " of ";
   report << CountOf(images_, "image") << ", " << CountOf(labels_, "label") << ", "
          << refusals_.size() << " refused\n";
   if (!namesLeftOff_.empty()) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "drawing/output_format.h"
+#include "render/render_arguments.h"
 #include "support/background_command.h"
+#include "support/command_options.h"
 #include "support/ordinary_user.h"
 #include "support/pdf_text.h"
 #include "support/program_labels.h"
@@ -84,6 +86,10 @@ TEST_F(RenderCommand, HelpNamesEveryOptionAndSheet) {
   }
 }
 
+TEST(RenderOptions, TheManualNamesEveryOption) {
+  EXPECT_EQ(ManualOptions("kestovar-render.1"), TableOptions(HelpOf(render::RenderOptionTable())));
+}
+
 TEST_F(RenderCommand, InputItCannotReadExitsWithOne) {
   for (const std::string& input : {In("missing.prn"), In("")}) {
     const CommandResult outcome = RunRender(input + " " + In("out.pdf"));
@@ -116,6 +122,7 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
 // The rename that puts a picture in place would replace a file its user may not write; the
 // command refuses, as the shell's > does, and for root too.
 TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
+  const ProgramForOrdinaryUser render("kestovar-render");
   // The picture itself, or a later page of a PNG or SVG, which the drawing replaces or removes.
   const struct {
     std::vector<std::string> pages;
@@ -136,7 +143,13 @@ TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / c.readOnly).string() +
                                   ": Permission denied (a read-only file is never replaced)\n");
-    EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
+    EXPECT_EQ(
+        AsOrdinaryUser(
+            folder_.Path(),
+            [&] {
+              return RunShellCommand(ShellQuoted(render.Path().string()) + " " + arguments).status;
+            }),
+        2);
     for (const std::string& page : c.pages) EXPECT_EQ(folder_.Read(page), "the earlier " + page);
     EXPECT_EQ(folder_.Names(), names);
     for (const std::string& page : c.pages) std::filesystem::remove(folder_.Path() / page);
@@ -187,7 +200,8 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     names.erase("errors");
     return names;
   };
-  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM, SIGPWR, SIGPROF, SIGVTALRM, SIGIO,
+                           SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(signal);
     folder_.Write("out.png", "earlier");
     const std::set<std::string> before = names();
