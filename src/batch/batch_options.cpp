@@ -133,6 +133,28 @@ const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
       "FILE.csv, FILE.json or FILE.xml (- for CSV on standard output): one record an image, "
       "with its checksums, its files, its labels and the names that no label holds"},
      ParseReport},
+    {{"recursive", 'r', "",
+      "walk the folders given, at any depth, and label the images in them, found by their "
+      "bytes, in the order sort -V gives their paths"},
+     [](std::string_view, BatchOptions& options) {
+       options.recursive = true;
+       return std::string();
+     }},
+    {{"skip-listed", 0, "REPORT",
+      "label only the images whose sectors' SHA-256 the earlier REPORT (.csv, .json or .xml) "
+      "does not record"},
+     [](std::string_view value, BatchOptions& options) -> std::string {
+       if (value.empty()) return "--skip-listed: the report's name is empty";
+       options.skipListed = value;
+       return "";
+     }},
+    {{"strict", 0, "",
+      "refuse the whole batch, before anything is written, when an image given is missing or "
+      "cannot be read (without it, that image alone is refused)"},
+     [](std::string_view, BatchOptions& options) {
+       options.strict = true;
+       return std::string();
+     }},
     {{"params", 0, "FILE", "the parameter file (default: the program's own INITIAL2)"},
      [](std::string_view value, BatchOptions& options) -> std::string {
        if (value.empty()) return "--params: the parameter file name is empty";

@@ -19,6 +19,11 @@ class BatchReport {
   void Working(int index, const std::string& image);
   void Labelled(const std::string& image, int labels, bool namesLeftOff);
   void Refused(const std::string& image, const std::string& reason);
+  // An image an earlier report lists, passed over.
+  void Skipped() {
+    ++skipped_;
+    --images_;
+  }
   // The output failed, and only so many of the labels reached it: the images labelled are
   // those whose labels did, and the summary counts them against all.
   void Reached(int labels) {
@@ -40,6 +45,7 @@ class BatchReport {
   int labels_ = 0;
   int imagesLabelled_ = 0;  // with at least one label written
   bool stopped_ = false;
+  int skipped_ = 0;
   std::vector<std::string> refusals_;      // "IMAGE: reason"
   std::vector<std::string> namesLeftOff_;  // the images
 };

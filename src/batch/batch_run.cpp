@@ -15,6 +15,7 @@
 #include "batch/image_labelling.h"
 #include "batch/label_delivery.h"
 #include "batch/label_output.h"
+#include "batch/listed_images.h"
 #include "batch/output_target.h"
 #include "batch/parameter_source.h"
 #include "batch/report_file.h"
@@ -182,12 +183,17 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   std::unique_ptr<LabelOutput> output = OpenOutput(options, parameters);
   const bool inPlace = output->InPlace();
   Catalogue catalogue(options.report, environment.report);
+  const std::unordered_set<std::string> listed =
+      options.skipListed ? ListedImages(*options.skipListed) : std::unordered_set<std::string>{};
+  const ImageCataloguing cataloguing{.records = options.report.has_value(),
+                                     .listed = options.skipListed ? &listed : nullptr};
 
   const int count = static_cast<int>(images.size());
   BatchReport report(environment.progress, count, environment.progressColumns);
   const std::optional<OutputStopped> stopped = LabelAll(
       images, Workers(options, environment, count),
-      {.label = [&](const fs::path& image) { return LabelImage(options, settings, image); },
+      {.label =
+           [&](const fs::path& image) { return LabelImage(options, settings, image, cataloguing); },
        .copies = options.copies,
        .output = *output,
        .report = report,

@@ -36,6 +36,10 @@ class LabelPlaces {
 void Deliver(LabelledImage& labelled, int index, const Labelling& labelling, LabelPlaces& places) {
   const JobOutcome& job = labelled.job;
   const std::string& name = labelled.record.image;
+  if (labelled.skipped) {
+    labelling.report.Skipped();
+    return;
+  }
   if (!job.refusal.empty()) {
     labelling.report.Refused(name, job.refusal);
     labelling.addRecord(labelled.record);

@@ -233,7 +233,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
     std::vector<std::string> arguments;
     std::string says;
   } cases[] = {
-      {{"-o", out.string(), disk.string(), (work.Path() / "missing.img").string()},
+      {{"-o", out.string(), "--strict", disk.string(), (work.Path() / "missing.img").string()},
        "missing.img: no such image or folder"},
       {{"-o", out.string(), "/dev/null"}, "/dev/null: not an image, a folder or a block device"},
       {{"-o", (work.Path() / "nowhere" / "x.prn").string(), disk.string()},

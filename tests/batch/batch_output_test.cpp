@@ -316,8 +316,10 @@ TEST_F(BatchOutput, OutsideBytesReachNeitherTheTerminalNorThePrinter) {
   const std::string escape = "\x1b[5m";
   const BatchRun missing = Batch(
       {"--params", params.string(), "-o", "out.prn", (work.Path() / (escape + "x.img")).string()});
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.errors.find("?[5mx.img: no such image"), std::string::npos) << missing.errors;
+  // Refused alone, in the summary.
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.report.find("?[5mx.img: no such image"), std::string::npos) << missing.report;
+  EXPECT_EQ(missing.report.find(escape), std::string::npos) << missing.report;
   const BatchRun typed =
       Batch({"--params", params.string(), "-o", "out.prn", "--name", "x\x1b", disk.string()});
   EXPECT_EQ(typed.status, 2);

@@ -48,7 +48,7 @@ TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
   EXPECT_NE(Content(folder.Path() / "labels.prn").find("A.TXT"), std::string::npos);
   EXPECT_TRUE(fs::exists(folder.Path() / ".local/share/kestovar/INITIAL2"));
 
-  EXPECT_EQ(RunBatch("-o more.prn disk nothing.img", folder), 2);
+  EXPECT_EQ(RunBatch("-o more.prn --strict disk nothing.img", folder), 2);
   EXPECT_EQ(Content(folder.Path() / "errors"),
             "kestovar-batch: nothing.img: no such image or folder\n");
   EXPECT_FALSE(fs::exists(folder.Path() / "more.prn"));
