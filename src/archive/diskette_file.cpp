@@ -47,9 +47,7 @@ bool MayHoldDiskettes(std::span<const std::uint8_t> head) {
   };
   // zip, 7z, gzip, xz, bzip2 and a POSIX tar's header.
   constexpr std::string_view kArchiveMagics[] = {"PK\x03\x04", "7z\xbc\xaf\x27\x1c", "\x1f\x8b",
-                                                 "\xfd"
-                                                 "7zXZ",
-                                                 "BZh"};
+                                                 "\xfd\x37zXZ", "BZh"};
   for (const std::string_view magic : kArchiveMagics) {
     if (at(0, magic)) return true;
   }
