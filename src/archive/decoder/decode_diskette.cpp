@@ -1,6 +1,7 @@
 // kestovar-decode-diskette: the program's decoding process for ImageDisk, TeleDisk and CopyQM
 // files. libdsk decodes the image at kInputFd into the result file at kResultFd; the process
-// touches nothing else, and whatever libdsk does with a damaged file ends with it.
+// touches nothing else, confined before it reads the first byte, and whatever libdsk does with
+// a damaged file ends with it.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "archive/decoder/confinement.h"
 #include "archive/decoding_protocol.h"
 
 namespace {
@@ -77,4 +79,10 @@ Outcome Decode() {
 }  // namespace
 
 // Whatever libdsk leaves behind ends with the process, unexamined.
-int main() { ::_exit(static_cast<int>(Decode())); }
+int main() {
+  if (!ConfineDecoding()) {
+    PutHeader({kUnconfined, kNoDriver, 0, 0, 0});
+    ::_exit(kUnconfined);
+  }
+  ::_exit(static_cast<int>(Decode()));
+}
