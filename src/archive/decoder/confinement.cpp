@@ -57,10 +57,20 @@ bool Allow(scmp_filter_ctx filter, int call) {
   return seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
 }
 
+// Allowed when the argument, masked, is the value.
+bool AllowWhen(scmp_filter_ctx filter, int call, unsigned argument, scmp_datum_t mask,
+               scmp_datum_t value) {
+  scmp_arg_cmp compare{};
+  compare.arg = argument;
+  compare.op = SCMP_CMP_MASKED_EQ;
+  compare.datum_a = mask;
+  compare.datum_b = value;
+  return seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, 1, &compare) == 0;
+}
+
 // Memory that is never made executable: injected code has nowhere to run.
 bool AllowWithoutExecution(scmp_filter_ctx filter, int call) {
-  return seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1,
-                          SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) == 0;
+  return AllowWhen(filter, call, 2, PROT_EXEC, 0);
 }
 
 bool LoadFilter() {
@@ -76,19 +86,20 @@ bool LoadFilter() {
     if (!Allow(f, call)) return false;
   }
   // The C library's fstat; what it tells of another path is no more than its size and owner.
-  if (seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(newfstatat), 1,
-                       SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH)) != 0) {
-    return false;
-  }
+  if (!AllowWhen(f, SCMP_SYS(newfstatat), 3, AT_EMPTY_PATH, AT_EMPTY_PATH)) return false;
   // The C library asks whether a stream is a terminal.
-  if (seccomp_rule_add(f, SCMP_ACT_ALLOW, SCMP_SYS(ioctl), 1,
-                       SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(TCGETS))) != 0) {
-    return false;
-  }
+  if (!AllowWhen(f, SCMP_SYS(ioctl), 1, ~scmp_datum_t{0}, TCGETS)) return false;
   for (const int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
                          SCMP_SYS(getrandom), SCMP_SYS(clock_gettime), SCMP_SYS(getuid),
                          SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn)}) {
     if (!Allow(f, call)) return false;
+  }
+  if (kAddressChecks) {
+    // What the address checker itself does in a confined process.
+    for (const int call : {SCMP_SYS(sigaltstack), SCMP_SYS(gettid), SCMP_SYS(getpid),
+                           SCMP_SYS(sched_yield), SCMP_SYS(rt_sigprocmask)}) {
+      if (!Allow(f, call)) return false;
+    }
   }
   return AllowWithoutExecution(f, SCMP_SYS(mmap)) && AllowWithoutExecution(f, SCMP_SYS(mprotect)) &&
          seccomp_load(f) == 0;
