@@ -6,15 +6,14 @@
 
 namespace kestovar::archive {
 
-std::optional<ContainerKind> ReadArchiveMembers(std::span<const std::uint8_t> bytes,
-                                                const TakeMember& take) {
+std::optional<ContainerKind> ReadArchiveMembers(const ArchiveInput& input, const TakeMember& take) {
   const ArchiveModule* module = nullptr;
   try {
     module = &modules::LoadModule<ArchiveModule>(kArchiveModuleFile, kArchiveModuleEntry);
   } catch (const modules::ModuleError& error) {
     throw fat::Error(fat::Fault::kUnreadable, std::string("no archive module: ") + error.what());
   }
-  return module->ReadMembers(bytes, take);
+  return module->ReadMembers(input, take);
 }
 
 }  // namespace kestovar::archive

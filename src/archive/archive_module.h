@@ -13,7 +13,7 @@ namespace kestovar::archive {
 class ArchiveModule {
  public:
   // As ReadArchiveMembers.
-  virtual std::optional<ContainerKind> ReadMembers(std::span<const std::uint8_t> bytes,
+  virtual std::optional<ContainerKind> ReadMembers(const ArchiveInput& input,
                                                    const TakeMember& take) const = 0;
 
  protected:

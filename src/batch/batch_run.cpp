@@ -205,35 +205,62 @@ LabelledImage LabelDrive(const BatchOptions& options, const JobSettings& setting
   return labelled;
 }
 
+LabelledImage RefusedImage(const BatchOptions& options, const std::string& name,
+                           std::string refusal) {
+  LabelledImage refused;
+  refused.job.refusal = std::move(refusal);
+  refused.record = RecordOf(name, std::nullopt, refused.job, options.copies);
+  return refused;
+}
+
 // The label jobs of one path: one for a folder, a device or an image file, one for each image
-// in an archive, named ARCHIVE:MEMBER when there are several.
+// in an archive, named ARCHIVE:MEMBER when there are several. An archive's diskettes are
+// labelled one at a time as they are read, each dropped before the next is read: only the
+// first is held until the second shows whether there are several.
 std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
                                       const fs::path& image) {
-  std::optional<archive::DisketteFile> file;
+  std::vector<LabelledImage> labelled;
+  const auto label = [&](const archive::HeldDiskette& diskette, bool several) {
+    const std::string name = several ? image.string() + ":" + diskette.member : image.string();
+    if (!diskette.image) {
+      labelled.push_back(RefusedImage(options, name, diskette.refusal));
+      return;
+    }
+    labelled.push_back(LabelDrive(options, settings, name, image,
+                                  several ? fs::path(diskette.member) : image,
+                                  HeldDisketteDrive(diskette.image)));
+  };
+  std::optional<archive::HeldDiskette> first;
+  bool several = false;
+  std::optional<archive::ContainerKind> container;
   std::error_code error;
   if (fs::is_regular_file(image, error)) {
     try {
-      file = archive::ReadDisketteFile(image);
+      container = archive::ReadEachDiskette(image, [&](archive::HeldDiskette diskette) {
+        if (!several && !first) {
+          first = std::move(diskette);
+          return true;
+        }
+        if (!several) {
+          several = true;
+          label(*first, true);
+          first.reset();
+        }
+        label(diskette, true);
+        return true;
+      });
     } catch (const fat::Error& fault) {
-      LabelledImage refused;
-      refused.job.refusal = ImageRefusal(fault);
-      refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
-      std::vector<LabelledImage> one;
-      one.push_back(std::move(refused));
-      return one;
+      // What came before the damage is labelled; the damage is the archive's.
+      if (first) label(*first, true);
+      labelled.push_back(RefusedImage(options, image.string(), ImageRefusal(fault)));
+      return labelled;
     }
   }
-  std::vector<LabelledImage> labelled;
-  if (!file) {
+  if (!container) {
     // Drive A is taken for what its path is as the program takes its drives.
     labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
-    return labelled;
-  }
-  const bool several = file->diskettes.size() > 1;
-  for (const archive::HeldDiskette& diskette : file->diskettes) {
-    labelled.push_back(LabelDrive(
-        options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
-        several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
+  } else if (first) {
+    label(*first, false);
   }
   return labelled;
 }

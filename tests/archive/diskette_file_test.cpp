@@ -218,8 +218,8 @@ TEST(SectorImageSource, AReadTouchingAnUnreadableSectorIsDamage) {
   }
 }
 
-// Damage libdsk complains of on stderr, or crashes on: the file is damaged, or of no kind when
-// libdsk disowns it, and the terminal shows nothing of it.
+// Damage libdsk complains of on stderr, crashes on or disowns: the file is damaged, named by
+// its kind, and the terminal shows nothing of it.
 TEST_F(ArchivedDiskettes, DamageLibdskCannotReadNeverReachesTheTerminal) {
   std::string badStatus = Bytes(Files() / "DISK1.IMD");
   badStatus[badStatus.find('\x1a') + 24] = 0x42;  // the first sector's record
@@ -232,7 +232,7 @@ TEST_F(ArchivedDiskettes, DamageLibdskCannotReadNeverReachesTheTerminal) {
     std::string name;
     std::string outcome;  // "read", "no kind" or the damage's message
   };
-  const Case cases[] = {{"status.imd", "no kind"},
+  const Case cases[] = {{"status.imd", "the ImageDisk file is damaged"},
                         {"size.td0", "the TeleDisk file is damaged"},
                         {"cut.imd", "the ImageDisk file is damaged"},
                         {"PACKED.TD0", "read"}};
