@@ -125,6 +125,11 @@ ArchiveMember ReadMember(struct archive* reader, struct archive_entry* entry, Co
 // for bytes it found none in. Zip, 7z and compressed files are known by their signatures even
 // when what follows is damaged; a tar archive has none to tell it from sectors of a diskette.
 std::optional<ContainerKind> FoundKind(struct archive* reader, int status) {
+  // Zeros unpacked from a compressed file read as an empty tar archive too.
+  if (status == ARCHIVE_EOF && IsCompressed(reader)) {
+    throw fat::Error(fat::Fault::kNotFat,
+                     Described(ContainerKind::kCompressed) + " holds no diskette image");
+  }
   const std::optional<ContainerKind> kind = KindOf(reader);
   if (status == ARCHIVE_OK || status == ARCHIVE_WARN) return kind;
   if (kind && kind != ContainerKind::kTar) Damaged(*kind);
