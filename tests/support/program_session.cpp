@@ -8,13 +8,13 @@
 namespace kestovar::testing {
 
 ProgramSession::ProgramSession(const Machine& machine) {
-  tmux_.Start(
-      machine.shellPrefix + "LANG=C.UTF-8 exec " + ShellQuoted(KESTOVAR_BINARY_DIR "/kestovar") +
-      " --drive A=" + ShellQuoted(machine.driveA.string()) +
-      " --drive C=" + ShellQuoted(machine.driveC.string()) + " --start-drive C" + " --lpt 1=" +
-      ShellQuoted(machine.printerTarget.empty() ? machine.printerFile.string()
-                                                : machine.printerTarget) +
-      " --date 1987-05-18 " + machine.moreOptions);
+  tmux_.Start(machine.shellPrefix + "LANG=C.UTF-8 exec " +
+              ShellQuoted(KESTOVAR_BINARY_DIR "/" + machine.program) +
+              " --drive A=" + ShellQuoted(machine.driveA.string()) + " --drive C=" +
+              ShellQuoted(machine.driveC.string()) + " --start-drive C" + " --lpt 1=" +
+              ShellQuoted(machine.printerTarget.empty() ? machine.printerFile.string()
+                                                        : machine.printerTarget) +
+              " --date 1987-05-18 " + machine.moreOptions);
 }
 
 ScreenText ProgramSession::Await(const std::string& text) {
