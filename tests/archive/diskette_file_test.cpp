@@ -126,6 +126,36 @@ TEST_F(ArchivedDiskettes, EachKindHoldsTheSectorsAndListsTheNamesMdirListsOfTheR
   }
 }
 
+// DOS 1 wrote no layout into the boot sector: decoded, such a diskette holds what the raw
+// image holds, byte for byte, and lists every name on it.
+TEST(DecodedDiskettes, ADos1DisketteDecodesToItsRawImage) {
+  const struct {
+    std::string format;    // mformat's
+    std::string geometry;  // dsktrans's
+  } cases[] = {
+      {"-f 160", "ibm160"}, {"-f 180", "pcw180"}, {"-f 320", "ibm320"}, {"-f 360", "ibm360"}};
+  for (const auto& c : cases) {
+    DisketteImage raw(c.format);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) {
+      names.push_back("FILE" + std::to_string(i) + ".TXT");
+      raw.Add(names.back(), "file " + std::to_string(i));
+    }
+    raw.Patch(11, std::string(51, '\0'));  // the layout, as DOS 1 left it
+    const std::string bytes = raw.Bytes();
+    for (const std::string type : {"imd", "tele", "copyqm"}) {
+      SCOPED_TRACE(c.format + " as " + type);
+      const fs::path file = raw.Folder() / ("DOS1." + type);
+      Transcribe(raw.Path(), type, file, c.geometry);
+      const std::optional<DisketteFile> decoded = ReadDisketteFile(file);
+      ASSERT_TRUE(decoded);
+      const SectorImage& image = *decoded->diskettes[0].image;
+      EXPECT_EQ(std::string(image.bytes.begin(), image.bytes.end()), bytes);
+      EXPECT_EQ(ListedNames(decoded->diskettes[0]), names);
+    }
+  }
+}
+
 TEST_F(ArchivedDiskettes, TheKindIsFoundFromTheBytesNotTheName) {
   fs::copy_file(Files() / "DISK1.TD0", Files() / "teledisk.img", fs::copy_options::skip_existing);
   fs::copy_file(Packed({"DISK1.IMD"}, "imd.zip"), Files() / "zipped.imd",

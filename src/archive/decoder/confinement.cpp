@@ -89,9 +89,11 @@ bool LoadFilter() {
   if (!AllowWhen(f, SCMP_SYS(newfstatat), 3, AT_EMPTY_PATH, AT_EMPTY_PATH)) return false;
   // The C library asks whether a stream is a terminal.
   if (!AllowWhen(f, SCMP_SYS(ioctl), 1, ~scmp_datum_t{0}, TCGETS)) return false;
-  for (const int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
-                         SCMP_SYS(getrandom), SCMP_SYS(clock_gettime), SCMP_SYS(getuid),
-                         SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn)}) {
+  for (const int call :
+       {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(getrandom),
+        SCMP_SYS(clock_gettime), SCMP_SYS(getuid),
+        // The C++ runtime's once-only initialisations, in its own memory.
+        SCMP_SYS(futex), SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn)}) {
     if (!Allow(f, call)) return false;
   }
   if (kAddressChecks) {
