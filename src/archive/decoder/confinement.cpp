@@ -32,7 +32,8 @@ constexpr bool kAddressChecks = false;
 
 // Far above what any diskette needs; a file that makes libdsk want more is damaged.
 constexpr rlim_t kLargestAddressSpace = 1ull << 30;
-constexpr rlim_t kLongestProcessorSeconds = 15;
+// A diskette decodes in milliseconds; a file that keeps libdsk busy longer is damaged.
+constexpr rlim_t kLongestProcessorSeconds = 5;
 // The result of the largest image, with its list of sectors, fits.
 constexpr rlim_t kLargestFileSize = kLargestImage + kLargestImage / 32 + (1u << 20);
 constexpr rlim_t kMostDescriptors = 16;
