@@ -103,10 +103,14 @@ ArchiveMember ReadMember(struct archive* reader, struct archive_entry* entry, Co
     member.refusal = member.name + " is encrypted";
     return member;
   }
-  if (archive_entry_size_is_set(entry) &&
-      static_cast<std::uint64_t>(archive_entry_size(entry)) > kLargestMember) {
-    member.refusal = TooLarge(member, kind);
-    return member;
+  if (archive_entry_size_is_set(entry)) {
+    const auto declared = static_cast<std::uint64_t>(archive_entry_size(entry));
+    if (declared > kLargestMember) {
+      member.refusal = TooLarge(member, kind);
+      return member;
+    }
+    // Grown block by block, the bytes would take up to twice their size while they are copied.
+    member.bytes.reserve(static_cast<std::size_t>(declared));
   }
   std::uint8_t block[65536];
   for (;;) {
