@@ -87,8 +87,9 @@ std::optional<SectorImage> DecodeDiskImageFile(std::span<const std::uint8_t> byt
 std::optional<SectorImage> DecodeDiskImageMember(std::vector<std::uint8_t> bytes) {
   if (!MayBeDiskImageFile(bytes)) return std::nullopt;
   const MemoryFile input(bytes);
-  std::vector<std::uint8_t> head(bytes.begin(),
-                                 bytes.begin() + std::min<std::size_t>(bytes.size(), kHeadSize));
+  const std::span<const std::uint8_t> first =
+      std::span(bytes).first(std::min(bytes.size(), kHeadSize));
+  const std::vector<std::uint8_t> head(first.begin(), first.end());
   bytes = {};
   return Decoded(head, input.fd);
 }
