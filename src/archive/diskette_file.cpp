@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
 #include "archive/archive_file.h"
 #include "archive/disk_image_file.h"
+#include "fat/boot_sector.h"
 #include "fat/fat_error.h"
 #include "fat/volume.h"
 
@@ -31,6 +33,39 @@ bool DescribesFatVolume(std::unique_ptr<fat::BlockSource> source) {
 
 bool DescribesFatVolume(std::span<const std::uint8_t> bytes) {
   return DescribesFatVolume(std::make_unique<fat::BufferSource>(bytes));
+}
+
+// How a file reads as a raw image: not at all, by the layout its boot sector holds, or, when it
+// holds none, by a media byte where DOS 1 wrote it. That is weak evidence: three bytes of any
+// file may read so, and a format the file is found to be in overrules it.
+enum class RawVolume { kNone, kLaidOut, kByMediaByte };
+
+RawVolume RawVolumeOf(std::unique_ptr<fat::BlockSource> source) {
+  bool laidOut = false;
+  try {
+    std::array<std::uint8_t, fat::kBootSectorBytes> boot{};
+    if (source->Size() >= boot.size()) {
+      source->ReadAt(0, boot);
+      fat::ParseBootSector(boot);
+      laidOut = true;
+    }
+  } catch (const fat::Error&) {
+  }
+  if (!DescribesFatVolume(std::move(source))) return RawVolume::kNone;
+  return laidOut ? RawVolume::kLaidOut : RawVolume::kByMediaByte;
+}
+
+// What read finds the file to hold; for a file a media byte makes a raw image, nullopt (the
+// raw image) unless read finds it in another format.
+template <typename Read>
+std::optional<ContainerKind> ReadOver(RawVolume raw, const Read& read) {
+  if (raw == RawVolume::kLaidOut) return std::nullopt;
+  if (raw == RawVolume::kNone) return read();
+  try {
+    return read();
+  } catch (const fat::Error&) {
+    return std::nullopt;
+  }
 }
 
 // A file found in an archive as a diskette, or nullopt when it is none.
@@ -98,30 +133,34 @@ class OpenFile {
 
 std::optional<ContainerKind> ReadEachDiskette(std::span<const std::uint8_t> bytes,
                                               const TakeDiskette& take) {
-  if (bytes.empty() || DescribesFatVolume(bytes)) return std::nullopt;
-  if (std::optional<SectorImage> decoded = DecodeDiskImageFile(bytes)) {
-    take(Held("", std::move(*decoded)));
-    return ContainerKind::kNone;
-  }
-  return ReadEachMember({bytes, -1}, take);
+  if (bytes.empty()) return std::nullopt;
+  return ReadOver(RawVolumeOf(std::make_unique<fat::BufferSource>(bytes)),
+                  [&]() -> std::optional<ContainerKind> {
+                    if (std::optional<SectorImage> decoded = DecodeDiskImageFile(bytes)) {
+                      take(Held("", std::move(*decoded)));
+                      return ContainerKind::kNone;
+                    }
+                    return ReadEachMember({bytes, -1}, take);
+                  });
 }
 
 std::optional<ContainerKind> ReadEachDiskette(const std::filesystem::path& path,
                                               const TakeDiskette& take) {
-  if (DescribesFatVolume(fat::OpenPathSource(path))) return std::nullopt;
-  const OpenFile file(path);
-  struct stat status {};
-  if (::fstat(file.Fd(), &status) != 0) Unreadable(errno);
-  if (!S_ISREG(status.st_mode)) Unreadable(EINVAL);
-  if (status.st_size == 0) return std::nullopt;
-  if (static_cast<std::uint64_t>(status.st_size) > kLargestFile) {
-    throw fat::Error(fat::Fault::kNotFat, "the file is larger than any archive of diskettes");
-  }
-  if (std::optional<SectorImage> decoded = DecodeDiskImageAt(file.Fd())) {
-    take(Held("", std::move(*decoded)));
-    return ContainerKind::kNone;
-  }
-  return ReadEachMember({{}, file.Fd()}, take);
+  return ReadOver(RawVolumeOf(fat::OpenPathSource(path)), [&]() -> std::optional<ContainerKind> {
+    const OpenFile file(path);
+    struct stat status {};
+    if (::fstat(file.Fd(), &status) != 0) Unreadable(errno);
+    if (!S_ISREG(status.st_mode)) Unreadable(EINVAL);
+    if (status.st_size == 0) return std::nullopt;
+    if (static_cast<std::uint64_t>(status.st_size) > kLargestFile) {
+      throw fat::Error(fat::Fault::kNotFat, "the file is larger than any archive of diskettes");
+    }
+    if (std::optional<SectorImage> decoded = DecodeDiskImageAt(file.Fd())) {
+      take(Held("", std::move(*decoded)));
+      return ContainerKind::kNone;
+    }
+    return ReadEachMember({{}, file.Fd()}, take);
+  });
 }
 
 namespace {

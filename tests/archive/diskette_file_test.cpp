@@ -169,6 +169,26 @@ TEST_F(ArchivedDiskettes, TheKindIsFoundFromTheBytesNotTheName) {
   EXPECT_EQ(zipped->diskettes[0].image->kind, ImageKind::kImageDisk);
 }
 
+// Three bytes where a DOS 1 diskette's FAT begins make any file read as one; a file found in
+// an archive format is read as that.
+TEST_F(ArchivedDiskettes, AnArchiveIsNoDos1DisketteForTheBytesWhereItsFatWouldBegin) {
+  const fs::path image = Files() / "BOOT.IMG";
+  fs::copy_file(Files() / "DISK1.IMG", image, fs::copy_options::overwrite_existing);
+  // Stored at offset 38 of the zip, after its 30-byte header and the name: this is the zip's
+  // offset 512, in the boot sector's code.
+  std::string bytes = Bytes(image);
+  bytes.replace(512 - 38, 3, "\xff\xff\xff");
+  shared_->files.Write("BOOT.IMG", bytes);
+  ::kestovar::testing::RunTool("cd " + ::kestovar::testing::Quote(Files().string()) +
+                               " && rm -f boot.zip && zip -q -0 -X boot.zip BOOT.IMG");
+  ASSERT_EQ(Bytes(Files() / "boot.zip").substr(512, 3), "\xff\xff\xff");
+  const std::optional<DisketteFile> file = ReadDisketteFile(Files() / "boot.zip");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->container, ContainerKind::kZip);
+  ASSERT_EQ(file->diskettes.size(), 1u);
+  EXPECT_EQ(ListedNames(file->diskettes[0]), MdirNames(Files() / "DISK1.IMG"));
+}
+
 TEST_F(ArchivedDiskettes, ARawImageOrAFileOfNoKindIsLeftToTheRawReader) {
   EXPECT_FALSE(ReadDisketteFile(Files() / "DISK1.IMG"));
   EXPECT_FALSE(ReadDisketteFile(Files() / "README.TXT"));
