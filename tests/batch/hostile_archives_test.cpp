@@ -77,7 +77,8 @@ class HostileArchives : public ::testing::Test {
     RunTool(in + "zip -q pe.zip a.img && zip -q -P x pe.zip b.img");
     RunTool(in + "7z a -bd -bso0 -bsp0 full.7z a.img && head -c 600 full.7z > cut.7z");
     RunTool(in + "zstd -q -c a.img > a.img.zst && tar -cf - a.img | zstd -q -c > a.tar.zst");
-    RunTool(in + "xz --format=lzma -c a.img > a.img.lzma && lzip -c a.img > a.img.lz");
+    RunTool(in + "xz --format=lzma -c a.img > a.img.lzma && lzip -c a.img > a.img.lz && " +
+            "lz4 -q -c a.img > a.img.lz4");
     std::ofstream(f / "garbage.imd", std::ios::binary)
         << "IMD 1.18: 05/01/2027 03:00:00\r\n\x1a" << std::string(4000, '\xa5');
   }
@@ -114,6 +115,7 @@ TEST_F(HostileArchives, EachGivesItsRecordWithinTheMemoryBound) {
       {"a.img.zst", {"1 image, 1 label, 0 refused"}},
       {"a.tar.zst", {"1 image, 1 label, 0 refused"}},
       {"a.img.lz", {"1 image, 1 label, 0 refused"}},
+      {"a.img.lz4", {"1 image, 1 label, 0 refused"}},
       {"zeros.gz",
        {"1 image, 0 labels, 1 refused",
         "refused zeros.gz: not a FAT12 or FAT16 diskette image: the compressed file holds no "
