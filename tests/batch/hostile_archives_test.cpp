@@ -28,7 +28,11 @@ struct Measured {
 
 // The batch run as a user runs it, one job, its peak memory as the system counts it.
 Measured RunBatch(const fs::path& folder, const std::vector<std::string>& images) {
-  std::string command = "cd " + Quote(folder.string()) + " && HOME=. XDG_DATA_HOME= exec " +
+  // Built with the address checker, the batch would keep what it frees aside for a while: the
+  // peak counted is then the program's own.
+  std::string command = "cd " + Quote(folder.string()) +
+                        " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0 "
+                        "HOME=. XDG_DATA_HOME= exec " +
                         Quote(KESTOVAR_BINARY_DIR "/kestovar-batch") +
                         " --date 1987-05-18 --jobs 1 -o out.prn";
   for (const std::string& image : images) command += " " + Quote(image);
