@@ -98,6 +98,7 @@ std::string TooLarge(const ArchiveMember& member, ContainerKind kind) {
 // diskette, whose rest is then skipped.
 ArchiveMember ReadMember(struct archive* reader, struct archive_entry* entry, ContainerKind kind) {
   ArchiveMember member;
+  member.container = kind;
   member.name = MemberName(entry);
   if (archive_entry_is_encrypted(entry)) {
     member.refusal = member.name + " is encrypted";

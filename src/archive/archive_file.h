@@ -22,6 +22,7 @@ struct ArchiveInput {
 // file a compressed file holds), and its bytes, or why it cannot be taken (then refusal says
 // so, naming it, and bytes is empty).
 struct ArchiveMember {
+  ContainerKind container = ContainerKind::kNone;  // what holds it
   std::string name;
   std::vector<std::uint8_t> bytes;
   std::string refusal;

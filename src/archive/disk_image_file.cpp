@@ -28,13 +28,14 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
                     [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
 }
 
-// Whether the bytes begin as the files libdsk is asked about do: an ImageDisk, TeleDisk (plain
-// or advanced) or CopyQM file, or one squeezed, as libdsk reads them too. Anything else is
-// spared a decoding process.
+}  // namespace
+
 bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes) {
   return StartsWith(bytes, "IMD ") || StartsWith(bytes, "TD") || StartsWith(bytes, "td") ||
          StartsWith(bytes, "CQ") || StartsWith(bytes, "\x76\xff");
 }
+
+namespace {
 
 // The decoding of a file that begins as the bytes do. Only ImageDisk's signature is long enough
 // to tell a file of that kind that libdsk disowns from a file of another kind.

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "archive/archive_file.h"
 #include "archive/disk_image_file.h"
@@ -68,6 +70,38 @@ std::optional<ContainerKind> ReadOver(RawVolume raw, const Read& read) {
   }
 }
 
+}  // namespace
+
+bool MayHoldDiskettes(std::span<const std::uint8_t> head) {
+  const auto at = [&](std::size_t offset, std::string_view magic) {
+    return head.size() >= offset + magic.size() &&
+           std::equal(magic.begin(), magic.end(),
+                      head.begin() + static_cast<std::ptrdiff_t>(offset),
+                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  };
+  // zip, 7z, gzip, xz, bzip2, zstd, lz4, lzip, compress and a POSIX tar's header.
+  constexpr std::string_view kArchiveMagics[] = {"PK\x03\x04",
+                                                 "7z\xbc\xaf\x27\x1c",
+                                                 "\x1f\x8b",
+                                                 "\xfd"
+                                                 "7zXZ",
+                                                 "BZh",
+                                                 "\x28\xb5\x2f\xfd",
+                                                 "\x04\x22\x4d\x18",
+                                                 "LZIP",
+                                                 "\x1f\x9d"};
+  for (const std::string_view magic : kArchiveMagics) {
+    if (at(0, magic)) return true;
+  }
+  return at(257, "ustar") || IsDisketteImage(head);
+}
+
+bool IsDisketteImage(std::span<const std::uint8_t> head) {
+  return MayBeDiskImageFile(head) || DescribesFatVolume(head);
+}
+
+namespace {
+
 // A file found in an archive as a diskette, or nullopt when it is none.
 std::optional<SectorImage> MemberDiskette(std::vector<std::uint8_t> bytes) {
   if (DescribesFatVolume(bytes)) {
@@ -86,24 +120,24 @@ std::optional<SectorImage> MemberDiskette(std::vector<std::uint8_t> bytes) {
   return decoded;
 }
 
-HeldDiskette Held(std::string member, SectorImage image) {
-  return {std::move(member), std::make_shared<const SectorImage>(std::move(image)), ""};
+HeldDiskette Held(ContainerKind container, std::string member, SectorImage image) {
+  return {container, std::move(member), std::make_shared<const SectorImage>(std::move(image)), ""};
 }
 
 // The diskettes of an archive, each passed as it is read.
 std::optional<ContainerKind> ReadEachMember(const ArchiveInput& input, const TakeDiskette& take) {
   bool passed = false;
-  const std::optional<ContainerKind> container =
-      ReadArchiveMembers(input, [&](ArchiveMember member) {
-        if (!member.refusal.empty()) {
-          passed = true;
-          return take({std::move(member.name), nullptr, std::move(member.refusal)});
-        }
-        std::optional<SectorImage> diskette = MemberDiskette(std::move(member.bytes));
-        if (!diskette) return true;
-        passed = true;
-        return take(Held(std::move(member.name), std::move(*diskette)));
-      });
+  const std::optional<ContainerKind> container = ReadArchiveMembers(input, [&](ArchiveMember
+                                                                                   member) {
+    if (!member.refusal.empty()) {
+      passed = true;
+      return take({member.container, std::move(member.name), nullptr, std::move(member.refusal)});
+    }
+    std::optional<SectorImage> diskette = MemberDiskette(std::move(member.bytes));
+    if (!diskette) return true;
+    passed = true;
+    return take(Held(member.container, std::move(member.name), std::move(*diskette)));
+  });
   if (container && !passed) {
     throw fat::Error(fat::Fault::kNotFat, Described(*container) + " holds no diskette image");
   }
@@ -137,7 +171,7 @@ std::optional<ContainerKind> ReadEachDiskette(std::span<const std::uint8_t> byte
   return ReadOver(RawVolumeOf(std::make_unique<fat::BufferSource>(bytes)),
                   [&]() -> std::optional<ContainerKind> {
                     if (std::optional<SectorImage> decoded = DecodeDiskImageFile(bytes)) {
-                      take(Held("", std::move(*decoded)));
+                      take(Held(ContainerKind::kNone, "", std::move(*decoded)));
                       return ContainerKind::kNone;
                     }
                     return ReadEachMember({bytes, -1}, take);
@@ -156,7 +190,7 @@ std::optional<ContainerKind> ReadEachDiskette(const std::filesystem::path& path,
       throw fat::Error(fat::Fault::kNotFat, "the file is larger than any archive of diskettes");
     }
     if (std::optional<SectorImage> decoded = DecodeDiskImageAt(file.Fd())) {
-      take(Held("", std::move(*decoded)));
+      take(Held(ContainerKind::kNone, "", std::move(*decoded)));
       return ContainerKind::kNone;
     }
     return ReadEachMember({{}, file.Fd()}, take);

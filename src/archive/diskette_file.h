@@ -16,6 +16,7 @@ namespace kestovar::archive {
 
 // One diskette a file holds, or one member of an archive that was refused.
 struct HeldDiskette {
+  ContainerKind container = ContainerKind::kNone;  // what holds it
   std::string member;  // its name in the archive; empty for a file that is the image itself
   std::shared_ptr<const SectorImage> image;  // nullptr for a refused member
   std::string refusal;  // why the member was refused ("B.IMG is encrypted"); empty otherwise
@@ -50,6 +51,18 @@ struct DisketteFile {
   std::vector<HeldDiskette> diskettes;
 };
 std::optional<DisketteFile> ReadDisketteBytes(std::span<const std::uint8_t> bytes);
+
+// How many bytes of a file's start MayHoldDiskettes looks at.
+constexpr std::size_t kKindBytes = 4096;
+
+// Whether a file that begins with these bytes (its first kKindBytes, or all of a shorter
+// one) is of a kind that holds diskettes: a raw image whose boot sector describes a FAT
+// volume, an ImageDisk, TeleDisk or CopyQM file, or an archive or compressed file. Which
+// diskettes an archive holds is known only once it is read.
+bool MayHoldDiskettes(std::span<const std::uint8_t> head);
+// The same, archives left out: a file that is one diskette's image.
+bool IsDisketteImage(std::span<const std::uint8_t> head);
+
 std::optional<DisketteFile> ReadDisketteFile(const std::filesystem::path& path);
 
 // The file's first diskette alone, as a drive shows it; the members after it are not read.
