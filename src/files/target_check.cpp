@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough for any diskette image and most archives whole; of a larger file, its beginning, where
-// an archive cut short still shows.
-constexpr std::size_t kLargestRead = 64u << 20;
-
 std::string NodeKind(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -55,18 +51,7 @@ std::string RegularKind(int file, const struct stat& status, const RunInputs& in
 std::string HeldBy(int file) {
   struct stat status {};
   if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) return "";
-  std::vector<std::uint8_t> bytes(
-      std::min<std::size_t>(static_cast<std::size_t>(status.st_size), kLargestRead));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t count =
-        ::pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    done += static_cast<std::size_t>(count);
-  }
-  bytes.resize(done);
-  return std::string(archive::HeldKind(bytes));
+  return std::string(archive::HeldKind(file));
 }
 
 WrittenFile WrittenFile::Of(const struct stat& status) {

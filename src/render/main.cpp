@@ -43,23 +43,6 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(int file) {
   }
 }
 
-// The type given, else the one the stream's line spacings fit; type 1, said in a warning,
-// when they fit none or several.
-int PrinterType(const render::RenderArguments& arguments, const render::StreamSetup& setup) {
-  if (arguments.printerType) return *arguments.printerType;
-  if (setup.types.size() == 1) return setup.types.front();
-  if (setup.spacingsSet) {
-    std::string fits = "no printer type";
-    for (std::size_t i = 0; i < setup.types.size(); ++i) {
-      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
-             std::to_string(setup.types[i]);
-    }
-    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
-                           ": drawn as type 1 (--type N chooses)");
-  }
-  return 1;
-}
-
 // The stream to draw, read whole, its file added to the inputs, which are never drawn over
 // whatever name leads to them; nullopt, said, when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadStream(const std::filesystem::path& path,
@@ -93,13 +76,26 @@ void WarnOfDrawing(int skipped, int outside) {
   }
 }
 
-int Main(const std::vector<std::string>& argv) {
-  const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
-  if (!parsed.error.empty()) {
-    Complain(kCommand, parsed.error + " (see kestovar-render --help)");
-    return kExitBadUsage;
+// The type given, else the one the stream's line spacings fit; type 1, said in a warning,
+// when they fit none or several.
+int PrinterType(const render::RenderArguments& arguments, const render::StreamSetup& setup) {
+  if (arguments.printerType) return *arguments.printerType;
+  if (setup.types.size() == 1) return setup.types.front();
+  if (setup.spacingsSet) {
+    std::string fits = "no printer type";
+    for (std::size_t i = 0; i < setup.types.size(); ++i) {
+      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
+             std::to_string(setup.types[i]);
+    }
+    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
+                           ": drawn as type 1 (--type N chooses)");
   }
-  const render::RenderArguments& arguments = parsed.arguments;
+  return 1;
+}
+
+// The exit status of what the arguments ask for besides a drawing: the help, the version or
+// the list of stocks; nothing when they ask for a drawing.
+std::optional<int> AnswerBesidesDrawing(const render::RenderArguments& arguments) {
   if (arguments.help) {
     std::fputs(render::RenderHelpText().c_str(), stdout);
     return 0;
@@ -108,6 +104,20 @@ int Main(const std::vector<std::string>& argv) {
     std::puts("kestovar-render " KESTOVAR_VERSION);
     return 0;
   }
+  if (!arguments.sheet.List()) return std::nullopt;
+  const std::string problem = PrintSheetList();
+  if (!problem.empty()) Complain(kCommand, problem);
+  return problem.empty() ? 0 : kExitFailure;
+}
+
+int Main(const std::vector<std::string>& argv) {
+  const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
+  if (!parsed.error.empty()) {
+    Complain(kCommand, parsed.error + " (see kestovar-render --help)");
+    return kExitBadUsage;
+  }
+  const render::RenderArguments& arguments = parsed.arguments;
+  if (const std::optional<int> answered = AnswerBesidesDrawing(arguments)) return *answered;
   RunInputs inputs;
   const std::optional<std::vector<std::uint8_t>> bytes = ReadStream(arguments.input, inputs);
   if (!bytes) return kExitFailure;

@@ -21,6 +21,9 @@ class ReplacingFileSink : public ByteSink {
   void Write(std::span<const std::uint8_t> bytes) override;
   void Close() override;
 
+  // The errno value of the failure that abandoned the file; 0 while there is none.
+  int HostError() const { return error_; }
+
  private:
   [[noreturn]] void Abandon(int error);
 
