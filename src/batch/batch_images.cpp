@@ -68,16 +68,10 @@ std::string WholeList(const fs::path& name) {
   InputFile input = OpenInputFile(name);
   if (!input.file.Valid()) throw BadArguments{"--files-from " + input.refusal};
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(input.file.Get(), buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
-    }
-    if (count == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(count));
+  if (const int error = ReadToEnd(input.file.Get(), text)) {
+    throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(error)};
   }
+  return text;
 }
 
 // The names of the --files-from list after the images given.

@@ -16,4 +16,8 @@ struct InputFile {
 };
 InputFile OpenInputFile(const std::filesystem::path& path);
 
+// Reads the open file to its end into text, interrupted reads repeated: 0, or the errno of
+// the read that failed.
+int ReadToEnd(int file, std::string& text);
+
 }  // namespace kestovar

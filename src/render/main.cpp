@@ -30,19 +30,6 @@ using namespace kestovar;
 
 constexpr std::string_view kCommand = "kestovar-render";
 
-// nullopt, with errno set, when the file cannot be read to its end.
-std::optional<std::vector<std::uint8_t>> ReadWhole(int file) {
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(file, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::nullopt;
-    if (count == 0) return bytes;
-    bytes.insert(bytes.end(), buffer, buffer + count);
-  }
-}
-
 // The stream to draw, read whole, its file added to the inputs, which are never drawn over
 // whatever name leads to them; nullopt, said, when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadStream(const std::filesystem::path& path,
@@ -52,13 +39,13 @@ std::optional<std::vector<std::uint8_t>> ReadStream(const std::filesystem::path&
     Complain(kCommand, "cannot read " + input.refusal);
     return std::nullopt;
   }
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWhole(input.file.Get());
-  if (!bytes) {
-    Complain(kCommand, "cannot read " + path.string() + ": " + std::strerror(errno));
+  std::string text;
+  if (const int error = ReadToEnd(input.file.Get(), text)) {
+    Complain(kCommand, "cannot read " + path.string() + ": " + std::strerror(error));
     return std::nullopt;
   }
   if (struct stat status{}; ::fstat(input.file.Get(), &status) == 0) inputs.Add(status);
-  return bytes;
+  return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 void WarnOfDrawing(int skipped, int outside) {
