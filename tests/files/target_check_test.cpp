@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "support/archived_diskette.h"
@@ -49,7 +50,9 @@ class Targets {
     address.sun_family = AF_UNIX;
     const std::string socketPath = (folder_ / "socket.csv").string();
     socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("no socket can be made in the test's folder");
+    }
     ::close(listening);
     fs::create_symlink("volume.csv", folder_ / "link.csv");
     fs::create_symlink("link.csv", folder_ / "link-to-link.csv");
