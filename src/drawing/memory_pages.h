@@ -12,7 +12,7 @@ namespace kestovar::drawing {
 
 // Pages drawn into memory, each a file of its own that has no name anywhere (memfd): for a
 // picture that goes to a descriptor, or one read back before anything is written.
-class MemoryPages : public PageFiles {
+class MemoryPages final : public PageFiles {
  public:
   // name: what the messages call the picture.
   explicit MemoryPages(std::filesystem::path name);

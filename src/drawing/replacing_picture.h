@@ -21,7 +21,7 @@ namespace kestovar::drawing {
 // is a target of its own (see ReplacingFile): page 1 the file named, a PNG's or SVG's page n
 // the same name with "-n" before the extension, beside the file a link leads to. Each is
 // checked when it is first drawn, and drawn into a temporary file that Commit puts in place.
-class ReplacingPicture : public PageFiles {
+class ReplacingPicture final : public PageFiles {
  public:
   // inputs: the files the run reads, never replaced.
   ReplacingPicture(std::filesystem::path target, OutputFormat format, RunInputs inputs = {});
