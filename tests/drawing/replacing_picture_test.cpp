@@ -72,6 +72,24 @@ TEST(ReplacingPicture, ACommitRemovesOnlyTheLaterPagesThisProgramDrew) {
   }
 }
 
+// A signal that interrupts a page's write or its sync fails nothing: the call is made again.
+TEST(ReplacingPicture, AnInterruptedWriteOrSyncIsMadeAgain) {
+  for (const OutputFormat format : {OutputFormat::kPdf, OutputFormat::kPng, OutputFormat::kSvg}) {
+    TempFolder folder;
+    const std::string name = format == OutputFormat::kPdf   ? "out.pdf"
+                             : format == OutputFormat::kPng ? "out.png"
+                                                            : "out.svg";
+    ReplacingPicture picture(folder / name, format);
+    InterruptNextCalls(Call::kWrite, 2);
+    const int pages = Draw(picture, 2, format);
+    InterruptNextCalls(Call::kFsync, 2);
+    EXPECT_FALSE(picture.Commit(pages)) << name;
+    EXPECT_EQ(InterruptionsLeft(Call::kWrite), 0) << name;
+    EXPECT_EQ(InterruptionsLeft(Call::kFsync), 0) << name;
+    EXPECT_GT(folder.Read(name).size(), 100u) << name;
+  }
+}
+
 TEST(ReplacingPicture, AnInterruptedRenameIsMadeAgain) {
   TempFolder folder;
   folder.Write("out.png", "earlier");
