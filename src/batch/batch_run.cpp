@@ -174,7 +174,7 @@ std::optional<int> LabelsPerPage(const BatchOptions& options, const LabelOutput&
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  const std::vector<fs::path> images = BatchImages(options, environment);
+  const std::vector<std::string> images = BatchImages(options, environment);
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = SummaryStream(options, environment);
   const BatchParameters parameters = BatchParametersOf(options, environment);

@@ -58,7 +58,8 @@ void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerTy
   tabColumns_ = static_cast<std::int64_t>(tab) * kTabStep;
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
-  starts_.push_back({escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel()});
+  if (keepsStarts_)
+    starts_.push_back({escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel()});
   if (ahead != nullptr && !ahead->used && ahead->tab == tab &&
       interpreter_.ReadsAlike(ahead->start)) {
     TakeReadAhead(*ahead);
