@@ -14,6 +14,7 @@
 #include "host/drives/archived_drive.h"
 #include "host/drives/drive_kinds.h"
 #include "host/drives/host_drives.h"
+#include "ui/numeric_value.h"
 
 namespace kestovar {
 namespace {
@@ -66,6 +67,15 @@ void Catalogued(LabelledImage& labelled, const fs::path& image, const std::strin
   if (catalogue) labelled.record.catalogue = std::move(*catalogue);
 }
 
+// The labels drawn into the record, for a page that shows them.
+void Pictured(LabelledImage& labelled, const JobSettings& settings,
+              const ImageCataloguing& cataloguing) {
+  if (!cataloguing.pictures || !labelled.job.refusal.empty()) return;
+  labelled.record.labelPicture =
+      LabelSvg(labelled.job.stream, settings.parameters.PrinterTypeParam[0] - '0',
+               NumericValue(settings.parameters.TabParam));
+}
+
 LabelledImage Refused(const BatchOptions& options, const fs::path& image, std::string reason,
                       std::optional<ImageCatalogue> catalogue = std::nullopt) {
   LabelledImage refused;
@@ -103,6 +113,7 @@ std::vector<LabelledImage> LabelHeld(const BatchOptions& options, const JobSetti
     labelled.push_back(LabelDrive(
         options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
         several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
+    Pictured(labelled.back(), settings, cataloguing);
     Catalogued(labelled.back(), image, diskette.member,
                cataloguing.records ? std::move(facts) : std::nullopt);
   }
@@ -156,6 +167,7 @@ std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSett
   }
   // Drive A is taken for what its path is as the program takes its drives.
   labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
+  Pictured(labelled.back(), settings, cataloguing);
   Catalogued(labelled.back(), image, "", cataloguing.records ? std::move(facts) : std::nullopt);
   return labelled;
 }
