@@ -7,6 +7,8 @@
 namespace kestovar {
 namespace {
 
+// Each row is laid out only when it comes into view, and its files are one text: a page of
+// thousands opens at once.
 constexpr const char* kHead = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -17,33 +19,33 @@ constexpr const char* kHead = R"(<!DOCTYPE html>
 body { font: 14px/1.4 sans-serif; margin: 1em; color: #222; }
 h1 { font-size: 1.3em; }
 #search { font-size: 1em; width: 30em; max-width: 90%; padding: 0.3em; margin-bottom: 1em; }
-table { border-collapse: collapse; width: 100%; }
-td { border-top: 1px solid #bbb; padding: 0.5em; vertical-align: top; }
-td.labels { width: 22em; }
+.rec { display: grid; grid-template-columns: 22em 1fr; gap: 1em; border-top: 1px solid #bbb;
+  padding: 0.5em 0; content-visibility: auto; contain-intrinsic-size: auto 22em; }
+.rec[hidden] { display: none; }
 svg.label { display: block; width: 21em; margin-bottom: 0.3em; font-family: "DejaVu Sans Mono", monospace; }
 svg.label rect { fill: #fffef4; stroke: #999; stroke-width: 0.01; }
-dl { display: grid; grid-template-columns: max-content minmax(8em, 1fr) max-content minmax(8em, 1fr); gap: 0 1em; margin: 0; }
+dl { display: grid; grid-template-columns: max-content minmax(8em, 1fr) max-content minmax(8em, 1fr);
+  gap: 0 1em; margin: 0; }
 dt { color: #666; }
 dd { margin: 0; overflow-wrap: anywhere; }
 .refused { color: #a00; }
 details { margin-top: 0.5em; }
-details li { font-family: monospace; }
+pre { margin: 0.3em 0 0 1em; white-space: pre-wrap; }
 </style>
 </head>
 <body>
 <h1>Catalogue of diskettes</h1>
 <input id="search" type="search" placeholder="Search names, files and checksums" aria-label="Search">
-<table>
-<tbody>
+<main>
 )";
 
-// The rows keep their text for the search lower-cased once, not at every key.
-constexpr const char* kTail = R"(</tbody>
-</table>
+// The rows' text for the search is lower-cased once, at the first search.
+constexpr const char* kTail = R"(</main>
 <script>
 const box = document.getElementById("search");
-const rows = Array.from(document.querySelectorAll("tbody tr"), row => [row, row.textContent.toLowerCase()]);
+let rows = null;
 function filter() {
+  rows ??= Array.from(document.querySelectorAll(".rec"), row => [row, row.textContent.toLowerCase()]);
   const wanted = box.value.trim().toLowerCase();
   for (const [row, text] of rows) row.hidden = wanted !== "" && !text.includes(wanted);
 }
@@ -83,13 +85,14 @@ std::string Shown(const ReportField& field) {
   }
 }
 
-std::string FileItem(const CataloguedFile& file) {
-  std::string item = "<li>" + MarkupText(file.path) + (file.folder ? "/" : "") + " " +
-                     std::to_string(file.size) + " " + MarkupText(file.modified) + " " +
+// One line of the files' text: path, size, time, attributes, SHA-256.
+std::string FileLine(const CataloguedFile& file) {
+  std::string line = MarkupText(file.path) + (file.folder ? "/" : "") + "  " +
+                     std::to_string(file.size) + "  " + MarkupText(file.modified) + "  " +
                      MarkupText(file.attributes);
-  if (!file.sha256.empty()) item += " " + file.sha256;
-  if (file.damaged) item += " <span class=\"refused\">damaged</span>";
-  return item + "</li>\n";
+  if (!file.sha256.empty()) line += "  " + file.sha256;
+  if (file.damaged) line += "  damaged";
+  return line + "\n";
 }
 
 }  // namespace
@@ -97,7 +100,7 @@ std::string FileItem(const CataloguedFile& file) {
 std::string HtmlReport::Start() { return kHead; }
 
 std::string HtmlReport::Record(const ImageRecord& record) {
-  std::string row = "<tr><td class=\"labels\">" + record.labelPicture + "</td><td><dl>";
+  std::string row = "<section class=\"rec\"><div>" + record.labelPicture + "</div><div><dl>";
   const std::vector<CataloguedFile>* files = nullptr;
   for (const ReportField& field : RecordFields(record)) {
     if (field.kind == ReportField::Kind::kFiles) files = field.files;
@@ -110,11 +113,11 @@ std::string HtmlReport::Record(const ImageRecord& record) {
   row += "</dl>";
   if (files != nullptr && !files->empty()) {
     row += "<details><summary>" + std::to_string(files->size()) +
-           (files->size() == 1 ? " file or folder" : " files and folders") + "</summary><ul>\n";
-    for (const CataloguedFile& file : *files) row += FileItem(file);
-    row += "</ul></details>";
+           (files->size() == 1 ? " file or folder" : " files and folders") + "</summary><pre>";
+    for (const CataloguedFile& file : *files) row += FileLine(file);
+    row += "</pre></details>";
   }
-  return row + "</td></tr>\n";
+  return row + "</div></section>\n";
 }
 
 std::string HtmlReport::End() { return kTail; }

@@ -48,7 +48,7 @@ TEST_F(ReportPage, ABrowserShowsEveryImageAndItsSearchFindsAFile) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string html = FileBytes(page);
   // Readable without a script or the network: every row is in the page, nothing fetched.
-  EXPECT_EQ(Count(html, "<tr>"), 3000);
+  EXPECT_EQ(Count(html, "<section class=\"rec\">"), 3000);
   EXPECT_EQ(Count(html, "<svg class=\"label\""), 3000);
   EXPECT_FALSE(std::regex_search(html, std::regex("(src|href)=")));
 
@@ -62,10 +62,10 @@ TEST_F(ReportPage, ABrowserShowsEveryImageAndItsSearchFindsAFile) {
   // The page as the browser has it once its script ran on the search in the address.
   const CommandResult dom =
       Chromium(profile, "--dump-dom", "file://" + page.string() + "#treasure.dat");
-  EXPECT_EQ(Count(dom.output, "<tr hidden"), 2999) << dom.output.substr(0, 2000);
-  const std::size_t shown = dom.output.find("<tr>");
+  EXPECT_EQ(Count(dom.output, "<section class=\"rec\" hidden"), 2999) << dom.output.substr(0, 2000);
+  const std::size_t shown = dom.output.find("<section class=\"rec\">");
   ASSERT_NE(shown, std::string::npos);
-  const std::string row = dom.output.substr(shown, dom.output.find("</tr>", shown) - shown);
+  const std::string row = dom.output.substr(shown, dom.output.find("</section>", shown) - shown);
   EXPECT_NE(row.find("NEEDLE"), std::string::npos) << row.substr(0, 500);
   EXPECT_NE(row.find("OLD/TREASURE.DAT"), std::string::npos) << row.substr(0, 500);
 }
