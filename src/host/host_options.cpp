@@ -96,7 +96,7 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
 }
 
 // The drawing options go to the printers that draw: their help says "those pictures".
-const OptionTable<HostOptions> kOptions = {
+const OptionTable<HostOptions> kOptions = WithHelpAndVersion<HostOptions>({
     {{"drive", 0, "X=PATH",
       "back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or FAT16 diskette "
       "image file (.img, .ima, .vfd), or a block device holding a diskette (a USB floppy drive "
@@ -118,9 +118,15 @@ const OptionTable<HostOptions> kOptions = {
       "printed labels instead of the bytes, made anew by each run (a PNG or SVG file holds one "
       "page: page 2 is NAME-2.png, and so on)."},
      ParseLpt},
-    {{"sheet", 0, "NAME", "the paper of those pictures: " + SheetChoices()},
+    {{"sheet", 0, "NAME", "the paper of those pictures: " + SheetChoices() + StockHelp()},
      [](std::string_view value, HostOptions& options) {
-       return TakeSheetOption(value, options.drawing);
+       options.sheet.name = value;
+       return std::string();
+     }},
+    {{"part", 0, "PART", kPartHelp},
+     [](std::string_view value, HostOptions& options) {
+       options.sheet.part = value;
+       return std::string();
      }},
     {{"outline", 0, "", "draw each label's edge in those pictures, to test the alignment"},
      [](std::string_view, HostOptions& options) {
@@ -145,17 +151,7 @@ const OptionTable<HostOptions> kOptions = {
       "(ready) for a port with a printer, 255 for one without."},
      ParsePort},
     {{"date", 0, "YYYY-MM-DD", "the system date the program sees (default: today)"}, ParseDate},
-    {{"help", 'h', "", "show this help and exit"},
-     [](std::string_view, HostOptions& options) {
-       options.help = true;
-       return std::string();
-     }},
-    {{"version", 'V', "", "show the version and exit"},
-     [](std::string_view, HostOptions& options) {
-       options.version = true;
-       return std::string();
-     }},
-};
+});
 
 // Why a drive's image file is refused, in one line that names it.
 std::string ImageProblem(const std::filesystem::path& path, const fat::Error& fault) {
@@ -202,6 +198,10 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   const OptionScan scan = ScanOptionTable(arguments, kOptions, parsed.options);
   parsed.error = scan.error;
+  const HostOptions& taken = parsed.options;
+  if (parsed.error.empty() && !taken.help && !taken.version && !taken.sheet.List()) {
+    parsed.error = ChooseSheet(parsed.options.sheet, parsed.options.drawing);
+  }
   if (parsed.error.empty() && !scan.operands.empty()) {
     parsed.error =
         "unexpected argument " + Quoted(scan.operands.front()) + ": the program takes no arguments";

@@ -63,13 +63,9 @@ int PrinterType(const render::RenderArguments& arguments, const render::StreamSe
   return 1;
 }
 
-int Main(const std::vector<std::string>& argv) {
-  const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
-  if (!parsed.error.empty()) {
-    Complain(kCommand, parsed.error + " (see kestovar-render --help)");
-    return kExitBadUsage;
-  }
-  const render::RenderArguments& arguments = parsed.arguments;
+// The exit status of what the arguments ask for besides a drawing: the help, the version or
+// the list of stocks; nothing when they ask for a drawing.
+std::optional<int> AnswerBesidesDrawing(const render::RenderArguments& arguments) {
   if (arguments.help) {
     std::fputs(render::RenderHelpText().c_str(), stdout);
     return 0;
@@ -78,6 +74,20 @@ int Main(const std::vector<std::string>& argv) {
     std::puts("kestovar-render " KESTOVAR_VERSION);
     return 0;
   }
+  if (!arguments.sheet.List()) return std::nullopt;
+  const std::string problem = PrintSheetList();
+  if (!problem.empty()) Complain(kCommand, problem);
+  return problem.empty() ? 0 : kExitFailure;
+}
+
+int Main(const std::vector<std::string>& argv) {
+  const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
+  if (!parsed.error.empty()) {
+    Complain(kCommand, parsed.error + " (see kestovar-render --help)");
+    return kExitBadUsage;
+  }
+  const render::RenderArguments& arguments = parsed.arguments;
+  if (const std::optional<int> answered = AnswerBesidesDrawing(arguments)) return *answered;
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));

@@ -44,7 +44,7 @@ std::string SheetHelp() {
   return help;
 }
 
-const OptionTable<RenderArguments> kOptions = {
+const OptionTable<RenderArguments> kOptions = WithHelpAndVersion<RenderArguments>({
     {{"type", 0, "N",
       "the printer type, 1 to 4, as in KESTOVAR's parameters; it gives the unit of the line "
       "spacing: 1/216 inch for types 1 and 3, 1/144 for type 2, 1/180 for type 4 (default: the "
@@ -56,9 +56,15 @@ const OptionTable<RenderArguments> kOptions = {
       "right of the print head's home (default: the blanks before the stream's first heading, "
       "less one)"},
      TakeTab},
-    {{"sheet", 0, "NAME", SheetHelp()},
+    {{"sheet", 0, "NAME", SheetHelp() + StockHelp()},
      [](std::string_view value, RenderArguments& arguments) {
-       return TakeSheetOption(value, arguments.drawing);
+       arguments.sheet.name = value;
+       return std::string();
+     }},
+    {{"part", 0, "PART", kPartHelp},
+     [](std::string_view value, RenderArguments& arguments) {
+       arguments.sheet.part = value;
+       return std::string();
      }},
     {{"outline", 0, "", "draw each label's edge, to test the alignment on plain paper"},
      [](std::string_view, RenderArguments& arguments) {
@@ -78,17 +84,7 @@ const OptionTable<RenderArguments> kOptions = {
      [](std::string_view value, RenderArguments& arguments) {
        return TakeOffsetOption(value, arguments.drawing.offset);
      }},
-    {{"help", 'h', "", "show this help and exit"},
-     [](std::string_view, RenderArguments& arguments) {
-       arguments.help = true;
-       return std::string();
-     }},
-    {{"version", 'V', "", "show the version and exit"},
-     [](std::string_view, RenderArguments& arguments) {
-       arguments.version = true;
-       return std::string();
-     }},
-};
+});
 
 }  // namespace
 
@@ -98,7 +94,10 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) 
   ParsedArguments parsed;
   const OptionScan scan = ScanOptionTable(arguments, kOptions, parsed.arguments);
   parsed.error = scan.error;
-  if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
+  RenderArguments& taken = parsed.arguments;
+  if (!parsed.error.empty() || taken.help || taken.version || taken.sheet.List()) return parsed;
+  parsed.error = ChooseSheet(taken.sheet, taken.drawing);
+  if (!parsed.error.empty()) return parsed;
   const std::vector<std::string>& files = scan.operands;
   if (files.size() != 2) {
     parsed.error = "expected the printer stream and the picture to write (IN.PRN OUT.pdf)";

@@ -196,8 +196,8 @@ TEST(LabelDocument, DotsInPicturesAndPdfs) {
   }
   const Picture dotsPdf = ReadPng(folder.Path() / "dots-pdf.png");
   const Picture fontPdf = ReadPng(folder.Path() / "font-pdf.png");
-  EXPECT_NEAR(dotsPdf.inked, dots.inked, dots.inked / 10);
-  EXPECT_NEAR(fontPdf.inked, font.inked, font.inked / 10);
+  EXPECT_NEAR(dotsPdf.inked, dots.inked, dots.inked / 10.0);
+  EXPECT_NEAR(fontPdf.inked, font.inked, font.inked / 10.0);
   EXPECT_GT(std::abs(dotsPdf.inked - fontPdf.inked), font.inked / 10);
 }
 

@@ -62,7 +62,11 @@ TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
       {"job.prn out.txt", "must end in .pdf, .png or .svg"},
       {"--type 5 job.prn out.pdf", "--type '5'"},
       {"--type job.prn out.pdf", "--type 'job.prn'"},
-      {"--sheet letter job.prn out.pdf", "strip, letter-2x10, a4-2x8"},
+      {"--sheet letter job.prn out.pdf", "the nearest names: letter-2x10"},
+      {"--sheet avery-5160 job.prn out.pdf", "that needs labels of 2.225 x 1.925 in or more"},
+      {"--sheet avery-3274.2 job.prn out.pdf", "its labels are round; only rectangular"},
+      {"--sheet avery-5824 job.prn out.pdf", "its labels are CD labels; only rectangular"},
+      {"--sheet begalabel-v-100 job.prn out.pdf", "its labels are elliptic; only rectangular"},
       {"--look smooth job.prn out.pdf", "font or dots"},
       {"--offset 1 job.prn out.pdf", "--offset '1': expected X,Y"},
       {"--colour job.prn out.pdf", "unrecognised option '--colour'"},
@@ -122,6 +126,7 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
 // The rename that puts a picture in place would replace a file its user may not write; the
 // command refuses, as the shell's > does, and for root too.
 TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
+  const ProgramForOrdinaryUser render("kestovar-render");
   // The picture itself, or a later page of a PNG or SVG, which the drawing replaces or removes.
   const struct {
     std::vector<std::string> pages;
@@ -142,7 +147,13 @@ TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / c.readOnly).string() +
                                   ": Permission denied (a read-only file is never replaced)\n");
-    EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
+    EXPECT_EQ(
+        AsOrdinaryUser(
+            folder_.Path(),
+            [&] {
+              return RunShellCommand(ShellQuoted(render.Path().string()) + " " + arguments).status;
+            }),
+        2);
     for (const std::string& page : c.pages) EXPECT_EQ(folder_.Read(page), "the earlier " + page);
     EXPECT_EQ(folder_.Names(), names);
     for (const std::string& page : c.pages) std::filesystem::remove(folder_.Path() / page);
