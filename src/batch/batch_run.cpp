@@ -174,7 +174,7 @@ std::optional<int> LabelsPerPage(const BatchOptions& options, const LabelOutput&
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  const std::vector<fs::path> images = BatchImages(options, environment);
+  const std::vector<std::string> images = BatchImages(options, environment);
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = SummaryStream(options, environment);
   const BatchParameters parameters = BatchParametersOf(options, environment);
@@ -185,8 +185,10 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   Catalogue catalogue(options.report, environment.report);
   const std::unordered_set<std::string> listed =
       options.skipListed ? ListedImages(*options.skipListed) : std::unordered_set<std::string>{};
-  const ImageCataloguing cataloguing{.records = options.report.has_value(),
-                                     .listed = options.skipListed ? &listed : nullptr};
+  const ImageCataloguing cataloguing{
+      .records = options.report.has_value(),
+      .pictures = options.report && ReportFormatOf(*options.report) == ReportFormat::kHtml,
+      .listed = options.skipListed ? &listed : nullptr};
 
   const int count = static_cast<int>(images.size());
   BatchReport report(environment.progress, count, environment.progressColumns);

@@ -77,13 +77,13 @@ std::string StopLine(const OutputStopped& stop, int images, int reached, bool in
          (existed ? " kept as it was" : " not made");
 }
 
-std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int workers,
+std::optional<OutputStopped> LabelAll(const std::vector<std::string>& images, int workers,
                                       const Labelling& labelling) {
   const int count = static_cast<int>(images.size());
   BatchReport& report = labelling.report;
   LabelPlaces places(labelling.labelsPerPage, labelling.firstPlace);
   try {
-    report.Working(0, images[0].string());
+    report.Working(0, images[0]);
     RunInOrder<std::vector<LabelledImage>>(
         count, workers, 2 * workers,
         [&](int index) {
@@ -96,7 +96,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
         [&](int index, std::vector<LabelledImage>& diskettes) {
           report.AddImages(static_cast<int>(diskettes.size()) - 1);
           for (LabelledImage& labelled : diskettes) Deliver(labelled, index, labelling, places);
-          if (index + 1 < count) report.Working(index + 1, images[index + 1].string());
+          if (index + 1 < count) report.Working(index + 1, images[index + 1]);
         });
     if (report.labelCount() > 0) labelling.output.Finish();
   } catch (const OutputStopped& stop) {

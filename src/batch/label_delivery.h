@@ -32,7 +32,7 @@ struct OutputStopped {
 
 // Labels the images on `workers` threads into the output in their order, and completes it;
 // the first failure of the output stops it there.
-std::optional<OutputStopped> LabelAll(const std::vector<std::filesystem::path>& images, int workers,
+std::optional<OutputStopped> LabelAll(const std::vector<std::string>& images, int workers,
                                       const Labelling& labelling);
 
 // The batch's last line when its output failed: what failed, and what the output holds.

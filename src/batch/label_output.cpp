@@ -99,6 +99,7 @@ class DrawnOutput : public LabelOutput {
         name_(descriptor ? std::move(name) : fs::path(path)) {
     Guarded([&] {
       document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
+      document_->ForgetStreamStarts();
       document_->SkipLabels(firstPlace - 1);
     });
   }

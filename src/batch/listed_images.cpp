@@ -73,7 +73,7 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
   const std::string named = "--skip-listed " + report.string();
   const std::optional<ReportFormat> format = ReportFormatOf(report);
   if (!format || report == kStandardOutputReport) {
-    throw BadArguments{named + ": expected an earlier report, .csv, .json or .xml"};
+    throw BadArguments{named + ": expected an earlier report, .csv, .json, .xml or .html"};
   }
   std::ifstream file(report, std::ios::binary);
   if (!file) throw BadArguments{named + ": " + std::strerror(errno)};
@@ -93,6 +93,9 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
       break;
     case ReportFormat::kXml:
       digests = Matches(text, std::regex("<(?:\\w+:)?sectors_sha256>([0-9a-f]{64})<"));
+      break;
+    case ReportFormat::kHtml:
+      digests = Matches(text, std::regex("<dt>sectors_sha256</dt><dd>([0-9a-f]{64})</dd>"));
       break;
   }
   return digests;

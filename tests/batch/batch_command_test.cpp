@@ -276,7 +276,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--copies", "100", disk.string()}, "from 1 to 99"},
       {{"-o", out.string(), "--copies", "two", disk.string()}, "--copies 'two'"},
       {{"-o", out.string(), "--report", (work.Path() / "r.txt").string(), disk.string()},
-       "must end in .csv, .json or .xml"},
+       "must end in .csv, .json, .xml or .html"},
       {{"-o", csvOut, "--report", csvOut, disk.string()}, "the report would replace the labels"},
       {{"-o", out.string(), "--report", (work.Path() / "nowhere" / "r.csv").string(),
         disk.string()},
