@@ -80,16 +80,9 @@ bool MayHoldDiskettes(std::span<const std::uint8_t> head) {
                       [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
   };
   // zip, 7z, gzip, xz, bzip2, zstd, lz4, lzip, compress and a POSIX tar's header.
-  constexpr std::string_view kArchiveMagics[] = {"PK\x03\x04",
-                                                 "7z\xbc\xaf\x27\x1c",
-                                                 "\x1f\x8b",
-                                                 "\xfd"
-                                                 "7zXZ",
-                                                 "BZh",
-                                                 "\x28\xb5\x2f\xfd",
-                                                 "\x04\x22\x4d\x18",
-                                                 "LZIP",
-                                                 "\x1f\x9d"};
+  constexpr std::string_view kArchiveMagics[] = {
+      "PK\x03\x04",       "7z\xbc\xaf\x27\x1c", "\x1f\x8b", "\xfd\x37zXZ", "BZh",
+      "\x28\xb5\x2f\xfd", "\x04\x22\x4d\x18",   "LZIP",     "\x1f\x9d"};
   for (const std::string_view magic : kArchiveMagics) {
     if (at(0, magic)) return true;
   }
