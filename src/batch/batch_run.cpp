@@ -167,10 +167,11 @@ std::ostream& SummaryStream(const BatchOptions& options, const BatchEnvironment&
   return labelsThere ? environment.errors : environment.report;
 }
 
-// The labels a drawn output's sheet holds: places are counted on it; nullopt for a stream.
-std::optional<int> LabelsPerPage(const BatchOptions& options, const LabelOutput& output) {
+// The sheet of a drawn output, whose places the labels are counted on; nullopt for a stream.
+std::optional<drawing::SheetLayout> DrawnSheet(const BatchOptions& options,
+                                               const LabelOutput& output) {
   if (!output.Drawn()) return std::nullopt;
-  return options.sheet ? options.sheet->LabelsPerPage() : 1;
+  return options.sheet.value_or(drawing::StripLayout());
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
@@ -200,7 +201,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
        .output = *output,
        .report = report,
        .addRecord = [&](const ImageRecord& record) { catalogue.Add(record); },
-       .labelsPerPage = LabelsPerPage(options, *output),
+       .sheet = DrawnSheet(options, *output),
        .firstPlace = options.firstPlace});
   const int outside = output->CharactersOutside();
   output.reset();

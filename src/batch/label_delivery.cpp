@@ -1,7 +1,10 @@
 #include "batch/label_delivery.h"
 
+#include <algorithm>
+
 #include "batch/ordered_pool.h"
 #include "batch/output_target.h"
+#include "drawing/place_filler.h"
 
 namespace kestovar {
 namespace {
@@ -14,20 +17,29 @@ void ReadAhead(std::vector<LabelledImage>& diskettes, LabelOutput& output) {
   }
 }
 
-// Counts the labels in the order the output takes them, and says where each stands.
+// Counts the labels in the order the output takes them, and says where each stands: on a
+// sheet as the drawing puts them (a stacked fit puts a job's labels on one place), in a
+// stream by their number in the run.
 class LabelPlaces {
  public:
-  LabelPlaces(std::optional<int> perPage, int firstPlace)
-      : perPage_(perPage), next_(perPage ? firstPlace - 1 : 0) {}
+  LabelPlaces(std::optional<drawing::SheetLayout> sheet, int firstPlace)
+      : sheet_(std::move(sheet)), next_(sheet_ ? firstPlace - 1 : 0) {}
   void Add(int labels, std::vector<LabelPlace>& places) {
-    for (int i = 0; i < labels; ++i, ++next_) {
-      places.push_back(perPage_ ? LabelPlace{next_ / *perPage_ + 1, next_ % *perPage_ + 1}
-                                : LabelPlace{0, next_ + 1});
+    if (!sheet_) {
+      for (int i = 0; i < labels; ++i) places.push_back({0, ++next_});
+      return;
     }
+    const int taken = drawing::PlacesOfJob(*sheet_, labels);
+    for (int i = 0; i < labels; ++i) {
+      const drawing::PageAndPlace at =
+          drawing::PageAndPlaceOf(*sheet_, next_ + std::min(i, taken - 1));
+      places.push_back({at.page, at.place});
+    }
+    next_ += taken;
   }
 
  private:
-  std::optional<int> perPage_;
+  std::optional<drawing::SheetLayout> sheet_;
   int next_;
 };
 
@@ -81,7 +93,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<std::string>& images, in
                                       const Labelling& labelling) {
   const int count = static_cast<int>(images.size());
   BatchReport& report = labelling.report;
-  LabelPlaces places(labelling.labelsPerPage, labelling.firstPlace);
+  LabelPlaces places(labelling.sheet, labelling.firstPlace);
   try {
     report.Working(0, images[0]);
     RunInOrder<std::vector<LabelledImage>>(

@@ -9,6 +9,7 @@
 #include "batch/batch_report.h"
 #include "batch/image_labelling.h"
 #include "batch/label_output.h"
+#include "drawing/sheet_layout.h"
 
 namespace kestovar {
 
@@ -19,8 +20,9 @@ struct Labelling {
   LabelOutput& output;
   BatchReport& report;
   std::function<void(const ImageRecord&)> addRecord;
-  // The labels a sheet holds, and the place the first is put in; nullopt in a printer stream.
-  std::optional<int> labelsPerPage;
+  // The sheet the labels are drawn on, and the place the first is put in; nullopt in a printer
+  // stream.
+  std::optional<drawing::SheetLayout> sheet;
   int firstPlace = 1;
 };
 
