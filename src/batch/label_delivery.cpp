@@ -1,6 +1,5 @@
 #include "batch/label_delivery.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "batch/ordered_pool.h"
@@ -18,30 +17,28 @@ void ReadAhead(std::vector<LabelledImage>& diskettes, LabelOutput& output) {
   }
 }
 
-// Counts the labels in the order the output takes them, and says where each stands: on a
-// sheet as the drawing puts them (a stacked fit puts a job's labels on one place), in a
-// stream by their number in the run.
+// Counts the places of the sheets in the order the output fills them, and says where each
+// job's labels stand: a place each, or one for all on a stock that stacks them; in a printer
+// stream, each label's number.
 class LabelPlaces {
  public:
-  LabelPlaces(std::optional<drawing::SheetLayout> sheet, int firstPlace)
-      : sheet_(std::move(sheet)), next_(sheet_ ? firstPlace - 1 : 0) {}
+  LabelPlaces(const std::optional<drawing::SheetLayout>& sheet, int firstPlace)
+      : sheet_(sheet), next_(sheet ? firstPlace - 1 : 0) {}
   void Add(int labels, std::vector<LabelPlace>& places) {
-    if (!sheet_) {
-      for (int i = 0; i < labels; ++i) places.push_back({0, static_cast<int>(++next_)});
-      return;
+    const int taken = sheet_ ? drawing::PlacesOfJob(*sheet_, labels) : labels;
+    for (int i = 0; i < taken; ++i, ++next_) {
+      if (sheet_) {
+        const drawing::PageAndPlace at = drawing::PageAndPlaceOf(*sheet_, next_);
+        places.push_back({at.page, at.place});
+      } else {
+        places.push_back({0, static_cast<int>(next_) + 1});
+      }
     }
-    const int taken = drawing::PlacesOfJob(*sheet_, labels);
-    for (int i = 0; i < labels; ++i) {
-      const drawing::PageAndPlace at =
-          drawing::PageAndPlaceOf(*sheet_, next_ + std::min(i, taken - 1));
-      places.push_back({at.page, at.place});
-    }
-    next_ += taken;
   }
 
  private:
-  std::optional<drawing::SheetLayout> sheet_;
-  std::int64_t next_;  // a run of a million images counts past an int's places
+  const std::optional<drawing::SheetLayout>& sheet_;
+  std::int64_t next_;
 };
 
 // The copies of one diskette's labels into the output, in the report and the catalogue;

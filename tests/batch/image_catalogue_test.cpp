@@ -239,7 +239,7 @@ TEST_F(ImageCatalogue, EachLabelIsFoundOnItsSheet) {
   squares[5] = "8";
   const std::vector<Row> stacked = Report(images, squares);
   EXPECT_EQ(stacked[0].at("label_places"), "1:8\n1:9");
-  EXPECT_EQ(stacked[1].at("label_places"), "2:1\n2:1\n2:1\n2:2\n2:2\n2:2");
+  EXPECT_EQ(stacked[1].at("label_places"), "2:1\n2:2");
 }
 
 // --report - writes the CSV report on standard output, and the summary goes to standard
