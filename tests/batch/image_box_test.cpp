@@ -20,7 +20,7 @@ class ImageBox : public BatchFixture, public ::testing::Test {
 
   // A diskette image of one file, at its place in the box.
   fs::path Put(const std::string& where, const std::string& file) {
-    const fs::path path = box / where;
+    fs::path path = box / where;
     fs::create_directories(path.parent_path());
     fs::copy_file(Image("-f 720", {file}), path);
     return path;
