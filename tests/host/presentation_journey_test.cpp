@@ -244,5 +244,36 @@ TEST_F(PresentationJourney, FramesInALatin1LocaleUseTheTerminalsLineDrawing) {
   EXPECT_TRUE(RowAsDrawn(helpDrawn, 2).starts_with("│ ")) << helpDrawn;
 }
 
+// Where neither a Latin-1 locale nor the terminal's line-drawing set has arrows (xterm's set
+// and the VT100's lack them), the help screens show the nearest plain characters.
+TEST_F(PresentationJourney, ArrowsInALatin1LocaleShowAsPlainCharacters) {
+  TempFolder locales;
+  const std::string made =
+      CommandOutput("localedef -i en_US -f ISO-8859-1 " +
+                    ShellQuoted((locales / "en_US.ISO-8859-1").string()) + " 2>&1");
+  if (!std::filesystem::exists(locales / "en_US.ISO-8859-1")) {
+    GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale: " << made;
+  }
+  for (const std::string terminal : {"xterm-256color", "vt100"}) {
+    ProgramSession program(
+        {.driveA = demoDiskette,
+         .driveC = driveC.Path(),
+         .printerFile = printer / "lpt1.prn",
+         .shellPrefix = "export LOCPATH=" + ShellQuoted(locales.Path().string()) +
+                        " LC_ALL=en_US.ISO-8859-1 TERM=" + terminal + "; "});
+    program.Await("Press any key");
+    program.Type("z");
+    program.Await("'C`ontinue");
+    OpenHelp(program);
+    program.Press("F4");
+    const ScreenText keys = program.Await("one cell left or right");
+    EXPECT_TRUE(keys.Contains("<   >           one cell left or right")) << terminal << keys.Text();
+    EXPECT_TRUE(keys.Contains("Ctrl <          to the first cell")) << terminal << keys.Text();
+    program.Press("F5");
+    const ScreenText parameters = program.Await("select a setting");
+    EXPECT_TRUE(parameters.Contains("^   v  select a setting")) << terminal << parameters.Text();
+  }
+}
+
 }  // namespace
 }  // namespace kestovar::testing
