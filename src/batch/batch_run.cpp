@@ -392,7 +392,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   }
 
   const int count = static_cast<int>(images.size());
-  BatchReport report(environment.progress, count, environment.progressColumns);
+  BatchReport report(environment.progress, count, environment.progressColumns,
+                     environment.progressDescriptor);
   std::string reportFailure;
   const auto addRecord = [&](const ImageRecord& record) {
     if (!reportFile || !reportFailure.empty()) return;

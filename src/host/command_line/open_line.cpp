@@ -1,0 +1,24 @@
+#include "host/command_line/open_line.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace kestovar {
+namespace {
+
+// A signal handler reads it; an atomic int is lock-free there.
+std::atomic<int> openLine{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+}  // namespace
+
+void SetOpenLine(int descriptor) { openLine.store(descriptor); }
+
+void EndOpenLine() {
+  const int descriptor = openLine.exchange(-1);
+  if (descriptor < 0) return;
+  [[maybe_unused]] const ssize_t written = write(descriptor, "\n", 1);
+}
+
+}  // namespace kestovar
