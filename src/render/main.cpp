@@ -16,6 +16,7 @@
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
 #include "host/command_line/replaced_output.h"
+#include "render/diskette_refusal.h"
 #include "render/render_arguments.h"
 #include "render/stream_setup.h"
 
@@ -70,6 +71,11 @@ int Main(const std::vector<std::string>& argv) {
   }
   if (const std::string refusal =
           ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
+      !refusal.empty()) {
+    Complain(kCommand, refusal);
+    return kBadUsage;
+  }
+  if (const std::string refusal = render::DisketteRefusal(*bytes, arguments.input.string());
       !refusal.empty()) {
     Complain(kCommand, refusal);
     return kBadUsage;
