@@ -142,7 +142,8 @@ before anything is drawn. Characters that still reach past the edge of their
 label are cut there, and counted in a warning.
 
 Exit status: 0 when the picture is written, 1 when the stream cannot be read or
-the picture cannot be written, 2 for bad arguments.
+the picture cannot be written, 2 for bad arguments or a diskette given as the
+stream (kestovar-batch labels diskettes).
 )";
 }
 

@@ -205,6 +205,9 @@ TEST(BatchHelp, EveryOptionIsInTheHelpAndTheManualAndTheHelpFitsEightyColumns) {
     }
     EXPECT_NE(manual.find(inManual), std::string::npos) << inManual;
   }
+  // The short forms, as the other commands list them.
+  EXPECT_NE(help.find("  -h, --help "), std::string::npos);
+  EXPECT_NE(help.find("  -V, --version "), std::string::npos);
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
