@@ -8,6 +8,7 @@
 #include "batch/label_output.h"
 #include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
+#include "host/command_line/option_table.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -49,6 +50,9 @@ struct ParsedBatchOptions {
 // arguments[0] is the command's name. Checks the arguments' form only; whether the files
 // are there is for the batch to find out before it writes anything.
 ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+// The options of kestovar-batch: its parser, its --help and the tests of its manual read them.
+const OptionTable<BatchOptions>& BatchOptionTable();
 
 std::string BatchHelpText();
 

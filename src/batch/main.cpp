@@ -12,6 +12,7 @@
 #include "batch/batch_run.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
+#include "host/command_line/exit_status.h"
 #include "host/data_folder.h"
 #include "host/shipped_data.h"
 
@@ -48,5 +49,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     Complain("kestovar-batch", "internal error");
   }
-  return 70;
+  return kExitInternalError;
 }

@@ -23,78 +23,102 @@ namespace kestovar {
 // hand in its result and take the next, the calling thread takes every result that is ready
 // at once, and threads are woken only when they wait.
 template <typename Result>
-void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
-                const std::function<void(int, Result&)>& deliver) {
-  std::mutex mutex;
-  // A worker takes a place in the window before it starts an item; each item delivered gives
-  // one back. A semaphore wakes a waiting worker without waiting for it to wake.
-  std::counting_semaphore<> room(window);
-  std::condition_variable ready;  // for the calling thread: the next result is in
-  // Item i waits in slot i % window: the item before it there was taken when it started.
-  std::vector<std::optional<Result>> slots(static_cast<std::size_t>(window));
-  int nextToStart = 0;
-  int nextToDeliver = 0;
-  bool waitingForResult = false;
-  bool stopping = false;
-  const auto slot = [&](int item) -> std::optional<Result>& {
-    return slots[static_cast<std::size_t>(item % window)];
-  };
+class OrderedPool {
+ public:
+  OrderedPool(int count, int window, const std::function<Result(int)>& work)
+      : count_(count),
+        window_(window),
+        room_(window),
+        slots_(static_cast<std::size_t>(window)),
+        work_(work) {}
 
-  const auto worker = [&] {
+  void Run(int workers, const std::function<void(int, Result&)>& deliver) {
+    std::vector<std::jthread> threads;
+    {
+      const EndingSignalsBlocked inherited;
+      for (int i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
+    }
+    try {
+      std::vector<Result> taken;
+      while (nextToDeliver_ < count_) DeliverReady(taken, deliver);
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+
+ private:
+  // Item i waits in slot i % window: the item before it there was taken when it started.
+  std::optional<Result>& Slot(int item) { return slots_[static_cast<std::size_t>(item % window_)]; }
+
+  void Work() {
     for (;;) {
-      room.acquire();
-      std::unique_lock lock(mutex);
-      if (stopping || nextToStart >= count) {
+      room_.acquire();
+      std::unique_lock lock(mutex_);
+      if (stopping_ || nextToStart_ >= count_) {
         // The others that wait for room wait for nothing now.
-        room.release();
+        room_.release();
         return;
       }
-      const int item = nextToStart++;
+      const int item = nextToStart_++;
       lock.unlock();
-      Result result = work(item);
+      Result result = work_(item);
       lock.lock();
-      slot(item).emplace(std::move(result));
-      if (item == nextToDeliver && waitingForResult) ready.notify_one();
-      lock.unlock();
+      Slot(item).emplace(std::move(result));
+      if (item == nextToDeliver_ && waitingForResult_) ready_.notify_one();
     }
-  };
+  }
 
-  std::vector<std::jthread> threads;
-  {
-    const EndingSignalsBlocked inherited;
-    for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
-  }
-  try {
-    std::vector<Result> taken;
-    while (nextToDeliver < count) {
-      taken.clear();
-      {
-        std::unique_lock lock(mutex);
-        waitingForResult = true;
-        ready.wait(lock, [&] { return slot(nextToDeliver).has_value(); });
-        waitingForResult = false;
-        for (int item = nextToDeliver; item < count && slot(item).has_value(); ++item) {
-          taken.push_back(std::move(*slot(item)));
-          slot(item).reset();
-        }
-      }
-      for (std::size_t i = 0; i < taken.size(); ++i) {
-        deliver(nextToDeliver + static_cast<int>(i), taken[i]);
-      }
-      {
-        std::lock_guard lock(mutex);
-        nextToDeliver += static_cast<int>(taken.size());
-      }
-      room.release(static_cast<std::ptrdiff_t>(taken.size()));
-    }
-  } catch (...) {
+  // Waits for the next result, then delivers it and every one ready after it.
+  void DeliverReady(std::vector<Result>& taken, const std::function<void(int, Result&)>& deliver) {
+    taken.clear();
     {
-      std::lock_guard lock(mutex);
-      stopping = true;
+      std::unique_lock lock(mutex_);
+      waitingForResult_ = true;
+      ready_.wait(lock, [&] { return Slot(nextToDeliver_).has_value(); });
+      waitingForResult_ = false;
+      for (int item = nextToDeliver_; item < count_ && Slot(item).has_value(); ++item) {
+        taken.push_back(std::move(*Slot(item)));
+        Slot(item).reset();
+      }
     }
-    room.release();
-    throw;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      deliver(nextToDeliver_ + static_cast<int>(i), taken[i]);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      nextToDeliver_ += static_cast<int>(taken.size());
+    }
+    room_.release(static_cast<std::ptrdiff_t>(taken.size()));
   }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    room_.release();
+  }
+
+  const int count_;
+  const int window_;
+  std::mutex mutex_;
+  // A worker takes a place in the window before it starts an item; each item delivered gives
+  // one back. A semaphore wakes a waiting worker without waiting for it to wake.
+  std::counting_semaphore<> room_;
+  std::condition_variable ready_;  // for the calling thread: the next result is in
+  std::vector<std::optional<Result>> slots_;
+  const std::function<Result(int)>& work_;
+  int nextToStart_ = 0;
+  int nextToDeliver_ = 0;
+  bool waitingForResult_ = false;
+  bool stopping_ = false;
+};
+
+template <typename Result>
+void RunInOrder(int count, int workers, int window, const std::function<Result(int)>& work,
+                const std::function<void(int, Result&)>& deliver) {
+  OrderedPool<Result>(count, window, work).Run(workers, deliver);
 }
 
 }  // namespace kestovar

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "archive/diskette_extensions.h"
 #include "drawing/replacing_picture.h"
 #include "fat/boot_sector.h"
 #include "fat/fat_error.h"
@@ -20,10 +21,6 @@ namespace kestovar {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The extensions of the diskette images the program and its batch read.
-constexpr std::array<std::string_view, 8> kImageExtensions = {".img", ".ima", ".vfd", ".dsk",
-                                                              ".flp", ".imd", ".td0", ".cqm"};
 
 std::optional<int> Number(std::string_view digits) {
   if (digits.empty() || digits.size() > 9 ||
@@ -46,10 +43,6 @@ std::optional<int> DescriptorOfName(const fs::path& path) {
   return std::nullopt;
 }
 
-// The extensions of the archives and compressed files that hold them.
-constexpr std::array<std::string_view, 9> kArchiveExtensions = {
-    ".zip", ".7z", ".tar", ".tgz", ".gz", ".xz", ".txz", ".bz2", ".tbz2"};
-
 template <std::size_t N>
 bool HasExtension(const fs::path& path, const std::array<std::string_view, N>& extensions) {
   std::string extension = path.extension().string();
@@ -61,8 +54,8 @@ bool HasExtension(const fs::path& path, const std::array<std::string_view, N>& e
 // What the name, or the file a link leads to, says the file holds: "" for anything else.
 std::string_view DisketteNameKind(const fs::path& path) {
   for (const fs::path& name : {path, drawing::LinkedFile(path)}) {
-    if (HasExtension(name, kImageExtensions)) return "a diskette image's name";
-    if (HasExtension(name, kArchiveExtensions)) return "an archive's name";
+    if (HasExtension(name, archive::kImageExtensions)) return "a diskette image's name";
+    if (HasExtension(name, archive::kArchiveExtensions)) return "an archive's name";
   }
   return "";
 }

@@ -17,6 +17,18 @@ std::string TrimmedRight(std::string text) {
   return text;
 }
 
+// The clusters a file of that many bytes takes; throws when the volume could never hold it.
+std::uint32_t ClustersOfFile(std::size_t bytes, const Geometry& geometry) {
+  const std::uint32_t clusterBytes = geometry.ClusterBytes();
+  // A directory entry holds a size of 32 bits.
+  constexpr std::uint64_t kLargestFile = 0xFFFFFFFF;
+  if (bytes >
+      std::min(kLargestFile, static_cast<std::uint64_t>(geometry.clusterCount) * clusterBytes)) {
+    throw Error(Fault::kFull, "no room on the volume");
+  }
+  return static_cast<std::uint32_t>((bytes + clusterBytes - 1) / clusterBytes);
+}
+
 }  // namespace
 
 Volume::Volume(std::unique_ptr<BlockSource> source) : source_(std::move(source)) {
@@ -352,13 +364,7 @@ void Volume::WriteFile(std::string_view shortName, std::span<const std::uint8_t>
   const std::uint32_t slot = old ? old->slot : FreeSlot();
 
   const std::uint32_t clusterBytes = geometry_.ClusterBytes();
-  // A directory entry holds a size of 32 bits.
-  constexpr std::uint64_t kLargestFile = 0xFFFFFFFF;
-  if (content.size() >
-      std::min(kLargestFile, static_cast<std::uint64_t>(geometry_.clusterCount) * clusterBytes)) {
-    throw Error(Fault::kFull, "no room on the volume");
-  }
-  const auto count = static_cast<std::uint32_t>((content.size() + clusterBytes - 1) / clusterBytes);
+  const std::uint32_t count = ClustersOfFile(content.size(), geometry_);
   const auto size = static_cast<std::uint32_t>(content.size());
   const std::vector<std::uint32_t> free = FreeClustersFor(count);
   if (free.size() == count) {

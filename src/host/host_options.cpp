@@ -7,6 +7,7 @@
 #include "host/command_line/help_entry.h"
 #include "host/command_line/offset_option.h"
 #include "host/command_line/option_scan.h"
+#include "host/command_line/option_table.h"
 #include "host/drives/image_check.h"
 #include "host/printers/printer_status.h"
 
@@ -16,38 +17,6 @@ namespace {
 constexpr std::string_view kPrinterFileName = "lpt1.prn";
 constexpr int kReadyStatus = 223;
 constexpr int kNoPrinterStatus = 255;
-
-enum OptionCode : int {
-  kDrive = 1000,
-  kStartDrive,
-  kLpt,
-  kPort,
-  kDate,
-  kSheet,
-  kOutline,
-  kLook,
-  kOffset,
-  kPrinterTimeout,
-  kHelp = 'h',
-  kVersion = 'V',
-};
-
-constexpr option kLongOptions[] = {
-    {"drive", required_argument, nullptr, kDrive},
-    {"start-drive", required_argument, nullptr, kStartDrive},
-    {"lpt", required_argument, nullptr, kLpt},
-    {"port", required_argument, nullptr, kPort},
-    {"date", required_argument, nullptr, kDate},
-    {"sheet", required_argument, nullptr, kSheet},
-    {"outline", no_argument, nullptr, kOutline},
-    {"look", required_argument, nullptr, kLook},
-    {"offset", required_argument, nullptr, kOffset},
-    // Not in the help: the tests' way to a printer timeout shorter than a real printer's.
-    {"printer-timeout-ms", required_argument, nullptr, kPrinterTimeout},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
 
 std::optional<char> DriveLetter(std::string_view text) {
   if (text.size() != 1 || !std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
@@ -126,48 +95,66 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
   return "";
 }
 
-std::string ParsePrinterTimeout(std::string_view text, HostOptions& options) {
-  const std::optional<int> milliseconds = WholeNumber(text);
-  if (!milliseconds || *milliseconds < 1) {
-    return "--printer-timeout-ms " + Quoted(text) + ": expected a number of milliseconds";
-  }
-  options.printerTimeout = std::chrono::milliseconds(*milliseconds);
-  return "";
-}
-
-std::string ParseOption(int code, std::string_view value, HostOptions& options) {
-  switch (code) {
-    case kDrive:
-      return ParseDrive(value, options);
-    case kStartDrive:
-      return ParseStartDrive(value, options);
-    case kLpt:
-      return ParseLpt(value, options);
-    case kPort:
-      return ParsePort(value, options);
-    case kDate:
-      return ParseDate(value, options);
-    case kSheet:
-      return TakeSheetOption(value, options.drawing);
-    case kOutline:
-      options.drawing.outline = true;
-      return "";
-    case kLook:
-      return TakeLookOption(value, options.drawing);
-    case kOffset:
-      return TakeOffsetOption(value, options.drawing.offset);
-    case kPrinterTimeout:
-      return ParsePrinterTimeout(value, options);
-    case kHelp:
-      options.help = true;
-      return "";
-    case kVersion:
-      options.version = true;
-      return "";
-    default:
-      return "unrecognised option";
-  }
-}
+// The drawing options go to the printers that draw: their help says "those pictures".
+const OptionTable<HostOptions> kOptions = {
+    {{"drive", 0, "X=PATH",
+      "back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or FAT16 diskette "
+      "image file (.img, .ima, .vfd), or a block device holding a diskette (a USB floppy drive "
+      "such as /dev/sdb, read directly, never mounted). A path that does not exist is a drive "
+      "with no diskette in it. A read-only image or device is a write-protected diskette. So "
+      "is an ImageDisk, TeleDisk or CopyQM file, or an image in a zip, 7z, tar or gz file (the "
+      "first one). Defaults: A is the current folder; C is the data folder "
+      "($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar), created when missing and given "
+      "the shipped INITIAL2 and F01.HLP to F10.HLP where they are missing (a file there is "
+      "never replaced)."},
+     ParseDrive},
+    {{"start-drive", 0, "X", "the drive that is current at start (default C)"}, ParseStartDrive},
+    {{"lpt", 0, "N=TARGET",
+      "where printer port LPTN (N 1 to 3) sends its bytes: a file (appended to), a device such "
+      "as /dev/usb/lp0, or |COMMAND to pipe them into a shell command, started once a label (to "
+      "collect them in a file, append: \"|cat >>FILE\"); may be repeated. An empty TARGET leaves "
+      "the port without a printer. Default: LPT1 writes the file lpt1.prn in the data folder; "
+      "LPT2 and LPT3 have no printer. A file ending in .pdf, .png or .svg gets a picture of the "
+      "printed labels instead of the bytes, made anew by each run (a PNG or SVG file holds one "
+      "page: page 2 is NAME-2.png, and so on)."},
+     ParseLpt},
+    {{"sheet", 0, "NAME", "the paper of those pictures: " + SheetChoices()},
+     [](std::string_view value, HostOptions& options) {
+       return TakeSheetOption(value, options.drawing);
+     }},
+    {{"outline", 0, "", "draw each label's edge in those pictures, to test the alignment"},
+     [](std::string_view, HostOptions& options) {
+       options.drawing.outline = true;
+       return std::string();
+     }},
+    {{"look", 0, "LOOK", "font (default) or dots: the print head's dots, in PNG and SVG"},
+     [](std::string_view value, HostOptions& options) {
+       return TakeLookOption(value, options.drawing);
+     }},
+    {{"offset", 0, "X,Y",
+      "move all on those pictures X right and Y down, in mm or as 0.04in,0in: for a printer "
+      "that feeds off place"},
+     [](std::string_view value, HostOptions& options) {
+       return TakeOffsetOption(value, options.drawing.offset);
+     }},
+    {{"port", 0, "ADDR=VALUE",
+      "the status byte (0 to 255) that printer status port ADDR (hexadecimal 379 for LPT1, 279 "
+      "for LPT2, 3BD for LPT3) reads; may be repeated. Default: for a printer device /dev/lpN or "
+      "/dev/usb/lpN, the state the device tells; else (and where the device cannot tell) 223 "
+      "(ready) for a port with a printer, 255 for one without."},
+     ParsePort},
+    {{"date", 0, "YYYY-MM-DD", "the system date the program sees (default: today)"}, ParseDate},
+    {{"help", 'h', "", "show this help and exit"},
+     [](std::string_view, HostOptions& options) {
+       options.help = true;
+       return std::string();
+     }},
+    {{"version", 'V', "", "show the version and exit"},
+     [](std::string_view, HostOptions& options) {
+       options.version = true;
+       return std::string();
+     }},
+};
 
 // Why a drive's image file is refused, in one line that names it.
 std::string ImageProblem(const std::filesystem::path& path, const fat::Error& fault) {
@@ -212,9 +199,7 @@ int StatusPortOf(int lpt) {
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
-  const OptionScan scan = ScanOptions(
-      arguments, "hV", kLongOptions,
-      [&](int code, std::string_view value) { return ParseOption(code, value, parsed.options); });
+  const OptionScan scan = ScanOptionTable(arguments, kOptions, parsed.options);
   parsed.error = scan.error;
   if (parsed.error.empty() && !scan.operands.empty()) {
     parsed.error =
@@ -272,61 +257,21 @@ MachineSetup CompleteSetup(const HostOptions& options, const std::filesystem::pa
   }
   setup.date = options.date;
   setup.drawing = options.drawing;
-  setup.printerTimeout = options.printerTimeout;
   return setup;
 }
 
+const OptionTable<HostOptions>& HostOptionTable() { return kOptions; }
+
 std::string HelpText() {
-  return std::string(R"(Usage: kestovar [OPTION]...
-Makes directory labels for diskettes. The program itself takes no arguments;
-these options describe the machine it runs on.
-
-  --drive X=PATH      back drive X with PATH; may be repeated. PATH is a folder,
-                      a FAT12 or FAT16 diskette image file (.img, .ima, .vfd),
-                      or a block device holding a diskette (a USB floppy drive
-                      such as /dev/sdb, read directly, never mounted). A path
-                      that does not exist is a drive with no diskette in it. A
-                      read-only image or device is a write-protected diskette.
-                      So is an ImageDisk, TeleDisk or CopyQM file, or an
-                      image in a zip, 7z, tar or gz file (the first one).
-                      Defaults: A is the current folder; C is the data folder
-                      ($XDG_DATA_HOME/kestovar, else ~/.local/share/kestovar),
-                      created when missing and given the shipped INITIAL2 and
-                      F01.HLP to F10.HLP where they are missing (a file there is
-                      never replaced).
-  --start-drive X     the drive that is current at start (default C)
-  --lpt N=TARGET      where printer port LPTN (N 1 to 3) sends its bytes: a file
-                      (appended to), a device such as /dev/usb/lp0, or |COMMAND
-                      to pipe them into a shell command, started once a label
-                      (to collect them in a file, append: "|cat >>FILE"); may be
-                      repeated. An empty TARGET leaves the port without a
-                      printer. Default: LPT1 writes the file lpt1.prn in the
-                      data folder; LPT2 and LPT3 have no printer.
-                      A file ending in .pdf, .png or .svg gets a picture of the
-                      printed labels instead of the bytes, made anew by each run
-                      (a PNG or SVG file holds one page: page 2 is NAME-2.png,
-                      and so on).
-)") + HelpEntry("--sheet NAME", "the paper of those pictures: " + SheetChoices(), 22) +
-         R"(  --outline           draw each label's edge in those pictures, to test the
-                      alignment
-  --look LOOK         font (default) or dots: the print head's dots, in PNG and
-                      SVG
-  --offset X,Y        move all on those pictures X right and Y down, in mm
-                      or as 0.04in,0in: for a printer that feeds off place
-  --port ADDR=VALUE   the status byte (0 to 255) that printer status port ADDR
-                      (hexadecimal 379 for LPT1, 279 for LPT2, 3BD for LPT3)
-                      reads; may be repeated. Default: for a printer device
-                      /dev/lpN or /dev/usb/lpN, the state the device tells; else
-                      (and where the device cannot tell) 223 (ready) for a port
-                      with a printer, 255 for one without.
-  --date YYYY-MM-DD   the system date the program sees (default: today)
-  -h, --help          show this help and exit
-  -V, --version       show the version and exit
-
-Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2
-for a bad option, a drive image that holds no usable FAT volume, a terminal it
-cannot use or a data folder it cannot make, 70 on an internal error.
-)";
+  return "Usage: kestovar [OPTION]...\n"
+         "Makes directory labels for diskettes. The program itself takes no arguments;\n"
+         "these options describe the machine it runs on.\n"
+         "\n" +
+         OptionsHelp(HelpOf(kOptions), 22) +
+         "\n"
+         "Exit status: 0 when the program ends normally, 1 when it stops on a failure, 2\n"
+         "for a bad option, a drive image that holds no usable FAT volume, a terminal it\n"
+         "cannot use or a data folder it cannot make, 70 on an internal error.\n";
 }
 
 }  // namespace kestovar

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,7 +8,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
-#include "host/printers/printer_targets.h"
+#include "host/command_line/option_table.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -21,7 +20,6 @@ struct HostOptions {
   std::map<int, std::string> printers;  // LPT 1 to 3; an empty target: not connected
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
-  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
   bool help = false;
   bool version = false;
@@ -34,6 +32,9 @@ struct ParsedOptions {
 
 // arguments[0] is the program's name.
 ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments);
+
+// The program's options: its parser, its --help and the tests of its manual read them.
+const OptionTable<HostOptions>& HostOptionTable();
 
 std::string HelpText();
 
@@ -52,7 +53,6 @@ struct MachineSetup {
   // status port address -> LPT: ports that a printer device answers, no --port given for them
   std::map<int, int> devicePorts;
   std::optional<MachineService::Date> date;
-  std::chrono::milliseconds printerTimeout = PrinterTargets::kTimeout;
   drawing::DrawingOptions drawing;
   std::optional<std::filesystem::path> dataFolder;  // when a default lives there
   std::string error;                                // empty when the options fit together

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,7 @@
 
 #include "control/program_entry.h"
 #include "host/command_line/complaint.h"
+#include "host/command_line/exit_status.h"
 #include "host/data_folder.h"
 #include "host/drives/host_drives.h"
 #include "host/host_options.h"
@@ -28,10 +30,14 @@ namespace {
 
 using namespace kestovar;
 
-constexpr int kBadUsage = 2;
-constexpr int kInternalError = 70;
-
 constexpr std::string_view kCommand = "kestovar";
+
+// The tests build a program of their own that waits less for a printer that takes nothing.
+#ifdef KESTOVAR_PRINTER_TIMEOUT_MS
+constexpr std::chrono::milliseconds kPrinterTimeout{KESTOVAR_PRINTER_TIMEOUT_MS};
+#else
+constexpr std::chrono::milliseconds kPrinterTimeout = PrinterTargets::kTimeout;
+#endif
 
 // NO_COLOR, when set to any text, asks every program for output without colour.
 bool ColourWanted() {
@@ -51,7 +57,7 @@ std::string LabelsLine(const PrinterTargets& printers) {
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   HostDrives drives(setup.drives, setup.startDrive);
-  PrinterTargets printers(setup.printers, setup.printerTimeout, setup.drawing);
+  PrinterTargets printers(setup.printers, kPrinterTimeout, setup.drawing);
   HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
     const auto device = setup.devicePorts.find(address);
     if (device == setup.devicePorts.end()) return std::nullopt;
@@ -62,7 +68,7 @@ int RunOnTerminal(const MachineSetup& setup) {
     terminal.emplace(TerminalChoices{.colour = ColourWanted()});
   } catch (const TerminalUnusable& problem) {
     Complain(kCommand, problem.what());
-    return kBadUsage;
+    return kExitBadUsage;
   }
   TerminalConsole& console = *terminal;
   Platform platform(HostServices{console, drives, printers, machine});
@@ -80,11 +86,11 @@ int RunOnTerminal(const MachineSetup& setup) {
   } catch (const std::exception& failure) {
     console.Finish(platform.Grid(), LabelsLine(printers));
     Complain(kCommand, std::string("internal error: ") + failure.what());
-    return kInternalError;
+    return kExitInternalError;
   } catch (...) {
     console.Finish(platform.Grid(), LabelsLine(printers));
     Complain(kCommand, "internal error: the program ended without a proper end");
-    return kInternalError;
+    return kExitInternalError;
   }
 }
 
@@ -92,7 +98,7 @@ int Main(const std::vector<std::string>& arguments) {
   const ParsedOptions parsed = ParseHostOptions(arguments);
   if (!parsed.error.empty()) {
     Complain(kCommand, parsed.error + " (see kestovar --help)");
-    return kBadUsage;
+    return kExitBadUsage;
   }
   const std::filesystem::path shipped = ShippedDataFolder(OwnExecutable());
   if (parsed.options.help) {
@@ -108,17 +114,17 @@ int Main(const std::vector<std::string>& arguments) {
                     DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   if (!setup.error.empty()) {
     Complain(kCommand, setup.error);
-    return kBadUsage;
+    return kExitBadUsage;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     Complain(kCommand, "standard input and output must be a terminal");
-    return kBadUsage;
+    return kExitBadUsage;
   }
   if (setup.dataFolder && !shipped.empty()) {
     if (const std::string problem = SeedDataFolderProblem(*setup.dataFolder, shipped);
         !problem.empty()) {
       Complain(kCommand, problem);
-      return kBadUsage;
+      return kExitBadUsage;
     }
   }
   // A printer command that goes away must be a failed write, not the end of the program.
@@ -136,5 +142,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     Complain(kCommand, "internal error");
   }
-  return kInternalError;
+  return kExitInternalError;
 }

@@ -15,6 +15,7 @@
 #include "drawing/replacing_picture.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
+#include "host/command_line/exit_status.h"
 #include "host/command_line/replaced_output.h"
 #include "render/diskette_refusal.h"
 #include "render/render_arguments.h"
@@ -23,9 +24,6 @@
 namespace {
 
 using namespace kestovar;
-
-constexpr int kCannotRender = 1;
-constexpr int kBadUsage = 2;
 
 constexpr std::string_view kCommand = "kestovar-render";
 
@@ -49,11 +47,28 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
   return bytes;
 }
 
+// The type given, else the one the stream's line spacings fit; type 1, said in a warning,
+// when they fit none or several.
+int PrinterType(const render::RenderArguments& arguments, const render::StreamSetup& setup) {
+  if (arguments.printerType) return *arguments.printerType;
+  if (setup.types.size() == 1) return setup.types.front();
+  if (setup.spacingsSet) {
+    std::string fits = "no printer type";
+    for (std::size_t i = 0; i < setup.types.size(); ++i) {
+      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
+             std::to_string(setup.types[i]);
+    }
+    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
+                           ": drawn as type 1 (--type N chooses)");
+  }
+  return 1;
+}
+
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
     Complain(kCommand, parsed.error + " (see kestovar-render --help)");
-    return kBadUsage;
+    return kExitBadUsage;
   }
   const render::RenderArguments& arguments = parsed.arguments;
   if (arguments.help) {
@@ -67,34 +82,21 @@ int Main(const std::vector<std::string>& argv) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
-    return kCannotRender;
+    return kExitFailure;
   }
   if (const std::string refusal =
           ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
       !refusal.empty()) {
     Complain(kCommand, refusal);
-    return kBadUsage;
+    return kExitBadUsage;
   }
   if (const std::string refusal = render::DisketteRefusal(*bytes, arguments.input.string());
       !refusal.empty()) {
     Complain(kCommand, refusal);
-    return kBadUsage;
+    return kExitBadUsage;
   }
   const render::StreamSetup setup = render::ReadStreamSetup(*bytes);
-  int printerType = 1;
-  if (arguments.printerType) {
-    printerType = *arguments.printerType;
-  } else if (setup.types.size() == 1) {
-    printerType = setup.types.front();
-  } else if (setup.spacingsSet) {
-    std::string fits = "no printer type";
-    for (std::size_t i = 0; i < setup.types.size(); ++i) {
-      fits = (i == 0 ? "printer types " : fits + (i + 1 == setup.types.size() ? " and " : ", ")) +
-             std::to_string(setup.types[i]);
-    }
-    Complain(kCommand, "warning: the stream's line spacings fit " + fits +
-                           ": drawn as type 1 (--type N chooses)");
-  }
+  const int printerType = PrinterType(arguments, setup);
   // The earlier picture of that name stays until the new one is complete.
   const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
   drawing::ReplacingPicture picture(arguments.output, format);
@@ -106,13 +108,13 @@ int Main(const std::vector<std::string>& argv) {
     document.Close();
     if (const std::error_code failure = picture.Commit(static_cast<int>(document.Files().size()))) {
       Complain(kCommand, "cannot write " + arguments.output.string() + ": " + failure.message());
-      return kCannotRender;
+      return kExitFailure;
     }
     skipped = document.SkippedCommands();
     outside = document.CharactersOutside();
   } catch (const drawing::DrawingError& failure) {
     Complain(kCommand, picture.Named(failure.what()));
-    return kCannotRender;
+    return kExitFailure;
   }
   if (skipped > 0) {
     Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
@@ -139,5 +141,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     Complain(kCommand, failure.what());
   }
-  return kCannotRender;
+  return kExitFailure;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/drawing_options.h"
+#include "host/command_line/option_table.h"
 
 namespace kestovar::render {
 
@@ -26,6 +27,9 @@ struct ParsedArguments {
 
 // arguments[0] is the command's name.
 ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments);
+
+// The command's options: its parser, its --help and the tests of its manual read them.
+const OptionTable<RenderArguments>& RenderOptionTable();
 
 std::string RenderHelpText();
 

@@ -7,7 +7,6 @@
 
 #include "batch_fixture.h"
 #include "support/archived_diskette.h"
-#include "support/module_folder.h"
 
 namespace kestovar::testing {
 namespace {
@@ -107,22 +106,6 @@ TEST_F(ArchivedImages, AnArchiveOfNoDisketteOrADamagedOneIsRefusedByItsName) {
                             "diskette image\nrefused " +
                             (work.Path() / "cut.zip").string() +
                             ": a damaged diskette image: the zip archive is damaged\n");
-}
-
-TEST_F(ArchivedImages, WithoutTheArchiveModuleAnArchiveIsRefusedAsUnreadable) {
-  TempFolder noModules;
-  const ModulesOnlyFrom only(noModules.Path());
-  BatchRun run;
-  const std::string stream = BatchStream(
-      {work.Path() / "imd.zip", work.Path() / "ONE.IMD", work.Path() / "ONE.IMG"}, &run);
-  // The image files and raw images need no archive module.
-  const std::string one = Interactive(work.Path() / "ONE.IMG", Params{}, LabelChoice{});
-  EXPECT_EQ(stream, one + one);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.report, "3 images, 2 labels, 1 refused\nrefused " +
-                            (work.Path() / "imd.zip").string() +
-                            ": cannot be read: no archive module: kestovar-archive.so is not in " +
-                            noModules.Path().string() + "\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "batch/batch_options.h"
 #include "batch_fixture.h"
 #include "host/machine/host_machine.h"
+#include "support/command_options.h"
 #include "support/ordinary_user.h"
 
 namespace kestovar::testing {
@@ -190,21 +191,10 @@ TEST_F(BatchCommand, AParameterFileWithLineFeedsAloneIsReadAsWithCrLf) {
   EXPECT_EQ(stream, Interactive(disk, chosen, LabelChoice{}));
 }
 
-TEST(BatchHelp, EveryOptionIsInTheHelpAndTheManualAndTheHelpFitsEightyColumns) {
+// The table is the one list of options: the help is made from it, the manual is held to it.
+TEST(BatchHelp, TheManualNamesEveryOptionAndTheHelpFitsEightyColumns) {
+  EXPECT_EQ(ManualOptions("kestovar-batch.1"), TableOptions(HelpOf(BatchOptionTable())));
   const std::string help = BatchHelpText();
-  std::ifstream page(KESTOVAR_SOURCE_DIR "/man/kestovar-batch.1");
-  const std::string manual{std::istreambuf_iterator<char>(page), {}};
-  for (const std::string option :
-       {"output", "sheet", "first", "outline", "look", "copies", "report", "params", "date",
-        "no-date", "name", "name-from", "jobs"}) {
-    EXPECT_NE(help.find("--" + option + " "), std::string::npos) << option;
-    std::string inManual = "\\-\\-" + option;
-    for (std::size_t dash = inManual.find('-', 4); dash != std::string::npos;
-         dash = inManual.find('-', dash + 2)) {
-      inManual.insert(dash, "\\");
-    }
-    EXPECT_NE(manual.find(inManual), std::string::npos) << inManual;
-  }
   // The short forms, as the other commands list them.
   EXPECT_NE(help.find("  -h, --help "), std::string::npos);
   EXPECT_NE(help.find("  -V, --version "), std::string::npos);

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "archive/diskette_extensions.h"
 #include "batch_fixture.h"
 #include "host/io/unique_fd.h"
 #include "support/ordinary_user.h"
@@ -90,17 +93,23 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
       {"pages.png", "pages-3.png: Permission denied"},
   };
   // Any image's extension, in any case, whatever the file holds.
-  for (const char* extension :
-       {".img", ".ima", ".vfd", ".dsk", ".flp", ".imd", ".td0", ".cqm", ".IMG", ".Dsk"}) {
-    std::ofstream(outputs / ("damaged" + std::string(extension))) << "not a FAT volume any more";
-    cases.push_back({"damaged" + std::string(extension), "a diskette image's name"});
+  std::vector<std::string> extensions = {".IMG", ".Dsk"};
+  extensions.insert(extensions.end(), archive::kImageExtensions.begin(),
+                    archive::kImageExtensions.end());
+  for (const std::string& extension : extensions) {
+    std::ofstream(outputs / ("damaged" + extension)) << "not a FAT volume any more";
+    cases.push_back({"damaged" + extension, "a diskette image's name"});
   }
   // The archives that hold images (-o *.zip), whatever they hold.
   RunTool("cd " + Quote(outputs.string()) + " && zip -q disks.zip image.img");
-  for (const char* archive : {"disks.zip", "disks.7z", "disks.tar", "disks.tar.gz", "disks.TGZ",
-                              "disk.img.gz", "disks.tar.xz", "disk.img.bz2"}) {
+  std::vector<std::string> archives = {"disks.tar.gz", "disks.TGZ", "disk.img.gz", "disks.tar.xz",
+                                       "disk.img.bz2"};
+  for (const std::string_view extension : archive::kArchiveExtensions) {
+    archives.push_back("disks" + std::string(extension));
+  }
+  for (const std::string& archive : archives) {
     if (!fs::exists(outputs / archive)) std::ofstream(outputs / archive) << "archived images";
-    cases.push_back({archive, std::string(archive) + ": an archive's name"});
+    cases.push_back({archive, archive + ": an archive's name"});
   }
   // A drive, when the test may make a node for one.
   if (::mknod((outputs / "drive").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) {
@@ -113,6 +122,23 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
     EXPECT_EQ(Survey(outputs), before);
   }
   EXPECT_TRUE(LastImage().Clean());
+}
+
+// The manual names the extensions that an output may not have, as the batch refuses them.
+TEST(BatchOutputNames, TheManualNamesEveryExtensionOfAnImageOrAnArchive) {
+  std::ifstream page(KESTOVAR_SOURCE_DIR "/man/kestovar-batch.1");
+  std::set<std::string> named;
+  bool inList = false;
+  const std::regex extension(R"(^\.[RB]+ \(? ?(\.[a-z0-9]+))");
+  for (std::string line; std::getline(page, line);) {
+    if (line.find("a name with a diskette image's extension") != std::string::npos) inList = true;
+    if (line.starts_with("in any case")) inList = false;
+    std::smatch match;
+    if (inList && std::regex_search(line, match, extension)) named.insert(match[1]);
+  }
+  std::set<std::string> listed(archive::kImageExtensions.begin(), archive::kImageExtensions.end());
+  listed.insert(archive::kArchiveExtensions.begin(), archive::kArchiveExtensions.end());
+  EXPECT_EQ(named, listed);
 }
 
 // The permission bits bind an ordinary user, as the shell's > does; and as the tests above

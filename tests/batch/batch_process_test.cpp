@@ -248,6 +248,7 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
                {SIGUSR1, "labels.pdf", ".pdf"},
                {SIGUSR2, "labels.png", "-2.png"},
                {SIGALRM, "labels.svg", "-2.svg"},
+               {SIGPWR, "labels.pdf", ".pdf"},
                // Sent from outside: no write of the batch's own raised it.
                {SIGPIPE, "labels.prn", ""}};
   for (const auto& [signal, output, lastTemporary, ignored] : cases) {

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/command_options.h"
+
 namespace kestovar {
 namespace {
+
+using testing::ManualOptions;
+using testing::TableOptions;
 
 namespace fs = std::filesystem;
 
@@ -135,6 +140,10 @@ TEST(HostOptions, HelpNamesEveryOptionAndThePrinterFile) {
         "XDG_DATA_HOME"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
+}
+
+TEST(HostOptions, TheManualNamesEveryOption) {
+  EXPECT_EQ(ManualOptions("kestovar.1"), TableOptions(HelpOf(HostOptionTable())));
 }
 
 struct SetupFixture : ::testing::Test {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "host/command_line/ending_signals.h"
 #include "support/program_session.h"
 #include "support/temp_folder.h"
 
@@ -47,13 +48,16 @@ bool ProcessEnded(pid_t process) {
   return !(status >> pid >> name >> state) || state == "Z";
 }
 
+// The program of this test gives up on a printer in 1.5 s. The command writes into the current
+// folder, so that the port's line holds it whole however long the temporary folder's name is.
 TEST_F(RobustnessJourney, APrinterCommandThatNeverFinishesIsADeviceTimeout) {
   const fs::path pidFile = work / "pid";
-  const std::string target = "|sleep 100 & echo $! > " + pidFile.string() + "; wait";
+  const std::string target = "|sleep 100 & echo $! > pid; wait";
   ProgramSession program({.driveA = demoDiskette,
                           .driveC = driveC.Path(),
                           .printerTarget = target,
-                          .moreOptions = "--printer-timeout-ms 1500"});
+                          .shellPrefix = "cd " + ShellQuoted(work.Path().string()) + " && ",
+                          .program = "kestovar-quick-printer"});
   StartLabelJob(program);
   const ScreenText failed = program.Await("Device Timeout in");
   EXPECT_TRUE(failed.Contains("LPT1 (" + target + ")")) << failed.Text();
@@ -189,8 +193,9 @@ TEST_F(RobustnessJourney, AHugeParameterFileStartsUnderAMemoryLimit) {
 // Every signal that ends the program gives the terminal back as it was before, and the
 // program dies of that signal.
 TEST_F(RobustnessJourney, EverySignalThatEndsTheProgramRestoresTheTerminal) {
-  for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
-                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGXCPU, SIGXFSZ}) {
+  for (const int number : EndingSignalsAndFaults()) {
+    // Of the real-time signals, which the program takes alike, the first and the last.
+    if (number > SIGRTMIN && number < SIGRTMAX) continue;
     SCOPED_TRACE(strsignal(number));
     const fs::path pidFile = work / "pid";
     fs::remove(pidFile);

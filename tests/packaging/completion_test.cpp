@@ -2,13 +2,18 @@
 // commands just built.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
+#include "archive/diskette_extensions.h"
+#include "batch/batch_options.h"
 #include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
+#include "host/host_options.h"
+#include "render/render_arguments.h"
 #include "support/shell_command.h"
 #include "support/temp_folder.h"
 #include "support/tmux_server.h"
@@ -26,24 +31,23 @@ Words Lines(const std::string& text) {
   return lines;
 }
 
-// The long options that a command's --help lists: those that open a line, before the gap to
-// the description.
-Words HelpOptions(const std::string& command) {
-  const CommandResult help = RunShellCommand(KESTOVAR_BINARY_DIR "/" + command + " --help");
-  EXPECT_EQ(help.status, 0);
+// The long options of each command's table, which its --help lists.
+Words LongOptions(std::span<const OptionHelp> table) {
   Words options;
-  const std::regex optionPart("^ +(-[^ ].*?)(  |$)");
-  const std::regex longOption("--[a-z][a-z0-9-]*");
-  std::istringstream in(help.output);
-  for (std::string line; std::getline(in, line);) {
-    std::smatch part;
-    if (!std::regex_search(line, part, optionPart)) continue;
-    const std::string names = part[1];
-    for (std::sregex_iterator it(names.begin(), names.end(), longOption), end; it != end; ++it) {
-      options.insert(it->str());
-    }
-  }
+  for (const OptionHelp& option : table) options.insert("--" + std::string(option.name));
   return options;
+}
+
+// What a Tab at the end of the line offers in the folder, the programs of this build on the
+// path.
+Words CompleteIn(const fs::path& folder, const std::string& line) {
+  const CommandResult result = RunShellCommand(
+      "cd " + ShellQuoted(folder.string()) + " && PATH=" + ShellQuoted(KESTOVAR_BINARY_DIR) +
+      ":\"$PATH\" bash " + ShellQuoted(KESTOVAR_SOURCE_DIR "/tests/packaging/complete_line.sh") +
+      " " + ShellQuoted(KESTOVAR_SOURCE_DIR "/packaging/completion/kestovar") + " " +
+      ShellQuoted(line) + " 2>&1");
+  EXPECT_EQ(result.status, 0) << line << ": " << result.output;
+  return Lines(result.output);
 }
 
 class Completion : public ::testing::Test {
@@ -55,30 +59,22 @@ class Completion : public ::testing::Test {
     fs::create_directory(folder_ / "sub");
   }
 
-  // What a Tab at the end of the line offers, the programs of this build on the path.
-  Words Complete(const std::string& line) const {
-    const CommandResult result =
-        RunShellCommand("cd " + ShellQuoted(folder_.Path().string()) +
-                        " && PATH=" + ShellQuoted(KESTOVAR_BINARY_DIR) + ":\"$PATH\" bash " +
-                        ShellQuoted(KESTOVAR_SOURCE_DIR "/tests/packaging/complete_line.sh") + " " +
-                        ShellQuoted(KESTOVAR_SOURCE_DIR "/packaging/completion/kestovar") + " " +
-                        ShellQuoted(line) + " 2>&1");
-    EXPECT_EQ(result.status, 0) << line << ": " << result.output;
-    return Lines(result.output);
-  }
+  Words Complete(const std::string& line) const { return CompleteIn(folder_.Path(), line); }
 
   TempFolder folder_;
 };
 
-TEST_F(Completion, OffersTheOptionsEachCommandsHelpLists) {
-  for (const char* command : {"kestovar", "kestovar-render", "kestovar-batch"}) {
-    SCOPED_TRACE(command);
-    const Words options = HelpOptions(command);
-    for (const char* shared : {"--sheet", "--offset", "--help", "--version"}) {
-      EXPECT_TRUE(options.contains(shared)) << shared;
-    }
-    EXPECT_EQ(Complete(std::string(command) + " --"), options);
-    EXPECT_EQ(Complete(std::string(command) + " --sh"), Words{"--sheet"});
+TEST_F(Completion, OffersTheOptionsOfEachCommandsTable) {
+  const struct {
+    const char* command;
+    Words options;
+  } commands[] = {{"kestovar", LongOptions(HelpOf(HostOptionTable()))},
+                  {"kestovar-render", LongOptions(HelpOf(render::RenderOptionTable()))},
+                  {"kestovar-batch", LongOptions(HelpOf(BatchOptionTable()))}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(Complete(std::string(c.command) + " --"), c.options);
+    EXPECT_EQ(Complete(std::string(c.command) + " --sh"), Words{"--sheet"});
   }
 }
 
@@ -130,6 +126,8 @@ TEST_F(Completion, OffersTheFilesOfTheKindAnOptionTakes) {
       {"kestovar-render l.prn ", pictures},
       {"kestovar-render --type 2 --tab 5 --sheet a4-2x8 l.prn ", pictures},
       {"kestovar-render --tab ", {}},
+      {"kestovar-render --offset 1,1 --outline l.prn ", pictures},
+      {"kestovar-batch --copies ", {}},
       {"kestovar-render l.prn x.pdf ", {}},
       {"kestovar-batch ", images},
       {"kestovar-batch a.img ", images},
@@ -138,6 +136,29 @@ TEST_F(Completion, OffersTheFilesOfTheKindAnOptionTakes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Complete(c.line), c.offered) << c.line;
+  }
+}
+
+// Every extension of the commands' own list, in lower or upper case, is offered as an image.
+TEST_F(Completion, OffersEveryKindOfImageTheCommandsRead) {
+  TempFolder images;
+  Words offered = {"sub"};
+  fs::create_directory(images / "sub");
+  for (const auto& extensions : {std::span<const std::string_view>(archive::kImageExtensions),
+                                 std::span<const std::string_view>(archive::kArchiveExtensions)}) {
+    for (const std::string_view extension : extensions) {
+      std::string upper(extension);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& name : {"d" + std::string(extension), "D" + upper}) {
+        images.Write(name, "");
+        offered.insert(name);
+      }
+    }
+  }
+  images.Write("notes.txt", "");
+  images.Write("labels.pdf", "");
+  for (const char* line : {"kestovar-batch ", "kestovar --drive A="}) {
+    EXPECT_EQ(CompleteIn(images.Path(), line), offered) << line;
   }
 }
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "drawing/output_format.h"
+#include "render/render_arguments.h"
 #include "support/archived_diskette.h"
 #include "support/background_command.h"
+#include "support/command_options.h"
 #include "support/diskette_image.h"
 #include "support/ordinary_user.h"
 #include "support/pdf_text.h"
@@ -84,6 +86,10 @@ TEST_F(RenderCommand, HelpNamesEveryOptionAndSheet) {
                            "letter-2x10", "a4-2x8", "OUT-2.png"}) {
     EXPECT_TRUE(Contains(outcome.output, part)) << part;
   }
+}
+
+TEST(RenderOptions, TheManualNamesEveryOption) {
+  EXPECT_EQ(ManualOptions("kestovar-render.1"), TableOptions(HelpOf(render::RenderOptionTable())));
 }
 
 TEST_F(RenderCommand, InputItCannotReadExitsWithOne) {
@@ -228,7 +234,8 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     names.erase("errors");
     return names;
   };
-  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGALRM, SIGPWR, SIGPROF, SIGVTALRM, SIGIO,
+                           SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(signal);
     folder_.Write("out.png", "earlier");
     const std::set<std::string> before = names();

@@ -8,7 +8,8 @@
 namespace kestovar::testing {
 
 std::string ProgramCommand(const ProgramSession::Machine& machine) {
-  return machine.shellPrefix + "LANG=C.UTF-8 exec " + ShellQuoted(KESTOVAR_BINARY_DIR "/kestovar") +
+  return machine.shellPrefix + "LANG=C.UTF-8 exec " +
+         ShellQuoted(KESTOVAR_BINARY_DIR "/" + machine.program) +
          " --drive A=" + ShellQuoted(machine.driveA.string()) +
          " --drive C=" + ShellQuoted(machine.driveC.string()) + " --start-drive C" + " --lpt 1=" +
          ShellQuoted(machine.printerTarget.empty() ? machine.printerFile.string()

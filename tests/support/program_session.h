@@ -23,7 +23,8 @@ class ProgramSession {
     std::filesystem::path printerFile = {};
     std::string printerTarget = "";  // in place of the file, e.g. "|command"
     std::string moreOptions = "";
-    std::string shellPrefix = "";  // run before it in the same shell: "ulimit -v 1000; "
+    std::string shellPrefix = "";      // run before it in the same shell: "ulimit -v 1000; "
+    std::string program = "kestovar";  // which of the build's programs
   };
   static constexpr std::chrono::seconds kPatience{20};
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <vector>
 
 #include "host/command_line/open_line.h"
 #include "host/io/temporary_files.h"
@@ -10,14 +11,13 @@
 namespace kestovar {
 namespace {
 
-// Every signal that ends a command by default and is not the sign of a fault of its own.
-constexpr std::array kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
-                                       SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ};
+// The faults a process makes itself, which end it by default too.
+constexpr std::array kFaults = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
-sigset_t EndingSignals() {
+sigset_t SetOf(const std::vector<int>& numbers) {
   sigset_t set;
   sigemptyset(&set);
-  for (int number : kEndingSignals) sigaddset(&set, number);
+  for (int number : numbers) sigaddset(&set, number);
   return set;
 }
 
@@ -31,6 +31,22 @@ extern "C" void RemoveTemporariesAndDie(int signalNumber, siginfo_t* info, void*
 
 }  // namespace
 
+std::vector<int> EndingSignals() {
+  std::vector<int> numbers = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
+                              SIGUSR2, SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ,
+                              SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSTKFLT};
+  // The real-time signals' numbers are known only at run time: the C library keeps the first
+  // few for itself.
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
+  return numbers;
+}
+
+std::vector<int> EndingSignalsAndFaults() {
+  std::vector<int> numbers = EndingSignals();
+  numbers.insert(numbers.end(), kFaults.begin(), kFaults.end());
+  return numbers;
+}
+
 bool RaisedByOwnWrite(int signalNumber, const siginfo_t* info) {
   return signalNumber == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
          info->si_pid == getpid();
@@ -40,14 +56,15 @@ void RemoveTemporariesOnEndingSignals() {
   struct sigaction action {};
   action.sa_sigaction = RemoveTemporariesAndDie;
   action.sa_flags = SA_SIGINFO;
-  action.sa_mask = EndingSignals();
-  for (int number : kEndingSignals) {
+  const std::vector<int> numbers = EndingSignals();
+  action.sa_mask = SetOf(numbers);
+  for (int number : numbers) {
     struct sigaction before {};
     if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(number, &action, nullptr);
   }
 }
 
-EndingSignalsBlocked::EndingSignalsBlocked() : held_(EndingSignals()) {}
+EndingSignalsBlocked::EndingSignalsBlocked() : held_(SetOf(EndingSignals())) {}
 
 }  // namespace kestovar

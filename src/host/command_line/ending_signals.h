@@ -2,9 +2,19 @@
 
 #include <signal.h>
 
+#include <vector>
+
 #include "host/io/signals_held.h"
 
 namespace kestovar {
+
+// Every signal that ends a process by default and comes from outside it, the real-time ones
+// included: the one list that commands, the terminal and threads that must not take them use.
+std::vector<int> EndingSignals();
+
+// Those and the faults of the process's own (SIGSEGV and the like): every signal that ends a
+// process by default and can be caught.
+std::vector<int> EndingSignalsAndFaults();
 
 // For a command that writes its output through temporary files: every signal that would end
 // it first removes the temporary files being written (RemoveTemporaryFiles), then ends the

@@ -7,7 +7,8 @@ namespace kestovar {
 // of its own. descriptor: where the line stands, or -1 once it is finished.
 void SetOpenLine(int descriptor);
 
-// Ends the open line, if any, with a line end. Async-signal-safe.
+// Ends the open line, if any, with a line end, unless the terminal takes nothing more.
+// Async-signal-safe.
 void EndOpenLine();
 
 }  // namespace kestovar

@@ -200,10 +200,6 @@ struct Entry {
 // A drawing printer on each of three ports, a save and a command's own output; spare places.
 std::array<Entry, 16> entries;
 
-static_assert(std::atomic<TemporaryFilesRemoval>::is_always_lock_free,
-              "the signal handlers read them");
-std::array<std::atomic<TemporaryFilesRemoval>, 4> moduleRemovals{};
-
 // Page n's path, as a picture's pages are named, into name; nothing but copies and arithmetic.
 void PagePath(const Entry& entry, int page, std::array<char, PATH_MAX + kPageSuffix>& name) {
   std::size_t at = 0;
@@ -252,13 +248,6 @@ TemporaryFile::~TemporaryFile() {
   if (slot_ >= 0) entries[slot_].state.store(kFree);
 }
 
-void AddModuleTemporaryFiles(TemporaryFilesRemoval removal) {
-  for (std::atomic<TemporaryFilesRemoval>& place : moduleRemovals) {
-    TemporaryFilesRemoval expected = nullptr;
-    if (place.compare_exchange_strong(expected, removal) || expected == removal) return;
-  }
-}
-
 void TemporaryFile::DrawnFrom(int page) {
   if (slot_ >= 0) entries[slot_].drawnFrom.store(std::max(page, 2));
 }
@@ -281,9 +270,6 @@ void RemoveTemporaryFiles() {
       PagePath(entry, page, name);
       if (::unlink(name.data()) != 0) break;
     }
-  }
-  for (const std::atomic<TemporaryFilesRemoval>& place : moduleRemovals) {
-    if (const TemporaryFilesRemoval removal = place.load()) removal();
   }
 }
 

@@ -56,14 +56,7 @@ LockedTemporary CreateLockedTemporary(int folder, std::string_view extension = "
 // free, a picture's later pages with its page 1, and later pages whose page 1 is gone.
 void RemoveLeftoverTemporaries(int folder);
 
-// Removes every file in the table, a picture with its pages, and those of the modules added.
-// Async-signal-safe: unlink(2) alone.
+// Removes every file in the table, a picture with its pages. Async-signal-safe: unlink(2) alone.
 void RemoveTemporaryFiles();
-
-// A module loaded with a table of its own (the drawing) gives its RemoveTemporaryFiles, so that
-// the signal handlers, which read this table, remove its files too. A few places; adding one
-// twice is adding it once.
-using TemporaryFilesRemoval = void (*)();
-void AddModuleTemporaryFiles(TemporaryFilesRemoval removal);
 
 }  // namespace kestovar

@@ -4,6 +4,7 @@
 #include "host/printers/command_printer.h"
 #include "host/printers/path_printer.h"
 #include "host/printers/printer_status.h"
+#include "host/printers/render_printer.h"
 #include "platform/failure.h"
 
 namespace kestovar {
@@ -54,8 +55,8 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenTarget(int port) {
   const std::string& text = target->second;
   if (text.starts_with('|')) return StartCommandPrinter(text.substr(1), limit_);
   if (const auto format = drawing::FormatOfPath(text)) {
-    std::unique_ptr<PicturePrinter>& renderer = renderers_[port];
-    if (!renderer) renderer = NewPicturePrinter(text, *format, drawing_);
+    std::unique_ptr<RenderPrinter>& renderer = renderers_[port];
+    if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
     return renderer->Open(printerType_ ? printerType_() : 1, tab_ ? tab_() : 0);
   }
   return OpenPathPrinter(text, limit_, &open_[port]);

@@ -8,16 +8,17 @@
 
 #include "drawing/drawing_options.h"
 #include "host/io/unique_fd.h"
-#include "host/printers/picture_printer.h"
 #include "host/printers/printer_type.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
 
+class RenderPrinter;
+
 // The printers behind the ports, each given as a target text: a file the output is appended
 // to, a device such as /dev/usb/lp0, or "|command", a command line that receives the output
 // on its standard input. A file whose name ends in .pdf, .png or .svg is a printer that draws
-// the labels it prints (PicturePrinter), in the drawing options given.
+// the labels it prints (RenderPrinter), in the drawing options given.
 // A printer that takes no bytes, or a command that does not finish, for the limit times out.
 class PrinterTargets : public PrinterService {
  public:
@@ -52,8 +53,8 @@ class PrinterTargets : public PrinterService {
   drawing::DrawingOptions drawing_;
   PrinterTypeSource printerType_;
   TabSource tab_;
-  std::map<int, std::unique_ptr<PicturePrinter>> renderers_;  // port -> its run's picture
-  std::map<int, std::weak_ptr<const UniqueFd>> open_;         // the descriptors of open printers
+  std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture
+  std::map<int, std::weak_ptr<const UniqueFd>> open_;        // the descriptors of open printers
   std::map<int, std::shared_ptr<int>> labelsPrinted_;
 };
 

@@ -68,6 +68,31 @@ std::string InLocaleEncoding(char32_t glyph) {
   return length == static_cast<std::size_t>(-1) ? "" : std::string(bytes, length);
 }
 
+// What the writer sends to this terminal, from its terminfo entry.
+TerminalStrings StringsOfTerminal(int colours) {
+  return {
+      .clearScreen = Capability("clear"),
+      .cursorAddress = Capability("cup"),
+      .columnAddress = Capability("hpa"),
+      .rowAddress = Capability("vpa"),
+      .cursorBack = Capability("cub1"),
+      .cursorUp = Capability("cuu1"),
+      .cursorDown = Capability("cud1"),
+      .resetAttributes = Capability("sgr0"),
+      .bold = Capability("bold"),
+      .blink = Capability("blink"),
+      .reverse = Capability("rev"),
+      .setForeground = Capability("setaf"),
+      .setBackground = Capability("setab"),
+      .hideCursor = Capability("civis"),
+      .showCursor = Capability("cnorm"),
+      .emphasiseCursor = Capability("cvvis"),
+      .blockCursor = {},
+      .colours = colours,
+      .lastCellScrolls = Flag("am") && !Flag("xenl"),
+  };
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole(const TerminalChoices& choices) : choices_(choices) {
@@ -94,27 +119,7 @@ TerminalConsole::TerminalConsole(const TerminalChoices& choices) : choices_(choi
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
   escapeDelay_ = get_escdelay();
   colours_ = choices_.colour ? ColoursOfTerminal() : 0;
-  TerminalStrings strings{
-      .clearScreen = Capability("clear"),
-      .cursorAddress = Capability("cup"),
-      .columnAddress = Capability("hpa"),
-      .rowAddress = Capability("vpa"),
-      .cursorBack = Capability("cub1"),
-      .cursorUp = Capability("cuu1"),
-      .cursorDown = Capability("cud1"),
-      .resetAttributes = Capability("sgr0"),
-      .bold = Capability("bold"),
-      .blink = Capability("blink"),
-      .reverse = Capability("rev"),
-      .setForeground = Capability("setaf"),
-      .setBackground = Capability("setab"),
-      .hideCursor = Capability("civis"),
-      .showCursor = Capability("cnorm"),
-      .emphasiseCursor = Capability("cvvis"),
-      .blockCursor = {},
-      .colours = colours_,
-      .lastCellScrolls = Flag("am") && !Flag("xenl"),
-  };
+  TerminalStrings strings = StringsOfTerminal(colours_);
   // The terminal's own cursor style comes back at the end.
   if (const char* style = tigetstr("Ss");
       // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's (char*)-1, as above

@@ -22,11 +22,6 @@ struct RestoreRecord {
 };
 RestoreRecord restoreRecord;
 
-// Every signal that ends the program by default and can be caught.
-constexpr std::array kSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
-                                 SIGUSR2, SIGALRM, SIGPIPE, SIGABRT, SIGSEGV,
-                                 SIGBUS,  SIGFPE,  SIGILL,  SIGXCPU, SIGXFSZ};
-
 extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
   // A printer command that has gone away is a failed write; only a SIGPIPE sent from outside
   // ends the program.
@@ -42,13 +37,13 @@ extern "C" void RestoreAndDie(int signalNumber, siginfo_t* info, void* /*context
 }
 
 void SetHandlers(const struct sigaction& action) {
-  for (int number : kSignals) sigaction(number, &action, nullptr);
+  for (int number : EndingSignalsAndFaults()) sigaction(number, &action, nullptr);
 }
 
 sigset_t AllHandled() {
   sigset_t all;
   sigemptyset(&all);
-  for (int number : kSignals) sigaddset(&all, number);
+  for (int number : EndingSignalsAndFaults()) sigaddset(&all, number);
   return all;
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -17,6 +21,46 @@ namespace {
 
 using drawing::OutputFormat;
 using drawing::PageFilePath;
+
+// Whether the signal, left to its default action, ends a process: the kernel's answer, from a
+// child that raises it.
+bool EndsAProcess(int number) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(number, SIG_DFL);
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    ::raise(number);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, WUNTRACED);
+  if (WIFSTOPPED(status)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == number;
+}
+
+TEST(EndingSignals, TheListsHoldEverySignalThatEndsAProcessAndCanBeCaught) {
+  std::set<int> ending;
+  for (int number = 1; number <= SIGRTMAX; ++number) {
+    if (number != SIGKILL && number != SIGSTOP && EndsAProcess(number)) ending.insert(number);
+  }
+  const std::vector<int> listed = EndingSignalsAndFaults();
+  EXPECT_EQ(std::set<int>(listed.begin(), listed.end()), ending);
+  EXPECT_EQ(listed.size(), ending.size()) << "a signal is listed twice";
+  // The commands' list leaves out the faults, which the process raises itself.
+  const std::vector<int> fromOutside = EndingSignals();
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    EXPECT_EQ(std::count(fromOutside.begin(), fromOutside.end(), fault), 0) << strsignal(fault);
+  }
+  for (const int number : {SIGPWR, SIGPROF, SIGVTALRM, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+    EXPECT_EQ(std::count(fromOutside.begin(), fromOutside.end(), number), 1) << strsignal(number);
+  }
+}
 
 // A printer's picture of a long run: pages 1 to 3 are final and stay; pages from 3 on are
 // drawn anew when the signal comes.

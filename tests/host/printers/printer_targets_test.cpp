@@ -15,12 +15,14 @@
 
 #include "platform/failure.h"
 #include "support/failures.h"
+#include "support/pdf_text.h"
 #include "support/temp_folder.h"
 
 namespace kestovar {
 namespace {
 
 using testing::FailureOf;
+using testing::PdfText;
 using testing::TempFolder;
 
 void Send(ByteSink& sink, const std::string& text) {
@@ -56,6 +58,14 @@ TEST_F(PrinterTargetsTest, FileTargetGathersEveryJob) {
     printer->Close();
   }
   EXPECT_EQ(folder_.Read("labels.prn"), "first\x1Asecond\x1A");
+}
+
+TEST_F(PrinterTargetsTest, PictureTargetDrawsWhatThePortPrints) {
+  PrinterTargets printers = On(1, (folder_ / "labels.pdf").string());
+  auto printer = printers.OpenPrinter(1);
+  Send(*printer, "DISK 1\r\n");
+  printer->Close();
+  EXPECT_NE(PdfText(folder_ / "labels.pdf", 1).find("DISK 1"), std::string::npos);
 }
 
 // Each channel closed without a failure is one label, counted for its port.
