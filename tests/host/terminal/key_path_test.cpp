@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/program_session.h"
+#include "support/temp_folder.h"
 #include "support/tmux_server.h"
+#include "support/xterm_session.h"
 
 namespace kestovar::testing {
 namespace {
@@ -140,6 +146,33 @@ TEST(KeyPath, BracketedPasteEndsWithTheProgram) {
     EXPECT_EQ(screen.find("200~"), std::string::npos) << ending << ":\n" << screen;
     std::filesystem::remove(pidFile);
   }
+}
+
+// The same in a real xterm, left in X10 mouse mode by another program: a paste with a line
+// end is typed up to it, and a click types nothing.
+TEST(KeyPath, InARealXtermAPasteStopsAtItsLineEndAndAClickTypesNothing) {
+  if (!XtermSession::Installed()) GTEST_SKIP() << "xterm, Xvfb, xdotool or xclip is missing";
+  TempFolder folder;
+  const std::filesystem::path keys = folder / "keys";
+  XtermSession xterm("printf '\\033[?9h'; LANG=C.UTF-8 TERM=xterm exec " +
+                     ShellQuoted(KESTOVAR_BINARY_DIR "/kestovar_key_echo") + " " +
+                     ShellQuoted(keys.string()));
+  const auto lines = [&](std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string text;
+    while (std::chrono::steady_clock::now() < deadline) {
+      text = ReadWholeFile(keys);
+      if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return text;
+  };
+  ASSERT_EQ(lines(1), "READY\n");
+  xterm.Paste("ab\nMORE");
+  xterm.Click(200, 150);
+  xterm.Type("z");
+  EXPECT_EQ(lines(4), "READY\n1: 97\n2: 98\n3: 122\n");
+  xterm.Type("q");
 }
 
 }  // namespace
