@@ -105,20 +105,27 @@ ScreenText OpenHelp(ProgramSession& program) {
 }
 
 // The credits stay on the terminal; under them a line says where the labels went, and the
-// shell's prompt comes on the line after, not over the credits.
+// shell's prompt comes on the line after, not over the credits. A C1 control in the file's
+// name (U+009B is a whole control sequence introducer) shows as "?" there.
 TEST_F(PresentationJourney, TheEndSaysWhereTheLabelsWentAndLeavesTheShellALineBelow) {
   const struct {
     bool printed;
+    std::string file;
     std::string line;  // row 22
-  } runs[] = {{false, ""}, {true, "kestovar: 2 labels to LPT1 (~/labels/lpt1.prn)"}};
+  } runs[] = {{false, "lpt1.prn", ""},
+              {true, "lpt1.prn", "kestovar: 2 labels to LPT1 (~/labels/lpt1.prn)"},
+              {true,
+               "a\xc2\x9b"
+               "2J.prn",
+               "kestovar: 2 labels to LPT1 (~/labels/a?2J.prn)"}};
   for (const auto& run : runs) {
-    SCOPED_TRACE(run.printed ? "after a label job" : "without one");
+    SCOPED_TRACE(run.printed ? "after a label job to " + run.line : "without one");
     TempFolder home;
     std::filesystem::create_directory(home / "labels");
     ProgramSession program(
         {.driveA = demoDiskette,
          .driveC = driveC.Path(),
-         .printerFile = home / "labels/lpt1.prn",
+         .printerFile = home / "labels" / run.file,
          .shellPrefix = "export HOME=" + ShellQuoted(home.Path().string()) + "; "});
     if (run.printed) {
       program.RunLabelJob();
