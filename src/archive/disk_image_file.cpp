@@ -194,9 +194,8 @@ std::optional<SectorImage> TakeResult(const Fd& result, const ResultHeader& head
   return image;
 }
 
-// Whether the bytes begin as the files libdsk is asked about do: an ImageDisk, TeleDisk (plain
-// or advanced) or CopyQM file, or one squeezed, as libdsk reads them too. Anything else is
-// spared a decoding process.
+}  // namespace
+
 bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes) {
   const auto startsWith = [&](std::string_view magic) {
     return bytes.size() >= magic.size() &&
@@ -206,8 +205,6 @@ bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes) {
   return startsWith("IMD ") || startsWith("TD") || startsWith("td") || startsWith("CQ") ||
          startsWith("\x76\xff");
 }
-
-}  // namespace
 
 // libdsk decodes in a process of its own, kestovar-decode-diskette: it keeps its state in
 // globals, writes to the standard streams, and a damaged file can crash or hang it; none of

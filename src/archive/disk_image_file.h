@@ -15,4 +15,9 @@ namespace kestovar::archive {
 // cannot decode, kNotFat for one that holds no diskette of a PC's geometry.
 std::optional<SectorImage> DecodeDiskImageFile(std::span<const std::uint8_t> bytes);
 
+// Whether the bytes begin as the files libdsk is asked about do: an ImageDisk, TeleDisk (plain
+// or advanced) or CopyQM file, or one squeezed, as libdsk reads them too. Anything else is
+// spared a decoding process.
+bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes);
+
 }  // namespace kestovar::archive

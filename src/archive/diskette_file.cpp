@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "archive/archive_file.h"
 #include "archive/disk_image_file.h"
@@ -33,6 +35,30 @@ bool DescribesFatVolume(std::unique_ptr<fat::BlockSource> source) {
 bool DescribesFatVolume(std::span<const std::uint8_t> bytes) {
   return DescribesFatVolume(std::make_unique<fat::BufferSource>(bytes));
 }
+
+}  // namespace
+
+bool MayHoldDiskettes(std::span<const std::uint8_t> head) {
+  const auto at = [&](std::size_t offset, std::string_view magic) {
+    return head.size() >= offset + magic.size() &&
+           std::equal(magic.begin(), magic.end(),
+                      head.begin() + static_cast<std::ptrdiff_t>(offset),
+                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  };
+  // zip, 7z, gzip, xz, bzip2 and a POSIX tar's header.
+  constexpr std::string_view kArchiveMagics[] = {"PK\x03\x04", "7z\xbc\xaf\x27\x1c", "\x1f\x8b",
+                                                 "\xfd\x37zXZ", "BZh"};
+  for (const std::string_view magic : kArchiveMagics) {
+    if (at(0, magic)) return true;
+  }
+  return at(257, "ustar") || IsDisketteImage(head);
+}
+
+bool IsDisketteImage(std::span<const std::uint8_t> head) {
+  return MayBeDiskImageFile(head) || DescribesFatVolume(head);
+}
+
+namespace {
 
 // A file found in an archive as a diskette, or nullopt when it is none.
 std::optional<SectorImage> MemberDiskette(std::vector<std::uint8_t> bytes) {

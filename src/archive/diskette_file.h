@@ -34,6 +34,17 @@ struct DisketteFile {
 // image file that cannot be decoded.
 std::optional<DisketteFile> ReadDisketteBytes(std::span<const std::uint8_t> bytes);
 
+// How many bytes of a file's start MayHoldDiskettes looks at.
+constexpr std::size_t kKindBytes = 4096;
+
+// Whether a file that begins with these bytes (its first kKindBytes, or all of a shorter
+// one) is of a kind that holds diskettes: a raw image whose boot sector describes a FAT
+// volume, an ImageDisk, TeleDisk or CopyQM file, or an archive or compressed file. Which
+// diskettes an archive holds is known only once it is read.
+bool MayHoldDiskettes(std::span<const std::uint8_t> head);
+// The same, archives left out: a file that is one diskette's image.
+bool IsDisketteImage(std::span<const std::uint8_t> head);
+
 // The same for a regular file, read whole into memory; nullopt at once for a raw image whose
 // boot sector describes a FAT volume, which is read in place. Throws fat::Error as above, and
 // kUnreadable when the file cannot be read.

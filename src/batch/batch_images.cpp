@@ -1,15 +1,20 @@
 #include "batch/batch_images.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "batch/bad_arguments.h"
 #include "batch/image_list.h"
+#include "batch/image_search.h"
 #include "batch/output_target.h"
+#include "batch/report_file.h"
 
 namespace kestovar {
 namespace {
@@ -24,8 +29,10 @@ bool SameFile(const fs::path& one, const fs::path& other) {
          fs::absolute(other, error).lexically_normal();
 }
 
+// strict: an image that is missing or cannot be read refuses the batch; otherwise it is the
+// refused record of that image alone.
 void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
-                 const std::optional<fs::path>& report) {
+                 const std::optional<fs::path>& report, bool strict) {
   if (report && SameFile(*report, output)) {
     throw BadArguments{report->string() + ": the report would replace the labels"};
   }
@@ -35,7 +42,11 @@ void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
     std::error_code error;
     struct stat status {};
     if (::stat(image.c_str(), &status) != 0) {
+      if (!strict) continue;
       throw BadArguments{image.string() + ": no such image or folder"};
+    }
+    if (strict && ::access(image.c_str(), R_OK) != 0) {
+      throw BadArguments{image.string() + ": " + std::strerror(errno)};
     }
     // Replacing an image with its own labels, or adding them to it, would lose the diskette.
     if (written && SameStatus(status, *written)) {
@@ -80,6 +91,24 @@ std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironm
   return images;
 }
 
+// With --recursive, each folder given in the place of the images found in it; one that holds
+// none stays, to be refused as such.
+std::vector<fs::path> Walked(std::vector<fs::path> given, bool recursive) {
+  if (!recursive) return given;
+  std::vector<fs::path> images;
+  for (fs::path& path : given) {
+    std::error_code error;
+    std::vector<fs::path> found;
+    if (fs::is_directory(path, error)) found = ImagesUnder(path);
+    if (found.empty()) {
+      images.push_back(std::move(path));
+    } else {
+      std::move(found.begin(), found.end(), std::back_inserter(images));
+    }
+  }
+  return images;
+}
+
 }  // namespace
 
 bool SameStatus(const struct stat& a, const struct stat& b) {
@@ -88,8 +117,11 @@ bool SameStatus(const struct stat& a, const struct stat& b) {
 
 std::vector<fs::path> BatchImages(const BatchOptions& options,
                                   const BatchEnvironment& environment) {
-  std::vector<fs::path> images = AllImages(options, environment);
-  CheckImages(images, options.output, options.report);
+  std::vector<fs::path> images = Walked(AllImages(options, environment), options.recursive);
+  // Standard output is no file that an image could be.
+  CheckImages(images, options.output,
+              options.report == fs::path(kStandardOutputReport) ? std::nullopt : options.report,
+              options.strict);
   // Before the data folder is made: a refused output leaves everything as it was.
   if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
     throw BadArguments{std::move(refusal)};

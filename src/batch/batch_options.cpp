@@ -44,7 +44,8 @@ std::string ParseFirst(std::string_view text, BatchOptions& options) {
 
 std::string ParseReport(std::string_view text, BatchOptions& options) {
   if (!ReportFormatOf(text)) {
-    return "--report " + Quoted(text) + ": the report's name must end in .csv or .json";
+    return "--report " + Quoted(text) +
+           ": the report's name must end in .csv, .json or .xml, or be - for standard output";
   }
   options.report = text;
   return "";
@@ -77,7 +78,7 @@ std::string ParseFormat(std::string_view text, BatchOptions& options) {
 }
 
 // One row an option, in the order --help lists them.
-const OptionTable<BatchOptions> kOptions = {
+const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
     {{"output", 'o', "OUT",
       "OUT.pdf, OUT.png or OUT.svg: the labels drawn on label sheets; any other name: the "
       "printer's byte stream; -, /dev/stdout, /dev/fd/N: that descriptor, written as it "
@@ -116,8 +117,8 @@ const OptionTable<BatchOptions> kOptions = {
        return std::string();
      }},
     {{"look", 0, "font|dots",
-      "the characters in a monospace font (default) or as the print head's dots (PNG and "
-      "SVG)"},
+      "the characters in a monospace font (default) or as the print head's dots (a PDF keeps "
+      "the text under them)"},
      [](std::string_view value, BatchOptions& options) {
        drawing::DrawingOptions drawing;
        std::string problem = TakeLookOption(value, drawing);
@@ -129,8 +130,31 @@ const OptionTable<BatchOptions> kOptions = {
        return ParseCount("--copies", "copies", kMostCopies, value, options.copies);
      }},
     {{"report", 0, "FILE",
-      "FILE.csv or FILE.json: one record an image, with the names that no label holds"},
+      "FILE.csv, FILE.json or FILE.xml (- for CSV on standard output): one record an image, "
+      "with its checksums, its files, its labels and the names that no label holds"},
      ParseReport},
+    {{"recursive", 'r', "",
+      "walk the folders given, at any depth, and label the images in them, found by their "
+      "bytes, in the order sort -V gives their paths"},
+     [](std::string_view, BatchOptions& options) {
+       options.recursive = true;
+       return std::string();
+     }},
+    {{"skip-listed", 0, "REPORT",
+      "label only the images whose sectors' SHA-256 the earlier REPORT (.csv, .json or .xml) "
+      "does not record"},
+     [](std::string_view value, BatchOptions& options) -> std::string {
+       if (value.empty()) return "--skip-listed: the report's name is empty";
+       options.skipListed = value;
+       return "";
+     }},
+    {{"strict", 0, "",
+      "refuse the whole batch, before anything is written, when an image given is missing or "
+      "cannot be read (without it, that image alone is refused)"},
+     [](std::string_view, BatchOptions& options) {
+       options.strict = true;
+       return std::string();
+     }},
     {{"params", 0, "FILE", "the parameter file (default: the program's own INITIAL2)"},
      [](std::string_view value, BatchOptions& options) -> std::string {
        if (value.empty()) return "--params: the parameter file name is empty";
@@ -177,17 +201,7 @@ const OptionTable<BatchOptions> kOptions = {
      [](std::string_view value, BatchOptions& options) {
        return ParseCount("--jobs", "jobs", kMostJobs, value, options.jobs);
      }},
-    {{"help", 'h', "", "show this help and exit"},
-     [](std::string_view, BatchOptions& options) {
-       options.help = true;
-       return std::string();
-     }},
-    {{"version", 'V', "", "show the version and exit"},
-     [](std::string_view, BatchOptions& options) {
-       options.version = true;
-       return std::string();
-     }},
-};
+});
 
 }  // namespace
 
@@ -199,6 +213,20 @@ namespace {
 bool Drawn(const BatchOptions& options) {
   if (options.format) return options.format->drawing.has_value();
   return drawing::FormatOfPath(options.output).has_value();
+}
+
+// The name after "a" or "an" as it is said: "an a4-2x8", "a letter-2x10". A letter standing
+// alone, as in a paper size, is said by its name ("an f4", "a b5").
+std::string WithArticle(std::string_view name) {
+  const auto lower = [&](std::size_t at) {
+    return at < name.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(name[at])))
+                            : '\0';
+  };
+  const char first = lower(0);
+  const bool alone = std::isalpha(static_cast<unsigned char>(lower(1))) == 0;
+  const std::string_view vowels = alone ? "aefhilmnorsx" : "aeio";
+  const bool an = first != '\0' && vowels.find(first) != std::string_view::npos;
+  return (an ? "an " : "a ") + std::string(name);
 }
 
 // The options that only a drawing can follow, against the output and its sheet.
@@ -218,7 +246,7 @@ std::string DrawingProblem(const BatchOptions& options) {
     return first + ": the strip has no used places; give a --sheet of labels";
   }
   if (options.firstPlace > options.sheet->LabelsPerPage()) {
-    return first + ": a " + std::string(options.sheet->name) + " sheet has " +
+    return first + ": " + WithArticle(options.sheet->name) + " sheet has " +
            std::to_string(options.sheet->LabelsPerPage()) + " labels";
   }
   return "";

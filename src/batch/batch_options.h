@@ -36,8 +36,12 @@ struct BatchOptions {
   std::optional<drawing::Look> look;
   int firstPlace = 1;  // of the first sheet, 1 to its labels, counted row by row
   int copies = 1;      // of each image's labels, one set after the other
-  std::optional<std::filesystem::path> report;  // the catalogue of the images, .csv or .json
-  int jobs = 0;                                 // 0: one for each core
+  std::optional<std::filesystem::path> report;  // the catalogue of the images
+  bool recursive = false;                       // folders given are walked for the images in them
+  // An earlier report: the images it records by their sectors' SHA-256 are passed over.
+  std::optional<std::filesystem::path> skipListed;
+  bool strict = false;  // a listed image missing or unreadable refuses the whole batch
+  int jobs = 0;         // 0: one for each core
   bool help = false;
   bool version = false;
 };

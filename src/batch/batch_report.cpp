@@ -65,6 +65,7 @@ void BatchReport::Working(int index, const std::string& image) {
 
 void BatchReport::Labelled(const std::string& image, int labels, bool namesLeftOff) {
   labels_ += labels;
+  if (labels > 0) ++imagesLabelled_;
   if (namesLeftOff) namesLeftOff_.push_back(image);
 }
 
@@ -75,8 +76,11 @@ void BatchReport::Refused(const std::string& image, const std::string& reason) {
 void BatchReport::Summarise(std::ostream& report, bool withReport) {
   if (progress_ != nullptr) *progress_ << kOverwrite << std::flush;
   SetOpenLine(-1);
+  if (stopped_) report << imagesLabelled_ << " of ";
   report << CountOf(images_, "image") << ", " << CountOf(labels_, "label") << ", "
-         << refusals_.size() << " refused\n";
+         << refusals_.size() << " refused";
+  if (skipped_ > 0) report << ", " << skipped_ << " skipped as listed";
+  report << "\n";
   if (!namesLeftOff_.empty()) {
     const int count = static_cast<int>(namesLeftOff_.size());
     report << count << (count == 1 ? " image" : " images") << " with names left off: ";

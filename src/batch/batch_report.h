@@ -20,8 +20,18 @@ class BatchReport {
   void Working(int index, const std::string& image);
   void Labelled(const std::string& image, int labels, bool namesLeftOff);
   void Refused(const std::string& image, const std::string& reason);
-  // Only so many of the labels reached the output, which failed.
-  void Reached(int labels) { labels_ = labels; }
+  // An image an earlier report lists, passed over.
+  void Skipped() {
+    ++skipped_;
+    --images_;
+  }
+  // The output failed, and only so many of the labels reached it: the images labelled are
+  // those whose labels did, and the summary counts them against all.
+  void Reached(int labels) {
+    labels_ = labels;
+    if (labels == 0) imagesLabelled_ = 0;
+    stopped_ = true;
+  }
   // Takes the progress line away and writes the summary; withReport: the images whose names
   // were left off are named in a report file.
   void Summarise(std::ostream& report, bool withReport);
@@ -35,6 +45,9 @@ class BatchReport {
   int columns_;
   int descriptor_;
   int labels_ = 0;
+  int imagesLabelled_ = 0;  // with at least one label written
+  bool stopped_ = false;
+  int skipped_ = 0;
   std::vector<std::string> refusals_;      // "IMAGE: reason"
   std::vector<std::string> namesLeftOff_;  // the images
 };

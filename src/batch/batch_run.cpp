@@ -15,6 +15,7 @@
 #include "batch/image_labelling.h"
 #include "batch/label_delivery.h"
 #include "batch/label_output.h"
+#include "batch/listed_images.h"
 #include "batch/output_target.h"
 #include "batch/parameter_source.h"
 #include "batch/report_file.h"
@@ -64,8 +65,13 @@ bool SummaryWritten(std::ostream& summary, const BatchEnvironment& environment) 
 // kept, and it replaces an earlier one only once every label was written.
 class Catalogue {
  public:
-  explicit Catalogue(const std::optional<fs::path>& name) {
+  // stream: standard output, for the report named "-".
+  Catalogue(const std::optional<fs::path>& name, std::ostream& stream) {
     if (!name) return;
+    if (*name == kStandardOutputReport) {
+      file_ = ReportFile::OpenStream(stream);
+      return;
+    }
     std::string problem;
     std::tie(file_, problem) = ReportFile::Open(*name);
     if (!file_) throw BadArguments{problem};
@@ -147,29 +153,54 @@ int Conclusion(const BatchReport& report, const Catalogue& catalogue, std::ostre
   return report.refusedCount() == 0 ? kLabelled : kExitFailure;
 }
 
+// Where the summary goes: standard output, unless the labels or the report go there.
+std::ostream& SummaryStream(const BatchOptions& options, const BatchEnvironment& environment) {
+  const bool labelsThere = options.output == kStandardOutputReport ||
+                           IsFileOf(options.output, environment.reportDescriptor);
+  if (options.report == fs::path(kStandardOutputReport)) {
+    if (labelsThere) {
+      throw BadArguments{
+          "--report -: the labels go to standard output; name a file for the report"};
+    }
+    return environment.errors;
+  }
+  return labelsThere ? environment.errors : environment.report;
+}
+
+// The labels a drawn output's sheet holds: places are counted on it; nullopt for a stream.
+std::optional<int> LabelsPerPage(const BatchOptions& options, const LabelOutput& output) {
+  if (!output.Drawn()) return std::nullopt;
+  return options.sheet ? options.sheet->LabelsPerPage() : 1;
+}
+
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   const std::vector<fs::path> images = BatchImages(options, environment);
   // When the labels go where the summary would, the summary must not end up on the labels.
-  std::ostream& summary = IsFileOf(options.output, environment.reportDescriptor)
-                              ? environment.errors
-                              : environment.report;
+  std::ostream& summary = SummaryStream(options, environment);
   const BatchParameters parameters = BatchParametersOf(options, environment);
   const JobSettings settings = SettingsOf(options, parameters);
   const bool existed = OutputStatus(options.output).has_value();
   std::unique_ptr<LabelOutput> output = OpenOutput(options, parameters);
   const bool inPlace = output->InPlace();
-  Catalogue catalogue(options.report);
+  Catalogue catalogue(options.report, environment.report);
+  const std::unordered_set<std::string> listed =
+      options.skipListed ? ListedImages(*options.skipListed) : std::unordered_set<std::string>{};
+  const ImageCataloguing cataloguing{.records = options.report.has_value(),
+                                     .listed = options.skipListed ? &listed : nullptr};
 
   const int count = static_cast<int>(images.size());
   BatchReport report(environment.progress, count, environment.progressColumns,
                      environment.progressDescriptor);
   const std::optional<OutputStopped> stopped = LabelAll(
       images, Workers(options, environment, count),
-      {.label = [&](const fs::path& image) { return LabelImage(options, settings, image); },
+      {.label =
+           [&](const fs::path& image) { return LabelImage(options, settings, image, cataloguing); },
        .copies = options.copies,
        .output = *output,
        .report = report,
-       .addRecord = [&](const ImageRecord& record) { catalogue.Add(record); }});
+       .addRecord = [&](const ImageRecord& record) { catalogue.Add(record); },
+       .labelsPerPage = LabelsPerPage(options, *output),
+       .firstPlace = options.firstPlace});
   const int outside = output->CharactersOutside();
   output.reset();
   catalogue.Close(!stopped);

@@ -12,6 +12,7 @@
 #include "host/machine/host_machine.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
+#include "ui/date_text.h"
 #include "ui/numeric_value.h"
 
 namespace kestovar {
@@ -107,6 +108,8 @@ JobOutcome RunImageJob(std::unique_ptr<DriveService> driveA, const JobSettings& 
     const int printed = std::min(s.labelJob.NameCount, kMostPrintedNames);
     outcome.printed.assign(s.labelJob.NameTable.begin() + 1,
                            s.labelJob.NameTable.begin() + 1 + printed);
+    outcome.heading = s.labelJob.LabelName;
+    if (s.labelJob.IncludeDate) outcome.datePrinted = DateText(platform);
   }
   return outcome;
 }

@@ -24,6 +24,8 @@ struct JobOutcome {
   Bytes stream;  // what the printer received, end marks included
   int labels = 0;
   std::vector<Text> printed;  // the names on the labels, as captured from the screen
+  Text heading;               // the label name printed at the top of the first label
+  Text datePrinted;           // beside it; empty when the labels carry no date
   // What DIR listed on drive A; nullopt when the listing failed.
   std::optional<std::vector<DirectoryEntry>> listed;
   std::string refusal;  // why nothing was printed; empty when the diskette was labelled

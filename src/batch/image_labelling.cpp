@@ -3,10 +3,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "archive/diskette_file.h"
+#include "batch/image_catalogue.h"
 #include "batch/image_heading.h"
 #include "batch/image_refusal.h"
+#include "batch/image_search.h"
 #include "batch/label_name.h"
 #include "host/drives/archived_drive.h"
 #include "host/drives/drive_kinds.h"
@@ -54,36 +57,106 @@ LabelledImage LabelDrive(const BatchOptions& options, const JobSettings& setting
   return labelled;
 }
 
-}  // namespace
+// Names the record's image by its file and its member, and adds what the image holds when
+// the report asks for it.
+void Catalogued(LabelledImage& labelled, const fs::path& image, const std::string& member,
+                std::optional<ImageCatalogue> catalogue) {
+  labelled.record.path = image.native();
+  labelled.record.member = member;
+  if (catalogue) labelled.record.catalogue = std::move(*catalogue);
+}
 
-std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
-                                      const fs::path& image) {
-  std::optional<archive::DisketteFile> file;
-  std::error_code error;
-  if (fs::is_regular_file(image, error)) {
-    try {
-      file = archive::ReadDisketteFile(image);
-    } catch (const fat::Error& fault) {
-      LabelledImage refused;
-      refused.job.refusal = ImageRefusal(fault);
-      refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
-      std::vector<LabelledImage> one;
-      one.push_back(std::move(refused));
-      return one;
-    }
-  }
+LabelledImage Refused(const BatchOptions& options, const fs::path& image, std::string reason,
+                      std::optional<ImageCatalogue> catalogue = std::nullopt) {
+  LabelledImage refused;
+  refused.job.refusal = std::move(reason);
+  refused.record = RecordOf(image.string(), std::nullopt, refused.job, options.copies);
+  Catalogued(refused, image, "", std::move(catalogue));
+  return refused;
+}
+
+// Whether an earlier report lists the diskette of these sectors.
+bool Listed(const ImageCataloguing& cataloguing, const ImageCatalogue& catalogue) {
+  return cataloguing.listed != nullptr && !catalogue.sectorsSha256.empty() &&
+         cataloguing.listed->contains(catalogue.sectorsSha256);
+}
+
+// Each diskette of an archive or image file in the archive formats.
+std::vector<LabelledImage> LabelHeld(const BatchOptions& options, const JobSettings& settings,
+                                     const ImageCataloguing& cataloguing, const fs::path& image,
+                                     const archive::DisketteFile& file) {
+  std::optional<std::pair<std::uint64_t, std::string>> digest;
+  if (cataloguing.Wanted()) digest = FileDigest(image);
   std::vector<LabelledImage> labelled;
-  if (!file) {
-    // Drive A is taken for what its path is as the program takes its drives.
-    labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
-    return labelled;
-  }
-  const bool several = file->diskettes.size() > 1;
-  for (const archive::HeldDiskette& diskette : file->diskettes) {
+  const bool several = file.diskettes.size() > 1;
+  for (const archive::HeldDiskette& diskette : file.diskettes) {
+    std::optional<ImageCatalogue> facts;
+    if (cataloguing.Wanted()) {
+      facts = CatalogueHeldImage(diskette.image);
+      facts->container = RecordedKind(file.container);
+      if (digest) std::tie(facts->fileSize, facts->fileSha256) = *digest;
+      if (Listed(cataloguing, *facts)) {
+        labelled.emplace_back().skipped = true;
+        continue;
+      }
+    }
     labelled.push_back(LabelDrive(
         options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
         several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
+    Catalogued(labelled.back(), image, diskette.member,
+               cataloguing.records ? std::move(facts) : std::nullopt);
   }
+  return labelled;
+}
+
+// Why a folder given is no drive A in a batch: with --recursive, it held no image to label;
+// without, it holds images, which were meant rather than a folder drive of them.
+std::string WalkRefusal(const BatchOptions& options, const fs::path& folder) {
+  if (options.recursive) return "no diskette image in the folder or below it";
+  if (HoldsImageFiles(folder)) return "a folder of diskette images: give --recursive to label them";
+  return "";
+}
+
+}  // namespace
+
+std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
+                                      const fs::path& image, const ImageCataloguing& cataloguing) {
+  std::vector<LabelledImage> labelled;
+  std::error_code error;
+  const fs::file_status status = fs::status(image, error);
+  if (!fs::exists(status)) {
+    labelled.push_back(Refused(options, image, "no such image or folder"));
+    return labelled;
+  }
+  if (fs::is_directory(status)) {
+    if (std::string refusal = WalkRefusal(options, image); !refusal.empty()) {
+      labelled.push_back(Refused(options, image, std::move(refusal)));
+      return labelled;
+    }
+  }
+  std::optional<archive::DisketteFile> file;
+  if (fs::is_regular_file(status)) {
+    try {
+      file = archive::ReadDisketteFile(image);
+    } catch (const fat::Error& fault) {
+      labelled.push_back(
+          Refused(options, image, ImageRefusal(fault),
+                  cataloguing.records ? std::optional(CatalogueRawImage(image)) : std::nullopt));
+      return labelled;
+    }
+  }
+  if (file) return LabelHeld(options, settings, cataloguing, image, *file);
+  std::optional<ImageCatalogue> facts;
+  if (cataloguing.Wanted() && !fs::is_directory(status)) {
+    facts = CatalogueRawImage(image);
+    if (Listed(cataloguing, *facts)) {
+      labelled.emplace_back().skipped = true;
+      return labelled;
+    }
+  }
+  // Drive A is taken for what its path is as the program takes its drives.
+  labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
+  Catalogued(labelled.back(), image, "", cataloguing.records ? std::move(facts) : std::nullopt);
   return labelled;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "batch/batch_options.h"
@@ -12,14 +14,26 @@
 namespace kestovar {
 
 struct LabelledImage {
+  bool skipped = false;  // an earlier report lists it: nothing is made of it
   JobOutcome job;
   ImageRecord record;
   std::unique_ptr<drawing::StreamReadAhead> ahead;  // what the output read of the stream
 };
 
+// What the batch wants of each image besides its labels.
+struct ImageCataloguing {
+  bool records = false;  // the report's records: checksums, volume, files
+  // The sectors' SHA-256 of the images an earlier report lists, which are passed over; null
+  // for none.
+  const std::unordered_set<std::string>* listed = nullptr;
+  bool Wanted() const { return records || listed != nullptr; }
+};
+
 // The label jobs of one path: one for a folder, a device or an image file, one for each image
-// in an archive, named ARCHIVE:MEMBER when there are several.
+// in an archive, named ARCHIVE:MEMBER when there are several. A path with nothing there, and
+// a folder that is no drive to label in a batch, are refused.
 std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
-                                      const std::filesystem::path& image);
+                                      const std::filesystem::path& image,
+                                      const ImageCataloguing& cataloguing);
 
 }  // namespace kestovar

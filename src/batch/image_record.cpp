@@ -63,6 +63,9 @@ ImageRecord RecordOf(const std::string& image, const std::optional<Text>& volume
   record.image = image;
   record.volumeLabel = volumeLabel ? Decoded(*volumeLabel) : "";
   record.namesPrinted = static_cast<int>(job.printed.size());
+  for (const Text& name : job.printed) record.namesOnLabels.push_back(Decoded(name));
+  record.heading = Decoded(WithoutTrailingBlanks(job.heading));
+  record.datePrinted = Decoded(job.datePrinted);
   record.labels = job.labels * copies;
   record.refusal = job.refusal;
   if (job.listed) {

@@ -14,11 +14,32 @@ void ReadAhead(std::vector<LabelledImage>& diskettes, LabelOutput& output) {
   }
 }
 
+// Counts the labels in the order the output takes them, and says where each stands.
+class LabelPlaces {
+ public:
+  LabelPlaces(std::optional<int> perPage, int firstPlace)
+      : perPage_(perPage), next_(perPage ? firstPlace - 1 : 0) {}
+  void Add(int labels, std::vector<LabelPlace>& places) {
+    for (int i = 0; i < labels; ++i, ++next_) {
+      places.push_back(perPage_ ? LabelPlace{next_ / *perPage_ + 1, next_ % *perPage_ + 1}
+                                : LabelPlace{0, next_ + 1});
+    }
+  }
+
+ private:
+  std::optional<int> perPage_;
+  int next_;
+};
+
 // The copies of one diskette's labels into the output, in the report and the catalogue;
 // throws OutputStopped, naming the image, when the output fails.
-void Deliver(const LabelledImage& labelled, int index, const Labelling& labelling) {
+void Deliver(LabelledImage& labelled, int index, const Labelling& labelling, LabelPlaces& places) {
   const JobOutcome& job = labelled.job;
   const std::string& name = labelled.record.image;
+  if (labelled.skipped) {
+    labelling.report.Skipped();
+    return;
+  }
   if (!job.refusal.empty()) {
     labelling.report.Refused(name, job.refusal);
     labelling.addRecord(labelled.record);
@@ -34,6 +55,7 @@ void Deliver(const LabelledImage& labelled, int index, const Labelling& labellin
       labelling.report.Labelled(name, job.labels * copy, namesLeftOff && copy > 0);
       throw OutputStopped{failure.message, index};
     }
+    places.Add(job.labels, labelled.record.places);
   }
   labelling.report.Labelled(name, job.labels * labelling.copies, namesLeftOff);
   labelling.addRecord(labelled.record);
@@ -59,6 +81,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
                                       const Labelling& labelling) {
   const int count = static_cast<int>(images.size());
   BatchReport& report = labelling.report;
+  LabelPlaces places(labelling.labelsPerPage, labelling.firstPlace);
   try {
     report.Working(0, images[0].string());
     RunInOrder<std::vector<LabelledImage>>(
@@ -72,7 +95,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
         },
         [&](int index, std::vector<LabelledImage>& diskettes) {
           report.AddImages(static_cast<int>(diskettes.size()) - 1);
-          for (const LabelledImage& labelled : diskettes) Deliver(labelled, index, labelling);
+          for (LabelledImage& labelled : diskettes) Deliver(labelled, index, labelling, places);
           if (index + 1 < count) report.Working(index + 1, images[index + 1].string());
         });
     if (report.labelCount() > 0) labelling.output.Finish();

@@ -19,6 +19,9 @@ struct Labelling {
   LabelOutput& output;
   BatchReport& report;
   std::function<void(const ImageRecord&)> addRecord;
+  // The labels a sheet holds, and the place the first is put in; nullopt in a printer stream.
+  std::optional<int> labelsPerPage;
+  int firstPlace = 1;
 };
 
 // The output's first failure, which stops the batch.

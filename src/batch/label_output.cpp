@@ -123,6 +123,7 @@ class DrawnOutput : public LabelOutput {
   }
   bool InPlace() const override { return false; }
   int CharactersOutside() const override { return document_->CharactersOutside(); }
+  bool Drawn() const override { return true; }
 
  private:
   template <typename F>

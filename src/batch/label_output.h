@@ -44,6 +44,8 @@ class LabelOutput {
   virtual void Finish() = 0;
   // The characters of a drawing that reach past the edge of their label, cut there.
   virtual int CharactersOutside() const { return 0; }
+  // Whether the labels are drawn on pages (a sheet's, or the strip's one a page).
+  virtual bool Drawn() const { return false; }
   // Whether what Add takes has reached the output once Add returns (a stream to a descriptor,
   // a device or a pipe), or only with a Finish that succeeds (a file or picture that takes the
   // place of an earlier one).

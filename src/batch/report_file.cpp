@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "batch/report_fields.h"
+#include "batch/report_text.h"
+#include "batch/report_xml.h"
 #include "drawing/replacing_picture.h"
 #include "host/codepage/utf8.h"
 #include "host/command_line/replaced_output.h"
@@ -19,11 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kColumns[] = {"image",  "volume_label",   "files_listed", "names_printed",
-                                "labels", "names_left_off", "refusal"};
-
 // A file name need not be UTF-8; the report must be. A byte that begins no character becomes
-// U+FFFD.
+// U+FFFD; the fields that must give the bytes back are escaped before.
 std::string WellFormed(std::string_view text) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
@@ -64,70 +64,104 @@ std::string JsonString(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string Joined(const std::vector<std::string>& names, const std::string& between) {
+std::string Joined(const std::vector<std::string>& items, const std::string& between) {
   std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : between) + name;
+  for (std::size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? "" : between) + items[i];
   return joined;
 }
 
+// The items of a list in one CSV field stand on lines of their own: no item holds a line end.
+constexpr const char* kCsvItemSeparator = "\n";
+
+std::string PlaceText(const LabelPlace& place) {
+  return std::to_string(place.page) + ":" + std::to_string(place.place);
+}
+
+std::string CsvValue(const ReportField& field) {
+  std::vector<std::string> items;
+  switch (field.kind) {
+    case ReportField::Kind::kAbsent:
+      return "";
+    case ReportField::Kind::kTexts:
+    case ReportField::Kind::kNumbers:
+      return Joined(field.texts, kCsvItemSeparator);
+    case ReportField::Kind::kPlaces:
+      for (const LabelPlace& place : *field.places) items.push_back(PlaceText(place));
+      return Joined(items, kCsvItemSeparator);
+    case ReportField::Kind::kFiles:
+      // The paths alone; a folder's ends in '/'.
+      for (const CataloguedFile& file : *field.files) {
+        items.push_back(PrintableText(file.path) + (file.folder ? "/" : ""));
+      }
+      return Joined(items, kCsvItemSeparator);
+    default:
+      return field.text;
+  }
+}
+
 std::string CsvRecord(const ImageRecord& r) {
-  const std::string fields[] = {
-      r.image,
-      r.volumeLabel,
-      r.filesListed ? std::to_string(*r.filesListed) : "",
-      std::to_string(r.namesPrinted),
-      std::to_string(r.labels),
-      Joined(r.namesLeftOff, " "),
-      r.refusal,
-  };
   std::string line;
-  for (const std::string& field : fields) line += (line.empty() ? "" : ",") + CsvField(field);
+  for (const ReportField& field : RecordFields(r)) {
+    line += (line.empty() ? "" : ",") + CsvField(CsvValue(field));
+  }
   return line + "\r\n";
 }
 
+std::string JsonFile(const CataloguedFile& file) {
+  return "{\"path\": " + JsonString(file.path) +
+         ", \"type\": " + (file.folder ? "\"folder\"" : "\"file\"") +
+         ", \"size\": " + std::to_string(file.size) +
+         ", \"modified\": " + (file.modified.empty() ? "null" : JsonString(file.modified)) +
+         ", \"attributes\": " + JsonString(file.attributes) +
+         ", \"sha256\": " + (file.sha256.empty() ? "null" : JsonString(file.sha256)) +
+         ", \"damaged\": " + (file.damaged ? "true" : "false") + "}";
+}
+
+std::string JsonValue(const ReportField& field) {
+  std::vector<std::string> items;
+  switch (field.kind) {
+    case ReportField::Kind::kText:
+      return JsonString(field.text);
+    case ReportField::Kind::kAbsent:
+      return "null";
+    case ReportField::Kind::kTexts:
+      for (const std::string& text : field.texts) items.push_back(JsonString(text));
+      break;
+    case ReportField::Kind::kNumbers:
+      items = field.texts;
+      break;
+    case ReportField::Kind::kPlaces:
+      for (const LabelPlace& place : *field.places) {
+        items.push_back("{\"page\": " + std::to_string(place.page) +
+                        ", \"place\": " + std::to_string(place.place) + "}");
+      }
+      break;
+    case ReportField::Kind::kFiles:
+      for (const CataloguedFile& file : *field.files) items.push_back(JsonFile(file));
+      break;
+    default:
+      return field.text;
+  }
+  return "[" + Joined(items, ", ") + "]";
+}
+
 std::string JsonRecord(const ImageRecord& r) {
-  std::vector<std::string> names;
-  for (const std::string& name : r.namesLeftOff) names.push_back(JsonString(name));
-  const std::string values[] = {
-      JsonString(r.image),
-      JsonString(r.volumeLabel),
-      r.filesListed ? std::to_string(*r.filesListed) : "null",
-      std::to_string(r.namesPrinted),
-      std::to_string(r.labels),
-      "[" + Joined(names, ", ") + "]",
-      r.refusal.empty() ? "null" : JsonString(r.refusal),
-  };
   std::string object;
-  for (std::size_t i = 0; i < std::size(values); ++i) {
-    object += (i == 0 ? "{" : ", ") + JsonString(kColumns[i]) + ": " + values[i];
+  for (const ReportField& field : RecordFields(r)) {
+    object += (object.empty() ? "{" : ", ") + JsonString(field.name) + ": " + JsonValue(field);
   }
   return object + "}";
 }
 
-std::string ReportStart(ReportFormat format) {
-  if (format == ReportFormat::kJson) return "[\n";
-  std::string header;
-  for (const char* column : kColumns) header += (header.empty() ? "" : ",") + std::string(column);
-  return header + "\r\n";
-}
-
-std::string ReportRecord(ReportFormat format, const ImageRecord& record) {
-  return format == ReportFormat::kCsv ? CsvRecord(record) : JsonRecord(record);
-}
-
-std::string ReportSeparator(ReportFormat format) {
-  return format == ReportFormat::kJson ? ",\n" : "";
-}
-
-std::string ReportEnd(ReportFormat format) { return format == ReportFormat::kJson ? "\n]\n" : ""; }
-
 }  // namespace
 
 std::optional<ReportFormat> ReportFormatOf(const fs::path& path) {
+  if (path == kStandardOutputReport) return ReportFormat::kCsv;
   std::string extension = path.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension == ".csv") return ReportFormat::kCsv;
   if (extension == ".json") return ReportFormat::kJson;
+  if (extension == ".xml") return ReportFormat::kXml;
   return std::nullopt;
 }
 
@@ -153,8 +187,8 @@ std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::p
         exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
     report.reset(
         new ReportFile(ReplacingFileSink::Open(std::move(folderFd), file.filename().string(), mode),
-                       *ReportFormatOf(path)));
-    report->Write(ReportStart(report->format_));
+                       nullptr, *ReportFormatOf(path)));
+    report->Write(report->Start());
     return {std::move(report), ""};
   } catch (const std::system_error& failure) {
     return problem(std::strerror(failure.code().value()));
@@ -163,26 +197,78 @@ std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::p
   }
 }
 
-ReportFile::ReportFile(std::unique_ptr<ReplacingFileSink> sink, ReportFormat format)
-    : sink_(std::move(sink)), format_(format) {}
+std::unique_ptr<ReportFile> ReportFile::OpenStream(std::ostream& stream) {
+  std::unique_ptr<ReportFile> report(new ReportFile(nullptr, &stream, ReportFormat::kCsv));
+  try {
+    report->Write(report->Start());
+  } catch (const HostFailure&) {
+  }
+  return report;
+}
+
+ReportFile::ReportFile(std::unique_ptr<ReplacingFileSink> sink, std::ostream* stream,
+                       ReportFormat format)
+    : sink_(std::move(sink)), stream_(stream), format_(format) {
+  if (format_ == ReportFormat::kXml) xml_ = std::make_unique<XmlReport>();
+}
+
+ReportFile::~ReportFile() = default;
 
 std::string ReportFile::Failure() const {
-  const int error = sink_->HostError();
+  const int error = sink_ ? sink_->HostError() : error_;
   return error != 0 ? std::strerror(error) : "cannot be written";
 }
 
 void ReportFile::Write(std::string_view text) {
-  sink_->Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (sink_) {
+    sink_->Write(bytes);
+    return;
+  }
+  if (error_ == 0) {
+    errno = 0;
+    stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    // A pipe read by a program that stops early fails the write; the labels still count.
+    if (!stream_->flush()) error_ = errno != 0 ? errno : EIO;
+  }
+  if (error_ != 0) throw HostFailure{kDiskMediaError};
+}
+
+std::string ReportFile::Start() {
+  switch (format_) {
+    case ReportFormat::kCsv: {
+      std::string header;
+      for (const std::string& name : RecordFieldNames())
+        header += (header.empty() ? "" : ",") + name;
+      return header + "\r\n";
+    }
+    case ReportFormat::kJson:
+      return "[\n";
+    case ReportFormat::kXml:
+      return xml_->Start();
+  }
+  return "";
 }
 
 void ReportFile::Add(const ImageRecord& record) {
-  Write((empty_ ? "" : ReportSeparator(format_)) + ReportRecord(format_, record));
+  switch (format_) {
+    case ReportFormat::kCsv:
+      Write(CsvRecord(record));
+      break;
+    case ReportFormat::kJson:
+      Write((empty_ ? "" : ",\n") + JsonRecord(record));
+      break;
+    case ReportFormat::kXml:
+      Write(xml_->Record(record));
+      break;
+  }
   empty_ = false;
 }
 
 void ReportFile::Finish() {
-  Write(ReportEnd(format_));
-  sink_->Close();
+  if (format_ == ReportFormat::kJson) Write("\n]\n");
+  if (format_ == ReportFormat::kXml) Write(xml_->End());
+  if (sink_) sink_->Close();
 }
 
 }  // namespace kestovar

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,15 @@
 
 namespace kestovar {
 
-// CSV as RFC 4180, or a JSON array of objects; both UTF-8.
-enum class ReportFormat { kCsv, kJson };
+// CSV as RFC 4180, a JSON array of objects, or Digital Forensics XML; all UTF-8.
+enum class ReportFormat { kCsv, kJson, kXml };
 
-// From the extension, in any case: .csv or .json.
+// The report's name that writes it on standard output, as CSV.
+constexpr const char* kStandardOutputReport = "-";
+
+class XmlReport;
+
+// From the extension, in any case: .csv, .json or .xml; CSV for standard output.
 std::optional<ReportFormat> ReportFormatOf(const std::filesystem::path& path);
 
 // The report of a batch, written as the images are labelled into a file that replaces an
@@ -26,6 +32,9 @@ class ReportFile {
   // file cannot be written.
   static std::pair<std::unique_ptr<ReportFile>, std::string> Open(
       const std::filesystem::path& path);
+  // A CSV report written as it goes to a stream: standard output.
+  static std::unique_ptr<ReportFile> OpenStream(std::ostream& stream);
+  ~ReportFile();
 
   // Throw HostFailure; Failure() then says why in the system's words. A report dropped
   // without Finish leaves an earlier one as it was.
@@ -34,11 +43,15 @@ class ReportFile {
   std::string Failure() const;
 
  private:
-  ReportFile(std::unique_ptr<ReplacingFileSink> sink, ReportFormat format);
+  ReportFile(std::unique_ptr<ReplacingFileSink> sink, std::ostream* stream, ReportFormat format);
   void Write(std::string_view text);
+  std::string Start();
 
-  std::unique_ptr<ReplacingFileSink> sink_;
+  std::unique_ptr<ReplacingFileSink> sink_;  // null when written to the stream
+  std::ostream* stream_ = nullptr;
+  int error_ = 0;  // the stream's
   ReportFormat format_;
+  std::unique_ptr<XmlReport> xml_;
   bool empty_ = true;
 };
 

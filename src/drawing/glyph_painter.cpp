@@ -112,10 +112,17 @@ void GlyphPainter::Paint(cairo_t* context, const Rect& printArea, std::int64_t l
   if (glyphs.empty()) return;
   // No save and restore: the font and its matrix stay set from one label to the next, and
   // cairo looks up its scaled font only when they change.
-  cairo_set_source_rgb(context, kInk[0], kInk[1], kInk[2]);
-  if (look_ == Look::kDots && ink == Ink::kPicture) {
+  if (look_ == Look::kDots) {
+    // A PDF keeps the characters as text, in the paper's colour under the dots, so that it can
+    // still be searched and copied from.
+    if (ink == Ink::kText) {
+      cairo_set_source_rgb(context, 1, 1, 1);
+      PaintRuns(context, printArea, labelLine, glyphs, ink);
+    }
+    cairo_set_source_rgb(context, kInk[0], kInk[1], kInk[2]);
     PaintDots(context, printArea, labelLine, glyphs);
   } else {
+    cairo_set_source_rgb(context, kInk[0], kInk[1], kInk[2]);
     PaintRuns(context, printArea, labelLine, glyphs, ink);
   }
   PaintUnderlines(context, printArea, labelLine, glyphs);
@@ -275,7 +282,9 @@ void GlyphPainter::PaintDotShape(cairo_t* context, const Glyph& glyph, double le
   cairo_matrix_init_scale(&matrix, 1 / kDotFontUnitsPerInch, 1 / kDotFontUnitsPerInch);
   cairo_set_font_matrix(context, &matrix);
   const cairo_glyph_t at{glyph.code, left, top};
-  cairo_show_glyphs(context, &at, 1);
+  // The dots stand for no text: a PDF's text is the characters' own, under them.
+  const cairo_text_cluster_t nothing{0, 1};
+  cairo_show_text_glyphs(context, "", 0, &at, 1, &nothing, 1, cairo_text_cluster_flags_t{});
 }
 
 cairo_status_t GlyphPainter::RenderDotGlyph(cairo_scaled_font_t* font, unsigned long index,

@@ -69,8 +69,15 @@ Geometry ParseBootSector(std::span<const std::uint8_t, kBootSectorBytes> s) {
   Require(g.sectorsPerFat != 0, "a FAT32 volume, not FAT12 or FAT16");
   Require(g.rootEntryCount != 0, "the root directory has no room");
 
+  g.sectorsPerTrack = Word(s, 24);
+  g.heads = Word(s, 26);
+
   g = Completed(g);
-  if (s[38] == kExtendedBootSignature) g.bootLabel.assign(s.begin() + 43, s.begin() + 54);
+  g.oemName.assign(s.begin() + 3, s.begin() + 11);
+  if (s[38] == kExtendedBootSignature) {
+    g.bootLabel.assign(s.begin() + 43, s.begin() + 54);
+    g.serial = DoubleWord(s, 39);
+  }
   return g;
 }
 
@@ -80,12 +87,13 @@ std::optional<Geometry> MediaGeometry(std::span<const std::uint8_t, 3> fatStart)
   struct Format {
     std::uint8_t media;
     std::uint32_t totalSectors, sectorsPerCluster, rootEntryCount, sectorsPerFat;
+    std::uint32_t sectorsPerTrack, heads;
   };
   constexpr Format kFormats[] = {
-      {0xFE, 320, 1, 64, 1},   // 160 KB, one side, 8 sectors a track
-      {0xFC, 360, 1, 64, 2},   // 180 KB, one side, 9 sectors a track
-      {0xFF, 640, 2, 112, 1},  // 320 KB, two sides, 8 sectors a track
-      {0xFD, 720, 2, 112, 2},  // 360 KB, two sides, 9 sectors a track
+      {0xFE, 320, 1, 64, 1, 8, 1},   // 160 KB
+      {0xFC, 360, 1, 64, 2, 9, 1},   // 180 KB
+      {0xFF, 640, 2, 112, 1, 8, 2},  // 320 KB
+      {0xFD, 720, 2, 112, 2, 9, 2},  // 360 KB
   };
   for (const Format& format : kFormats) {
     if (format.media != fatStart[0]) continue;
@@ -97,6 +105,8 @@ std::optional<Geometry> MediaGeometry(std::span<const std::uint8_t, 3> fatStart)
     g.rootEntryCount = format.rootEntryCount;
     g.totalSectors = format.totalSectors;
     g.sectorsPerFat = format.sectorsPerFat;
+    g.sectorsPerTrack = format.sectorsPerTrack;
+    g.heads = format.heads;
     return Completed(g);
   }
   return std::nullopt;

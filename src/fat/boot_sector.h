@@ -24,7 +24,12 @@ struct Geometry {
   std::uint32_t clusterCount = 0;  // data clusters, numbered from 2
   int fatBits = 0;                 // 12 or 16
 
+  std::uint32_t sectorsPerTrack = 0;  // 0 where the boot sector gives none
+  std::uint32_t heads = 0;
+
+  std::string oemName;    // the 8 bytes after the jump, as written; empty for DOS 1's diskettes
   std::string bootLabel;  // the label field of an extended boot sector, as written; or empty
+  std::optional<std::uint32_t> serial;  // that of an extended boot sector
 
   std::uint32_t ClusterBytes() const { return bytesPerSector * sectorsPerCluster; }
   std::uint64_t VolumeBytes() const {

@@ -35,6 +35,9 @@ DirectoryEntry ParseEntry(std::span<const std::uint8_t, kDirectoryEntryBytes> sl
   std::copy_n(slot.begin() + 8, 3, entry.extension.begin());
   if (slot[0] == kStandsForE5) entry.name[0] = static_cast<char>(kDeletedMark);
   entry.attributes = slot[11];
+  entry.caseFlags = slot[12];
+  entry.writeTime = static_cast<std::uint16_t>(slot[22] | (slot[23] << 8));
+  entry.writeDate = static_cast<std::uint16_t>(slot[24] | (slot[25] << 8));
   entry.firstCluster = slot[26] | (static_cast<std::uint32_t>(slot[27]) << 8);
   entry.size = slot[28] | (static_cast<std::uint32_t>(slot[29]) << 8) |
                (static_cast<std::uint32_t>(slot[30]) << 16) |

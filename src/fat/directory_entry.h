@@ -26,6 +26,10 @@ struct DirectoryEntry {
   std::array<char, 8> name{};
   std::array<char, 3> extension{};
   std::uint8_t attributes = 0;
+  // Which parts of the short name are shown in lower case (bits 08 name, 10 extension).
+  std::uint8_t caseFlags = 0;
+  std::uint16_t writeTime = 0;  // hours << 11 | minutes << 5 | seconds / 2
+  std::uint16_t writeDate = 0;  // (year - 1980) << 9 | month << 5 | day
   std::uint32_t firstCluster = 0;
   std::uint32_t size = 0;
   std::uint32_t slot = 0;  // its place in the directory, counted in entries from 0

@@ -8,8 +8,6 @@
 namespace kestovar::fat {
 namespace {
 
-constexpr std::string_view kNoLabel = "NO NAME";
-
 [[noreturn]] void Damaged(const char* why) { throw Error(Fault::kDamaged, why); }
 
 std::string TrimmedRight(std::string text) {
@@ -221,8 +219,7 @@ std::string Volume::Label() {
                           std::string(entry.extension.begin(), entry.extension.end()));
     }
   }
-  std::string boot = TrimmedRight(geometry_.bootLabel);
-  return boot == kNoLabel ? "" : boot;
+  return "";
 }
 
 void Volume::SetFatEntry(std::uint32_t cluster, std::uint32_t value) {

@@ -48,9 +48,11 @@ class Volume {
   // A file of the root directory by its upper-case short name ("NAME.EXT"), hidden ones too.
   std::optional<DirectoryEntry> FindFile(std::string_view shortName);
   std::uint32_t FreeClusters();
-  // The label of the root directory, else that of the boot sector, trailing blanks removed;
-  // empty when the volume has none.
+  // The label of the root directory, trailing blanks removed; empty when it has none. As DIR,
+  // the boot sector's label field is not asked: a label deleted from the directory stays there.
   std::string Label();
+  // The root directory's slots as the volume holds them, 32 bytes each.
+  const std::vector<std::uint8_t>& RootSlots() { return RootBytes(); }
 
   // The value of a cluster's FAT entry.
   std::uint32_t FatEntry(std::uint32_t cluster);

@@ -96,7 +96,7 @@ std::string ParseDate(std::string_view text, HostOptions& options) {
 }
 
 // The drawing options go to the printers that draw: their help says "those pictures".
-const OptionTable<HostOptions> kOptions = {
+const OptionTable<HostOptions> kOptions = WithHelpAndVersion<HostOptions>({
     {{"drive", 0, "X=PATH",
       "back drive X with PATH; may be repeated. PATH is a folder, a FAT12 or FAT16 diskette "
       "image file (.img, .ima, .vfd), or a block device holding a diskette (a USB floppy drive "
@@ -127,7 +127,8 @@ const OptionTable<HostOptions> kOptions = {
        options.drawing.outline = true;
        return std::string();
      }},
-    {{"look", 0, "LOOK", "font (default) or dots: the print head's dots, in PNG and SVG"},
+    {{"look", 0, "LOOK",
+      "font (default) or dots: the print head's dots (a PDF keeps the text under them)"},
      [](std::string_view value, HostOptions& options) {
        return TakeLookOption(value, options.drawing);
      }},
@@ -144,17 +145,7 @@ const OptionTable<HostOptions> kOptions = {
       "(ready) for a port with a printer, 255 for one without."},
      ParsePort},
     {{"date", 0, "YYYY-MM-DD", "the system date the program sees (default: today)"}, ParseDate},
-    {{"help", 'h', "", "show this help and exit"},
-     [](std::string_view, HostOptions& options) {
-       options.help = true;
-       return std::string();
-     }},
-    {{"version", 'V', "", "show the version and exit"},
-     [](std::string_view, HostOptions& options) {
-       options.version = true;
-       return std::string();
-     }},
-};
+});
 
 // Why a drive's image file is refused, in one line that names it.
 std::string ImageProblem(const std::filesystem::path& path, const fat::Error& fault) {

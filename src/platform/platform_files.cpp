@@ -139,7 +139,6 @@ void Platform::ListDirectory() {
     Fail(failure.number, "ListDirectory");
   }
   if (entries.empty()) Fail(kFileNotFound, "ListDirectory");
-  const auto beep = [this] { Beep(); };
   for (const DirectoryEntry& entry : entries) {
     Text item = entry.name;
     item.resize(8, ' ');
@@ -148,12 +147,14 @@ void Platform::ListDirectory() {
     item += extension[0] != ' ' ? '.' : ' ';
     item += extension;
     static_assert(8 + 1 + 3 == ListingLayout::kItemWidth);
-    for (char c : item) grid_.WriteCode(Code(c), beep);
+    // A damaged directory's name may hold any byte: a form feed in it must not clear the
+    // listing that the names are read back from.
+    for (char c : item) grid_.WriteGlyph(Code(c));
     // The next item would begin after the blank.
     if (grid_.cursor.column + 1 > ListingLayout::kLastItemColumn) {
       grid_.LineEnd();
     } else {
-      grid_.WriteCode(' ', beep);
+      grid_.WriteGlyph(' ');
     }
   }
   if (grid_.cursor.column != 1) grid_.LineEnd();

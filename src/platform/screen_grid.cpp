@@ -74,10 +74,14 @@ void ScreenGrid::WriteCode(int code, const std::function<void()>& beep) {
       } while ((cursor.column - 1) % 8 != 0);
       return;
     default:
-      At(cursor.row, cursor.column) = {static_cast<std::uint8_t>(code),
-                                       static_cast<std::uint8_t>(Attribute())};
-      Advance();
+      WriteGlyph(code);
   }
+}
+
+void ScreenGrid::WriteGlyph(int code) {
+  At(cursor.row, cursor.column) = {static_cast<std::uint8_t>(code),
+                                   static_cast<std::uint8_t>(Attribute())};
+  Advance();
 }
 
 }  // namespace kestovar

@@ -35,6 +35,8 @@ class ScreenGrid {
   void Clear();
   // One character code through the writing rules; code 7 calls beep.
   void WriteCode(int code, const std::function<void()>& beep);
+  // The character's glyph at the cursor, a control code's too: text that is data, not output.
+  void WriteGlyph(int code);
   void LineEnd();
 
   Cursor cursor;

@@ -44,7 +44,7 @@ std::string SheetHelp() {
   return help;
 }
 
-const OptionTable<RenderArguments> kOptions = {
+const OptionTable<RenderArguments> kOptions = WithHelpAndVersion<RenderArguments>({
     {{"type", 0, "N",
       "the printer type, 1 to 4, as in KESTOVAR's parameters; it gives the unit of the line "
       "spacing: 1/216 inch for types 1 and 3, 1/144 for type 2, 1/180 for type 4 (default: the "
@@ -66,8 +66,8 @@ const OptionTable<RenderArguments> kOptions = {
        return std::string();
      }},
     {{"look", 0, "LOOK",
-      "font (default): the characters in a monospace font; dots: the print head's dots (PNG "
-      "and SVG; a PDF keeps its characters as text)"},
+      "font (default): the characters in a monospace font; dots: the print head's dots (a "
+      "PDF keeps its characters as text under them)"},
      [](std::string_view value, RenderArguments& arguments) {
        return TakeLookOption(value, arguments.drawing);
      }},
@@ -78,17 +78,7 @@ const OptionTable<RenderArguments> kOptions = {
      [](std::string_view value, RenderArguments& arguments) {
        return TakeOffsetOption(value, arguments.drawing.offset);
      }},
-    {{"help", 'h', "", "show this help and exit"},
-     [](std::string_view, RenderArguments& arguments) {
-       arguments.help = true;
-       return std::string();
-     }},
-    {{"version", 'V', "", "show the version and exit"},
-     [](std::string_view, RenderArguments& arguments) {
-       arguments.version = true;
-       return std::string();
-     }},
-};
+});
 
 }  // namespace
 

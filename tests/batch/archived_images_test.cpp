@@ -7,6 +7,7 @@
 
 #include "batch_fixture.h"
 #include "support/archived_diskette.h"
+#include "support/csv_rows.h"
 
 namespace kestovar::testing {
 namespace {
@@ -82,9 +83,17 @@ TEST_F(ArchivedImages, EveryDisketteOfAnArchiveIsLabelledAndNamedByItsMember) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.report, "4 images, 3 labels, 1 refused\nrefused " + set.string() +
                             ":BLANK.IMG: no files to list\n");
-  std::istringstream rows(work.Read("records.csv"));
-  std::vector<std::string> named;
-  for (std::string row; std::getline(rows, row);) named.push_back(row.substr(0, row.find(',')));
+  std::vector<std::string> named = {"image"};
+  std::vector<std::string> members;
+  for (const auto& row : CsvRows(work.Read("records.csv"))) {
+    named.push_back(row.at("image"));
+    members.push_back(row.at("path") + "|" + row.at("member") + "|" + row.at("container"));
+  }
+  // The archive and its member apart, whatever either name holds.
+  EXPECT_EQ(members,
+            (std::vector<std::string>{
+                set.string() + "|TWO.IMD|zip", set.string() + "|BLANK.IMG|zip",
+                set.string() + "|ONE.IMG|zip", (work.Path() / "TWO.IMG").string() + "||"}));
   EXPECT_EQ(named, (std::vector<std::string>{"image", set.string() + ":TWO.IMD",
                                              set.string() + ":BLANK.IMG", set.string() + ":ONE.IMG",
                                              (work.Path() / "TWO.IMG").string()}));

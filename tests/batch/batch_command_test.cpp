@@ -237,7 +237,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
     std::vector<std::string> arguments;
     std::string says;
   } cases[] = {
-      {{"-o", out.string(), disk.string(), (work.Path() / "missing.img").string()},
+      {{"-o", out.string(), "--strict", disk.string(), (work.Path() / "missing.img").string()},
        "missing.img: no such image or folder"},
       {{"-o", out.string(), "/dev/null"}, "/dev/null: not an image, a folder or a block device"},
       {{"-o", (work.Path() / "nowhere" / "x.prn").string(), disk.string()},
@@ -271,7 +271,8 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", pdf, "--sheet", "strip", "--first", "2", disk.string()}, "the strip"},
       {{"-o", pdf, "--sheet", "letter-2x10", "--first", "21", disk.string()},
        "--first 21: a letter-2x10 sheet has 20 labels"},
-      {{"-o", pdf, "--sheet", "a4-2x8", "--first", "17", disk.string()}, "has 16 labels"},
+      {{"-o", pdf, "--sheet", "a4-2x8", "--first", "17", disk.string()},
+       "--first 17: an a4-2x8 sheet has 16 labels"},
       {{"-o", pdf, "--sheet", "a4-2x8", "--first", "0", disk.string()}, "--first '0'"},
       {{"-o", pdf, "--sheet", "a4-2x8", "--first", "2nd", disk.string()}, "--first '2nd'"},
       {{"-o", pdf, "--look", "smooth", disk.string()}, "font or dots"},
@@ -279,7 +280,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--copies", "100", disk.string()}, "from 1 to 99"},
       {{"-o", out.string(), "--copies", "two", disk.string()}, "--copies 'two'"},
       {{"-o", out.string(), "--report", (work.Path() / "r.txt").string(), disk.string()},
-       "must end in .csv or .json"},
+       "must end in .csv, .json or .xml"},
       {{"-o", csvOut, "--report", csvOut, disk.string()}, "the report would replace the labels"},
       {{"-o", out.string(), "--report", (work.Path() / "nowhere" / "r.csv").string(),
         disk.string()},

@@ -249,7 +249,7 @@ TEST_F(BatchOutput, AnOutputThatFailsStopsTheBatch) {
   EXPECT_EQ(run.errors,
             "kestovar-batch: cannot write /dev/full: No space left on device; stopped at image 1 "
             "of 2, 0 labels written\n");
-  EXPECT_EQ(run.report, "2 images, 0 labels, 0 refused\n");
+  EXPECT_EQ(run.report, "0 of 2 images, 0 labels, 0 refused\n");
 }
 
 // One run takes the names of a list, after those given: one a line, or NUL-ended.
@@ -316,8 +316,10 @@ TEST_F(BatchOutput, OutsideBytesReachNeitherTheTerminalNorThePrinter) {
   const std::string escape = "\x1b[5m";
   const BatchRun missing = Batch(
       {"--params", params.string(), "-o", "out.prn", (work.Path() / (escape + "x.img")).string()});
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.errors.find("?[5mx.img: no such image"), std::string::npos) << missing.errors;
+  // Refused alone, in the summary.
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.report.find("?[5mx.img: no such image"), std::string::npos) << missing.report;
+  EXPECT_EQ(missing.report.find(escape), std::string::npos) << missing.report;
   const BatchRun typed =
       Batch({"--params", params.string(), "-o", "out.prn", "--name", "x\x1b", disk.string()});
   EXPECT_EQ(typed.status, 2);

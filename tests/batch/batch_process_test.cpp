@@ -50,7 +50,7 @@ TEST(BatchProcess, TheSummaryGoesToOutputAndABadArgumentToErrors) {
   EXPECT_NE(Content(folder.Path() / "labels.prn").find("A.TXT"), std::string::npos);
   EXPECT_TRUE(fs::exists(folder.Path() / ".local/share/kestovar/INITIAL2"));
 
-  EXPECT_EQ(RunBatch("-o more.prn disk nothing.img", folder), 2);
+  EXPECT_EQ(RunBatch("-o more.prn --strict disk nothing.img", folder), 2);
   EXPECT_EQ(Content(folder.Path() / "errors"),
             "kestovar-batch: nothing.img: no such image or folder\n");
   EXPECT_FALSE(fs::exists(folder.Path() / "more.prn"));
@@ -166,12 +166,14 @@ TEST(BatchProcess, TheFirstFailureOfTheOutputStopsTheBatch) {
   const std::string errors = Content(folder.Path() / "errors");
   std::smatch said;
   ASSERT_TRUE(std::regex_match(errors, said,
-                               std::regex("400 images, ([0-9]+) labels?, 0 refused\n"
+                               std::regex("([0-9]+) of 400 images, ([0-9]+) labels?, 0 refused\n"
                                           "kestovar-batch: cannot write /dev/stdout: Broken pipe; "
                                           "stopped at image [0-9]+ of 400, ([0-9]+) labels? "
                                           "written\n")))
       << errors;
+  // One label an image: the images labelled are as many as the labels written.
   EXPECT_EQ(said[1], said[2]);
+  EXPECT_EQ(said[2], said[3]);
   EXPECT_LT(std::stoi(said[1]), 400);
 
   folder.Write("labels.prn", "earlier labels");
@@ -180,7 +182,7 @@ TEST(BatchProcess, TheFirstFailureOfTheOutputStopsTheBatch) {
             "kestovar-batch: cannot write labels.prn: File too large; stopped at image " +
                 std::to_string(8192 / label.size() + 1) +
                 " of 400, no label written, labels.prn kept as it was\n");
-  EXPECT_EQ(Content(folder.Path() / "report"), "400 images, 0 labels, 0 refused\n");
+  EXPECT_EQ(Content(folder.Path() / "report"), "0 of 400 images, 0 labels, 0 refused\n");
   EXPECT_EQ(Content(folder.Path() / "labels.prn"), "earlier labels");
   EXPECT_EQ(folder.Names(), (std::set<std::string>{".local", "disk", "errors", "first.prn",
                                                    "labels.prn", "report"}));

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "batch_fixture.h"
+#include "support/csv_rows.h"
 #include "support/pdf_text.h"
 #include "support/shell_command.h"
 
@@ -145,9 +146,10 @@ TEST_F(ImageReport, AnEarlierReportStaysWhenTheRunFailsBeforeItsEnd) {
   const BatchRun done = Batch({"--params", params.string(), "--report", report.string(), "-o",
                                (out / "labels.prn").string(), disk.string()});
   EXPECT_EQ(done.status, 0) << done.errors;
-  EXPECT_EQ(FileBytes(report),
-            "image,volume_label,files_listed,names_printed,labels,names_left_off,refusal\r\n" +
-                disk.string() + ",,1,1,1,,\r\n");
+  const auto rows = CsvRows(FileBytes(report));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("image"), disk.string());
+  EXPECT_EQ(rows[0].at("labels"), "1");
 }
 
 }  // namespace

@@ -9,35 +9,45 @@ COLUMNS = ["image", "volume_label", "files_listed", "names_printed", "labels",
            "names_left_off", "refusal"]
 
 
+def as_csv(value):
+    """A JSON value as the CSV form writes it: lists one item a line."""
+    if value is None:
+        return ""
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, list):
+        return "\n".join(as_item(item) for item in value)
+    return str(value)
+
+
+def as_item(item):
+    if isinstance(item, dict) and "page" in item:
+        return f"{item['page']}:{item['place']}"
+    if isinstance(item, dict):
+        return item["path"] + ("/" if item["type"] == "folder" else "")
+    return str(item)
+
+
 def from_csv(path):
     with open(path, newline="", encoding="utf-8") as file:
-        reader = csv.DictReader(file, strict=True)
-        if reader.fieldnames != COLUMNS:
-            sys.exit(f"CSV columns {reader.fieldnames}")
-        return [{
-            "image": row["image"],
-            "volume_label": row["volume_label"],
-            "files_listed": int(row["files_listed"]) if row["files_listed"] else None,
-            "names_printed": int(row["names_printed"]),
-            "labels": int(row["labels"]),
-            "names_left_off": row["names_left_off"].split(" ") if row["names_left_off"] else [],
-            "refusal": row["refusal"] or None,
-        } for row in reader]
+        return list(csv.DictReader(file, strict=True))
 
 
 def from_json(path):
     with open(path, encoding="utf-8") as file:
-        records = json.load(file)
-    for record in records:
-        if list(record) != COLUMNS:
-            sys.exit(f"JSON keys {list(record)}")
-    return records
+        return json.load(file)
 
 
 csv_records = from_csv(sys.argv[1])
 json_records = from_json(sys.argv[2])
-if csv_records != json_records:
-    sys.exit(f"CSV {csv_records}\nJSON {json_records}")
+if len(csv_records) != len(json_records):
+    sys.exit(f"{len(csv_records)} CSV records, {len(json_records)} JSON records")
+for row, record in zip(csv_records, json_records):
+    if list(row) != list(record) or list(record)[:len(COLUMNS)] != COLUMNS:
+        sys.exit(f"CSV columns {list(row)}\nJSON keys {list(record)}")
+    for key, value in record.items():
+        if row[key] != as_csv(value):
+            sys.exit(f"{key}: CSV {row[key]!r}, JSON {value!r}")
 for record in json_records:
     fields = [str(record[column]) if record[column] is not None else "-"
               for column in COLUMNS if column != "names_left_off"]

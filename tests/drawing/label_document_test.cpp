@@ -172,18 +172,33 @@ TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "sheet-2.SVG"));
 }
 
-// The dot look draws the head's dots in a picture; a PDF keeps its characters as text.
-TEST(LabelDocument, DotsInPicturesTextInPdf) {
+// The dot look draws the head's dots in a picture and in a PDF, which keeps its characters as
+// text as well.
+TEST(LabelDocument, DotsInPicturesAndPdfs) {
   TempFolder folder;
-  const std::string stream = "DOTS AND TEXT\r\n";
+  const std::string stream = "DOTS AND TEXT\r\nTHE NEXT LINE\r\n";
   Render(folder.Path() / "font.png", stream);
   Render(folder.Path() / "dots.png", stream, {.look = drawing::Look::kDots});
   Render(folder.Path() / "dots.pdf", stream, {.look = drawing::Look::kDots});
+  Render(folder.Path() / "font.pdf", stream);
   const Picture font = ReadPng(folder.Path() / "font.png");
   const Picture dots = ReadPng(folder.Path() / "dots.png");
   EXPECT_GT(dots.inked, 500);
   EXPECT_NE(dots.inked, font.inked);
-  EXPECT_TRUE(Contains(PdfText(folder.Path() / "dots.pdf", 1), "DOTS AND TEXT"));
+  // The dots carry no text of their own to stand in the characters' way.
+  EXPECT_TRUE(Contains(PdfText(folder.Path() / "dots.pdf", 1), "DOTS AND TEXT\nTHE NEXT LINE"))
+      << PdfText(folder.Path() / "dots.pdf", 1);
+  // poppler's picture of each PDF at the pictures' resolution.
+  for (const char* name : {"dots", "font"}) {
+    RunShellCommand("pdftoppm -r 300 -singlefile -png '" +
+                    (folder.Path() / (std::string(name) + ".pdf")).string() + "' '" +
+                    (folder.Path() / (std::string(name) + "-pdf")).string() + "'");
+  }
+  const Picture dotsPdf = ReadPng(folder.Path() / "dots-pdf.png");
+  const Picture fontPdf = ReadPng(folder.Path() / "font-pdf.png");
+  EXPECT_NEAR(dotsPdf.inked, dots.inked, dots.inked / 10.0);
+  EXPECT_NEAR(fontPdf.inked, font.inked, font.inked / 10.0);
+  EXPECT_GT(std::abs(dotsPdf.inked - fontPdf.inked), font.inked / 10);
 }
 
 TEST(LabelDocument, OutlineDrawsTheEdgeOfEveryPlace) {

@@ -92,7 +92,12 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
     EXPECT_EQ(program.AwaitExit(), 0);
   }
 
-  ProgramSession program(Machine());
+  // The printer's file named from its folder, so that the line under the credits holds it whole
+  // however long the temporary folder's name is.
+  ProgramSession::Machine machine = Machine();
+  machine.printerFile = "lpt1.prn";
+  machine.shellPrefix = "cd " + ShellQuoted(printer.Path().string()) + " && ";
+  ProgramSession program(machine);
   program.RunLabelJob();
 
   // Printed with the saved type 2 and margin 3.
@@ -129,8 +134,7 @@ TEST_F(WholeProgramJourney, SavesTheParametersWhereAskedAndUsesThemNextTime) {
   EXPECT_EQ(last.Cells(13, 18, 45), " " + edge + "╗") << last.Text();
   EXPECT_EQ(last.Cells(21, 18, 45), "╚" + edge + "╝") << last.Text();
   // Under it, where the label went, and the cursor on the line after, for the shell.
-  EXPECT_EQ(last.Row(22), "kestovar: 1 label to LPT1 (" + (printer / "lpt1.prn").string() + ")")
-      << last.Text();
+  EXPECT_EQ(last.Row(22), "kestovar: 1 label to LPT1 (lpt1.prn)") << last.Text();
   for (int row = 23; row <= ScreenText::kRows; ++row) EXPECT_EQ(last.Row(row), "") << last.Text();
   EXPECT_EQ(program.Cursor(), (TmuxServer::CursorCell{23, 1}));
 }

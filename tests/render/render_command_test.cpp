@@ -163,6 +163,7 @@ TEST_F(RenderCommand, APictureItCannotWriteToItsEndExitsWithOne) {
 // The rename that puts a picture in place would replace a file its user may not write; the
 // command refuses, as the shell's > does, and for root too.
 TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
+  const ProgramForOrdinaryUser render("kestovar-render");
   // The picture itself, or a later page of a PNG or SVG, which the drawing replaces or removes.
   const struct {
     std::vector<std::string> pages;
@@ -183,7 +184,13 @@ TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / c.readOnly).string() +
                                   ": Permission denied (a read-only file is never replaced)\n");
-    EXPECT_EQ(AsOrdinaryUser(folder_.Path(), [&] { return RunRender(arguments).status; }), 2);
+    EXPECT_EQ(
+        AsOrdinaryUser(
+            folder_.Path(),
+            [&] {
+              return RunShellCommand(ShellQuoted(render.Path().string()) + " " + arguments).status;
+            }),
+        2);
     for (const std::string& page : c.pages) EXPECT_EQ(folder_.Read(page), "the earlier " + page);
     EXPECT_EQ(folder_.Names(), names);
     for (const std::string& page : c.pages) std::filesystem::remove(folder_.Path() / page);

@@ -53,4 +53,18 @@ int AsOrdinaryUser(const fs::path& tree, const std::function<int()>& operation) 
   return WEXITSTATUS(status);
 }
 
+ProgramForOrdinaryUser::ProgramForOrdinaryUser(const std::string& name)
+    : path_(fs::path(KESTOVAR_BINARY_DIR) / name) {
+  if (::geteuid() != 0) return;
+  folder_.emplace();
+  const fs::path copy = folder_->Path() / name;
+  fs::copy_file(path_, copy);
+  constexpr fs::perms kAnyoneRuns = fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec;
+  fs::permissions(folder_->Path(), kAnyoneRuns);
+  fs::permissions(copy, kAnyoneRuns);
+  path_ = copy;
+}
+
 }  // namespace kestovar::testing

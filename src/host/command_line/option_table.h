@@ -50,6 +50,23 @@ std::vector<OptionHelp> HelpOf(const OptionTable<Options>& table) {
   return help;
 }
 
+// The rows with the --help and --version rows that every command ends with; Options has the
+// flags help and version.
+template <typename Options>
+OptionTable<Options> WithHelpAndVersion(OptionTable<Options> rows) {
+  rows.push_back(
+      {{"help", 'h', "", "show this help and exit"}, [](std::string_view, Options& options) {
+         options.help = true;
+         return std::string();
+       }});
+  rows.push_back(
+      {{"version", 'V', "", "show the version and exit"}, [](std::string_view, Options& options) {
+         options.version = true;
+         return std::string();
+       }});
+  return rows;
+}
+
 // The table's options read from the command line into options.
 template <typename Options>
 OptionScan ScanOptionTable(const std::vector<std::string>& arguments,
