@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -64,6 +65,15 @@ int PrinterType(const render::RenderArguments& arguments, const render::StreamSe
   return 1;
 }
 
+// Why the picture is not drawn at all: an output that is not to be replaced, or a diskette
+// given as the stream. Empty when it is drawn.
+std::string Refusal(const render::RenderArguments& arguments, std::span<const std::uint8_t> bytes) {
+  std::string refusal =
+      ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
+  if (refusal.empty()) refusal = render::DisketteRefusal(bytes, arguments.input.string());
+  return refusal;
+}
+
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
@@ -84,14 +94,7 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kExitFailure;
   }
-  if (const std::string refusal =
-          ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
-      !refusal.empty()) {
-    Complain(kCommand, refusal);
-    return kExitBadUsage;
-  }
-  if (const std::string refusal = render::DisketteRefusal(*bytes, arguments.input.string());
-      !refusal.empty()) {
+  if (const std::string refusal = Refusal(arguments, *bytes); !refusal.empty()) {
     Complain(kCommand, refusal);
     return kExitBadUsage;
   }
