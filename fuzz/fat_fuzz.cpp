@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (file->diskettes.empty()) __builtin_trap();
     for (const archive::HeldDiskette& diskette : file->diskettes) {
+      if (diskette.image == nullptr) continue;
       ReadVolume(std::make_unique<archive::SectorImageSource>(diskette.image));
     }
   } catch (const fat::Error&) {

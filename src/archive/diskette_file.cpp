@@ -5,20 +5,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "archive/archive_file.h"
 #include "archive/disk_image_file.h"
+#include "fat/boot_sector.h"
 #include "fat/fat_error.h"
 #include "fat/volume.h"
 
 namespace kestovar::archive {
 namespace {
 
-// The largest file read whole: an archive of many diskettes, far below what would strain the
-// memory of a batch that reads one on each core.
+// The largest file read: an archive of many diskettes. Larger is no archive of diskettes.
 constexpr std::uint64_t kLargestFile = 512ull << 20;
 
 // Whether the source's boot sector describes a FAT volume; damage beyond it is the volume's
@@ -36,6 +37,39 @@ bool DescribesFatVolume(std::span<const std::uint8_t> bytes) {
   return DescribesFatVolume(std::make_unique<fat::BufferSource>(bytes));
 }
 
+// How a file reads as a raw image: not at all, by the layout its boot sector holds, or, when it
+// holds none, by a media byte where DOS 1 wrote it. That is weak evidence: three bytes of any
+// file may read so, and a format the file is found to be in overrules it.
+enum class RawVolume { kNone, kLaidOut, kByMediaByte };
+
+RawVolume RawVolumeOf(std::unique_ptr<fat::BlockSource> source) {
+  bool laidOut = false;
+  try {
+    std::array<std::uint8_t, fat::kBootSectorBytes> boot{};
+    if (source->Size() >= boot.size()) {
+      source->ReadAt(0, boot);
+      fat::ParseBootSector(boot);
+      laidOut = true;
+    }
+  } catch (const fat::Error&) {
+  }
+  if (!DescribesFatVolume(std::move(source))) return RawVolume::kNone;
+  return laidOut ? RawVolume::kLaidOut : RawVolume::kByMediaByte;
+}
+
+// What read finds the file to hold; for a file a media byte makes a raw image, nullopt (the
+// raw image) unless read finds it in another format.
+template <typename Read>
+std::optional<ContainerKind> ReadOver(RawVolume raw, const Read& read) {
+  if (raw == RawVolume::kLaidOut) return std::nullopt;
+  if (raw == RawVolume::kNone) return read();
+  try {
+    return read();
+  } catch (const fat::Error&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 bool MayHoldDiskettes(std::span<const std::uint8_t> head) {
@@ -45,9 +79,10 @@ bool MayHoldDiskettes(std::span<const std::uint8_t> head) {
                       head.begin() + static_cast<std::ptrdiff_t>(offset),
                       [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
   };
-  // zip, 7z, gzip, xz, bzip2 and a POSIX tar's header.
-  constexpr std::string_view kArchiveMagics[] = {"PK\x03\x04", "7z\xbc\xaf\x27\x1c", "\x1f\x8b",
-                                                 "\xfd\x37zXZ", "BZh"};
+  // zip, 7z, gzip, xz, bzip2, zstd, lz4, lzip, compress and a POSIX tar's header.
+  constexpr std::string_view kArchiveMagics[] = {
+      "PK\x03\x04",       "7z\xbc\xaf\x27\x1c", "\x1f\x8b", "\xfd\x37zXZ", "BZh",
+      "\x28\xb5\x2f\xfd", "\x04\x22\x4d\x18",   "LZIP",     "\x1f\x9d"};
   for (const std::string_view magic : kArchiveMagics) {
     if (at(0, magic)) return true;
   }
@@ -69,7 +104,7 @@ std::optional<SectorImage> MemberDiskette(std::vector<std::uint8_t> bytes) {
   }
   std::optional<SectorImage> decoded;
   try {
-    decoded = DecodeDiskImageFile(bytes);
+    decoded = DecodeDiskImageMember(std::move(bytes));
   } catch (const fat::Error& error) {
     if (error.fault() == fat::Fault::kNotFat) return std::nullopt;
     throw;
@@ -78,68 +113,122 @@ std::optional<SectorImage> MemberDiskette(std::vector<std::uint8_t> bytes) {
   return decoded;
 }
 
-std::vector<std::uint8_t> WholeFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw fat::Error(fat::Fault::kUnreadable, std::strerror(errno), errno);
-  std::vector<std::uint8_t> bytes;
-  int error = 0;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    error = errno;
-  } else if (!S_ISREG(status.st_mode)) {
-    error = EINVAL;
-  } else if (static_cast<std::uint64_t>(status.st_size) > kLargestFile) {
-    ::close(fd);
-    throw fat::Error(fat::Fault::kNotFat, "the file is larger than any archive of diskettes");
-  } else {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t count = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) error = errno;
-      if (count <= 0) break;
-      done += static_cast<std::size_t>(count);
+HeldDiskette Held(ContainerKind container, std::string member, SectorImage image) {
+  return {container, std::move(member), std::make_shared<const SectorImage>(std::move(image)), ""};
+}
+
+// The diskettes of an archive, each passed as it is read.
+std::optional<ContainerKind> ReadEachMember(const ArchiveInput& input, const TakeDiskette& take) {
+  bool passed = false;
+  const std::optional<ContainerKind> container = ReadArchiveMembers(input, [&](ArchiveMember
+                                                                                   member) {
+    if (!member.refusal.empty()) {
+      passed = true;
+      return take({member.container, std::move(member.name), nullptr, std::move(member.refusal)});
     }
-    // A file that shrank while it was read is read as far as it goes.
-    bytes.resize(done);
+    std::optional<SectorImage> diskette = MemberDiskette(std::move(member.bytes));
+    if (!diskette) return true;
+    passed = true;
+    return take(Held(member.container, std::move(member.name), std::move(*diskette)));
+  });
+  if (container && !passed) {
+    throw fat::Error(fat::Fault::kNotFat, Described(*container) + " holds no diskette image");
   }
-  ::close(fd);
-  if (error != 0) throw fat::Error(fat::Fault::kUnreadable, std::strerror(error), error);
-  return bytes;
+  return container;
+}
+
+[[noreturn]] void Unreadable(int error) {
+  throw fat::Error(fat::Fault::kUnreadable, std::strerror(error), error);
+}
+
+class OpenFile {
+ public:
+  explicit OpenFile(const std::filesystem::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ < 0) Unreadable(errno);
+  }
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::optional<ContainerKind> ReadEachDiskette(std::span<const std::uint8_t> bytes,
+                                              const TakeDiskette& take) {
+  if (bytes.empty()) return std::nullopt;
+  return ReadOver(RawVolumeOf(std::make_unique<fat::BufferSource>(bytes)),
+                  [&]() -> std::optional<ContainerKind> {
+                    if (std::optional<SectorImage> decoded = DecodeDiskImageFile(bytes)) {
+                      take(Held(ContainerKind::kNone, "", std::move(*decoded)));
+                      return ContainerKind::kNone;
+                    }
+                    return ReadEachMember({bytes, -1}, take);
+                  });
+}
+
+std::optional<ContainerKind> ReadEachDiskette(const std::filesystem::path& path,
+                                              const TakeDiskette& take) {
+  return ReadOver(RawVolumeOf(fat::OpenPathSource(path)), [&]() -> std::optional<ContainerKind> {
+    const OpenFile file(path);
+    struct stat status {};
+    if (::fstat(file.Fd(), &status) != 0) Unreadable(errno);
+    if (!S_ISREG(status.st_mode)) Unreadable(EINVAL);
+    if (status.st_size == 0) return std::nullopt;
+    if (static_cast<std::uint64_t>(status.st_size) > kLargestFile) {
+      throw fat::Error(fat::Fault::kNotFat, "the file is larger than any archive of diskettes");
+    }
+    if (std::optional<SectorImage> decoded = DecodeDiskImageAt(file.Fd())) {
+      take(Held(ContainerKind::kNone, "", std::move(*decoded)));
+      return ContainerKind::kNone;
+    }
+    return ReadEachMember({{}, file.Fd()}, take);
+  });
+}
+
+namespace {
+
+template <typename Input>
+std::optional<DisketteFile> Gathered(const Input& input) {
+  DisketteFile file;
+  const std::optional<ContainerKind> container = ReadEachDiskette(input, [&](HeldDiskette held) {
+    file.diskettes.push_back(std::move(held));
+    return true;
+  });
+  if (!container) return std::nullopt;
+  file.container = *container;
+  return file;
 }
 
 }  // namespace
 
 std::optional<DisketteFile> ReadDisketteBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || DescribesFatVolume(bytes)) return std::nullopt;
-  if (std::optional<SectorImage> decoded = DecodeDiskImageFile(bytes)) {
-    DisketteFile file;
-    file.diskettes.push_back({"", std::make_shared<const SectorImage>(std::move(*decoded))});
-    return file;
-  }
-  DisketteFile file;
-  const std::optional<ContainerKind> container = ReadArchiveMembers(bytes, [&](const std::string&
-                                                                                   name,
-                                                                               std::vector<
-                                                                                   std::uint8_t>
-                                                                                   member) {
-    if (std::optional<SectorImage> diskette = MemberDiskette(std::move(member))) {
-      file.diskettes.push_back({name, std::make_shared<const SectorImage>(std::move(*diskette))});
-    }
-  });
-  if (!container) return std::nullopt;
-  file.container = *container;
-  if (file.diskettes.empty()) {
-    throw fat::Error(fat::Fault::kNotFat, Described(*container) + " holds no diskette image");
-  }
-  return file;
+  return Gathered(bytes);
 }
 
 std::optional<DisketteFile> ReadDisketteFile(const std::filesystem::path& path) {
-  if (DescribesFatVolume(fat::OpenPathSource(path))) return std::nullopt;
-  const std::vector<std::uint8_t> bytes = WholeFile(path);
-  return ReadDisketteBytes(bytes);
+  return Gathered(path);
+}
+
+std::optional<DisketteFile> ReadFirstDiskette(const std::filesystem::path& path) {
+  DisketteFile file;
+  std::string firstRefusal;
+  const std::optional<ContainerKind> container = ReadEachDiskette(path, [&](HeldDiskette held) {
+    if (!held.image) {
+      if (firstRefusal.empty()) firstRefusal = held.refusal;
+      return true;
+    }
+    file.diskettes.push_back(std::move(held));
+    return false;
+  });
+  if (!container) return std::nullopt;
+  if (file.diskettes.empty()) throw fat::Error(fat::Fault::kNotFat, firstRefusal);
+  file.container = *container;
+  return file;
 }
 
 }  // namespace kestovar::archive

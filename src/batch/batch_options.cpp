@@ -94,12 +94,15 @@ const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
      ParseFormat},
     {{"sheet", 0, "NAME",
       "the sheet layout of a drawn output (" + drawing::SheetLayoutNames() + "; default " +
-          std::string(drawing::StripLayout().name) + ")"},
+          std::string(drawing::StripLayout().name) + ")" + StockHelp()},
      [](std::string_view value, BatchOptions& options) {
-       drawing::DrawingOptions drawing;
-       std::string problem = TakeSheetOption(value, drawing);
-       if (problem.empty()) options.sheet = drawing.sheet;
-       return problem;
+       options.sheetChoice.name = value;
+       return std::string();
+     }},
+    {{"part", 0, "PART", kPartHelp},
+     [](std::string_view value, BatchOptions& options) {
+       options.sheetChoice.part = value;
+       return std::string();
      }},
     {{"offset", 0, "X,Y",
       "move everything on the sheets X right and Y down, to make up for a printer that feeds "
@@ -252,6 +255,14 @@ std::string DrawingProblem(const BatchOptions& options) {
   return "";
 }
 
+// The sheet that --sheet and --part name together.
+std::string SheetProblem(BatchOptions& options) {
+  drawing::DrawingOptions drawing;
+  std::string problem = ChooseSheet(options.sheetChoice, drawing);
+  if (problem.empty() && !options.sheetChoice.name.empty()) options.sheet = drawing.sheet;
+  return problem;
+}
+
 // What the options say together, once each has been read.
 std::string CompletenessProblem(const BatchOptions& options) {
   if (options.nullSeparated && !options.filesFrom) return "--null: only with --files-from";
@@ -268,8 +279,9 @@ ParsedBatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) 
   parsed.error = scan.error;
   if (!parsed.error.empty()) return parsed;
   for (const std::string& operand : scan.operands) parsed.options.images.emplace_back(operand);
-  if (!parsed.options.help && !parsed.options.version) {
-    parsed.error = CompletenessProblem(parsed.options);
+  if (!parsed.options.help && !parsed.options.version && !parsed.options.sheetChoice.List()) {
+    parsed.error = SheetProblem(parsed.options);
+    if (parsed.error.empty()) parsed.error = CompletenessProblem(parsed.options);
   }
   return parsed;
 }

@@ -9,6 +9,7 @@
 #include "drawing/drawing_options.h"
 #include "drawing/sheet_layout.h"
 #include "host/command_line/option_table.h"
+#include "host/command_line/sheet_option.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -31,6 +32,7 @@ struct BatchOptions {
   bool includeDate = true;
   std::optional<std::string> name;  // as typed into the label name field
   NameSource nameSource = NameSource::kOption;
+  SheetChoice sheetChoice;                    // as named; --sheet list asks for the stocks
   std::optional<drawing::SheetLayout> sheet;  // of a drawn output; without it the strip
   bool outline = false;
   std::optional<drawing::Look> look;

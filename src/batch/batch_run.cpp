@@ -236,6 +236,12 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
     environment.report << kCommand << " " << KESTOVAR_VERSION << "\n";
     return kLabelled;
   }
+  if (parsed.options.sheetChoice.List()) {
+    environment.report << SheetListText() << std::flush;
+    if (environment.report.good()) return kLabelled;
+    Complain(environment.errors, kCommand, "cannot write the list of stocks");
+    return kExitFailure;
+  }
   try {
     return RunBatch(parsed.options, environment);
   } catch (const BadArguments& bad) {

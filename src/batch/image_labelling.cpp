@@ -81,33 +81,81 @@ bool Listed(const ImageCataloguing& cataloguing, const ImageCatalogue& catalogue
          cataloguing.listed->contains(catalogue.sectorsSha256);
 }
 
-// Each diskette of an archive or image file in the archive formats.
-std::vector<LabelledImage> LabelHeld(const BatchOptions& options, const JobSettings& settings,
-                                     const ImageCataloguing& cataloguing, const fs::path& image,
-                                     const archive::DisketteFile& file) {
-  std::optional<std::pair<std::uint64_t, std::string>> digest;
-  if (cataloguing.Wanted()) digest = FileDigest(image);
-  std::vector<LabelledImage> labelled;
-  const bool several = file.diskettes.size() > 1;
-  for (const archive::HeldDiskette& diskette : file.diskettes) {
+// The label jobs of the diskettes of an archive or image file in the archive formats, each run
+// as the diskette is read and dropped before the next is read. Only the first is held, until
+// the second shows whether there are several.
+class HeldLabelling {
+ public:
+  HeldLabelling(const BatchOptions& options, const JobSettings& settings,
+                const ImageCataloguing& cataloguing, const fs::path& image)
+      : options_(options), settings_(settings), cataloguing_(cataloguing), image_(image) {
+    if (cataloguing.Wanted()) digest_ = FileDigest(image);
+  }
+
+  void Take(archive::HeldDiskette diskette) {
+    if (!several_ && !first_) {
+      first_ = std::move(diskette);
+      return;
+    }
+    if (!several_) {
+      several_ = true;
+      Label(*first_);
+      first_.reset();
+    }
+    Label(diskette);
+  }
+
+  // What came before the damage is labelled; the damage is the archive's.
+  std::vector<LabelledImage> Damaged(const fat::Error& fault) {
+    several_ = several_ || first_.has_value();
+    if (first_) Label(*first_);
+    labelled_.push_back(
+        Refused(options_, image_, ImageRefusal(fault),
+                cataloguing_.records ? std::optional(CatalogueRawImage(image_)) : std::nullopt));
+    return std::move(labelled_);
+  }
+
+  std::vector<LabelledImage> Done() {
+    if (first_) Label(*first_);
+    return std::move(labelled_);
+  }
+
+ private:
+  void Label(const archive::HeldDiskette& diskette) {
+    const std::string name = several_ ? image_.string() + ":" + diskette.member : image_.string();
     std::optional<ImageCatalogue> facts;
-    if (cataloguing.Wanted()) {
+    if (cataloguing_.Wanted() && diskette.image) {
       facts = CatalogueHeldImage(diskette.image);
-      facts->container = RecordedKind(file.container);
-      if (digest) std::tie(facts->fileSize, facts->fileSha256) = *digest;
-      if (Listed(cataloguing, *facts)) {
-        labelled.emplace_back().skipped = true;
-        continue;
+      facts->container = RecordedKind(diskette.container);
+      if (digest_) std::tie(facts->fileSize, facts->fileSha256) = *digest_;
+      if (Listed(cataloguing_, *facts)) {
+        labelled_.emplace_back().skipped = true;
+        return;
       }
     }
-    labelled.push_back(LabelDrive(
-        options, settings, several ? image.string() + ":" + diskette.member : image.string(), image,
-        several ? fs::path(diskette.member) : image, HeldDisketteDrive(diskette.image)));
-    Catalogued(labelled.back(), image, diskette.member,
-               cataloguing.records ? std::move(facts) : std::nullopt);
+    if (diskette.image) {
+      labelled_.push_back(LabelDrive(options_, settings_, name, image_,
+                                     several_ ? fs::path(diskette.member) : image_,
+                                     HeldDisketteDrive(diskette.image)));
+    } else {
+      LabelledImage refused;
+      refused.job.refusal = diskette.refusal;
+      refused.record = RecordOf(name, std::nullopt, refused.job, options_.copies);
+      labelled_.push_back(std::move(refused));
+    }
+    Catalogued(labelled_.back(), image_, diskette.member,
+               cataloguing_.records ? std::move(facts) : std::nullopt);
   }
-  return labelled;
-}
+
+  const BatchOptions& options_;
+  const JobSettings& settings_;
+  const ImageCataloguing& cataloguing_;
+  const fs::path& image_;
+  std::optional<std::pair<std::uint64_t, std::string>> digest_;
+  std::optional<archive::HeldDiskette> first_;
+  bool several_ = false;
+  std::vector<LabelledImage> labelled_;
+};
 
 // Why a folder given is no drive A in a batch: with --recursive, it held no image to label;
 // without, it holds images, which were meant rather than a folder drive of them.
@@ -134,18 +182,19 @@ std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSett
       return labelled;
     }
   }
-  std::optional<archive::DisketteFile> file;
   if (fs::is_regular_file(status)) {
+    HeldLabelling held(options, settings, cataloguing, image);
     try {
-      file = archive::ReadDisketteFile(image);
+      if (archive::ReadEachDiskette(image, [&](archive::HeldDiskette diskette) {
+            held.Take(std::move(diskette));
+            return true;
+          })) {
+        return held.Done();
+      }
     } catch (const fat::Error& fault) {
-      labelled.push_back(
-          Refused(options, image, ImageRefusal(fault),
-                  cataloguing.records ? std::optional(CatalogueRawImage(image)) : std::nullopt));
-      return labelled;
+      return held.Damaged(fault);
     }
   }
-  if (file) return LabelHeld(options, settings, cataloguing, image, *file);
   std::optional<ImageCatalogue> facts;
   if (cataloguing.Wanted() && !fs::is_directory(status)) {
     facts = CatalogueRawImage(image);

@@ -30,8 +30,9 @@ struct ImageCataloguing {
 };
 
 // The label jobs of one path: one for a folder, a device or an image file, one for each image
-// in an archive, named ARCHIVE:MEMBER when there are several. A path with nothing there, and
-// a folder that is no drive to label in a batch, are refused.
+// in an archive (a refused member's record among them), named ARCHIVE:MEMBER when there are
+// several. An archive's diskettes are labelled one at a time as they are read. A path with
+// nothing there, and a folder that is no drive to label in a batch, are refused.
 std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSettings& settings,
                                       const std::filesystem::path& image,
                                       const ImageCataloguing& cataloguing);

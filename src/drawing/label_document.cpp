@@ -43,7 +43,9 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat for
       drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads, kept)),
       placer_(*this),
       interpreter_(resume != nullptr ? escp::Interpreter(resume->printer, placer_)
-                                     : escp::Interpreter(placer_)) {
+                                     : escp::Interpreter(placer_)),
+      filler_(options.sheet, resume != nullptr ? resume->places : PlacesFilled{}),
+      resumed_(resume != nullptr) {
   if (resume != nullptr) {
     drawnLabels_ = resume->label;
     lastInkedLabel_ = resume->label - 1;
@@ -58,7 +60,9 @@ void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerTy
   tabColumns_ = static_cast<std::int64_t>(tab) * kTabStep;
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
-  starts_.push_back({escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel()});
+  DrawLabelsBefore(NextLabel());
+  starts_.push_back(
+      {escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel(), filler_.Now()});
   if (ahead != nullptr && !ahead->used && ahead->tab == tab &&
       interpreter_.ReadsAlike(ahead->start)) {
     TakeReadAhead(*ahead);
@@ -93,20 +97,26 @@ void LabelDocument::TakeReadAhead(StreamReadAhead& ahead) {
 
 void LabelDocument::SkipLabels(int count) {
   if (closed_) throw DrawingError("the document is closed");
-  interpreter_.FeedPaperTo((NextLabel() + count) * kLabelPitch);
   DrawLabelsBefore(NextLabel());
+  filler_.Skip(count);
+  SendFinalPages();
 }
 
 void LabelDocument::Close() {
   if (closed_) return;
   closed_ = true;
   DrawLabelsBefore(std::max<std::int64_t>(NextLabel(), 1));
+  // A stacked fit puts no blank label on a place; a picture still has a page.
+  if (!resumed_ && filler_.Now().places == 0) PlaceOnPage(0);
   if (!page_.places.empty()) drawer_->Add(std::move(page_));
   drawer_->Finish();
 }
 
+// The labels not yet on a place take a place each at actual size, and none before the last on
+// a stacked fit.
 int LabelDocument::FinalPages() const {
-  return static_cast<int>(NextLabel() / options_.sheet.LabelsPerPage());
+  const std::int64_t waiting = options_.sheet.fit.stacked ? 0 : NextLabel() - drawnLabels_;
+  return static_cast<int>((filler_.FinalPlaces() + waiting) / options_.sheet.LabelsPerPage());
 }
 
 // Read ahead by a printer in the same state, so that a stream that is no label job is refused
@@ -172,19 +182,33 @@ void LabelDocument::DrawLabelsBefore(std::int64_t label) {
   }
 }
 
-// The page goes to be drawn with its last place.
 void LabelDocument::PutOnPage(std::int64_t label, LabelInk ink) {
+  const std::int64_t place = filler_.Take(ink);
+  if (place < 0) return;
+  PlaceOnPage(place).push_back({label, std::move(ink)});
+  SendFinalPages();
+}
+
+// Places come in order: a place on a later page sends the pages before it.
+PlaceInk& LabelDocument::PlaceOnPage(std::int64_t place) {
   const int perPage = options_.sheet.LabelsPerPage();
-  const int place = static_cast<int>(label % perPage);
-  if (page_.places.empty()) {
-    page_.number = static_cast<int>(label / perPage) + 1;
-    page_.places.resize(perPage);
-  }
-  page_.places[place] = std::move(ink);
-  if (place == perPage - 1) {
+  const PageAndPlace at = PageAndPlaceOf(options_.sheet, place);
+  const int number = at.page;
+  while (!page_.places.empty() && page_.number < number) {
+    const int next = page_.number + 1;
     drawer_->Add(std::move(page_));
-    page_ = {};
+    page_ = {.number = next, .places = std::vector<PlaceInk>(perPage)};
   }
+  if (page_.places.empty()) page_ = {.number = number, .places = std::vector<PlaceInk>(perPage)};
+  return page_.places[static_cast<std::size_t>(at.place - 1)];
+}
+
+// A page goes to be drawn once no later label can go on it.
+void LabelDocument::SendFinalPages() {
+  const int perPage = options_.sheet.LabelsPerPage();
+  if (page_.places.empty() || filler_.FinalPlaces() < std::int64_t{page_.number} * perPage) return;
+  drawer_->Add(std::move(page_));
+  page_ = {};
 }
 
 }  // namespace kestovar::drawing

@@ -14,6 +14,7 @@
 #include "drawing/page_drawer.h"
 #include "drawing/page_ink.h"
 #include "drawing/page_painter.h"
+#include "drawing/place_filler.h"
 #include "drawing/stream_read_ahead.h"
 #include "escp/interpreter.h"
 
@@ -35,6 +36,7 @@ namespace kestovar::drawing {
 struct StreamStart {
   escp::Interpreter printer;
   std::int64_t label = 0;
+  PlacesFilled places;  // of the sheets, before the stream's first label
 };
 
 class LabelDocument {
@@ -61,7 +63,7 @@ class LabelDocument {
   // moved out.
   void AddStream(std::span<const std::uint8_t> bytes, int printerType, int tab = 0,
                  StreamReadAhead* ahead = nullptr);
-  // Leaves the next labels blank: the places of a sheet that were used before it was fed.
+  // Leaves the next places of the sheet blank: those that were used before it was fed.
   // Throws DrawingError.
   void SkipLabels(int count);
   // Draws what is left and completes the files; a document without labels gets one empty
@@ -103,6 +105,8 @@ class LabelDocument {
   std::int64_t NextLabel() const;
   void DrawLabelsBefore(std::int64_t label);
   void PutOnPage(std::int64_t label, LabelInk ink);
+  PlaceInk& PlaceOnPage(std::int64_t place);
+  void SendFinalPages();
 
   DrawingOptions options_;
   LabelColumns columns_;
@@ -115,7 +119,9 @@ class LabelDocument {
   std::int64_t placingLabel_ = -1;
   std::int64_t lastInkedLabel_ = -1;
   std::int64_t drawnLabels_ = 0;
-  PageInk page_;                 // the page being filled; no places yet when none is
+  PlaceFiller filler_;
+  PageInk page_;  // the page being filled; no places yet when none is
+  bool resumed_ = false;
   std::int64_t tabColumns_ = 0;  // of the stream being read
   std::vector<StreamStart> starts_;
   int charactersOutside_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "escp/page_model.h"
@@ -12,11 +13,20 @@ struct LabelInk {
   std::vector<escp::Glyph> overflow;  // the ink of others that reaches onto it
 };
 
-// One page of labels, complete: the ink of every place, place 0 first. Label k of the
-// document is at place k % LabelsPerPage() of page k / LabelsPerPage() + 1.
+// A label of the printer's paper, the paper's `label`-th from 0, as it goes on a sheet.
+struct PaperLabel {
+  std::int64_t label = 0;
+  LabelInk ink;
+};
+
+// What one place of a sheet carries: a paper label at actual size, or a stacked fit's one to
+// three labels of one job, the first on top.
+using PlaceInk = std::vector<PaperLabel>;
+
+// One page of labels, complete: the ink of every place, place 0 first.
 struct PageInk {
   int number = 1;
-  std::vector<LabelInk> places;
+  std::vector<PlaceInk> places;
 };
 
 }  // namespace kestovar::drawing

@@ -35,7 +35,10 @@ class PagePainter {
 
  private:
   void PaintOutlines(cairo_t* context);
-  void PaintLabel(cairo_t* context, int page, int place, const LabelInk& ink, bool drawsText);
+  void OutlineLabel(cairo_t* context, const Rect& edge) const;
+  void PaintPlace(cairo_t* context, int place, const PlaceInk& ink, bool drawsText);
+  void PaintLabel(cairo_t* context, const Rect& area, const Rect& clip, const PaperLabel& label,
+                  bool drawsText);
 
   DrawingOptions options_;
   LabelColumns columns_;

@@ -118,9 +118,15 @@ const OptionTable<HostOptions> kOptions = WithHelpAndVersion<HostOptions>({
       "printed labels instead of the bytes, made anew by each run (a PNG or SVG file holds one "
       "page: page 2 is NAME-2.png, and so on)."},
      ParseLpt},
-    {{"sheet", 0, "NAME", "the paper of those pictures: " + SheetChoices()},
+    {{"sheet", 0, "NAME", "the paper of those pictures: " + SheetChoices() + StockHelp()},
      [](std::string_view value, HostOptions& options) {
-       return TakeSheetOption(value, options.drawing);
+       options.sheet.name = value;
+       return std::string();
+     }},
+    {{"part", 0, "PART", kPartHelp},
+     [](std::string_view value, HostOptions& options) {
+       options.sheet.part = value;
+       return std::string();
      }},
     {{"outline", 0, "", "draw each label's edge in those pictures, to test the alignment"},
      [](std::string_view, HostOptions& options) {
@@ -192,6 +198,10 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   const OptionScan scan = ScanOptionTable(arguments, kOptions, parsed.options);
   parsed.error = scan.error;
+  const HostOptions& taken = parsed.options;
+  if (parsed.error.empty() && !taken.help && !taken.version && !taken.sheet.List()) {
+    parsed.error = ChooseSheet(parsed.options.sheet, parsed.options.drawing);
+  }
   if (parsed.error.empty() && !scan.operands.empty()) {
     parsed.error =
         "unexpected argument " + Quoted(scan.operands.front()) + ": the program takes no arguments";

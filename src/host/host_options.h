@@ -9,6 +9,7 @@
 
 #include "drawing/drawing_options.h"
 #include "host/command_line/option_table.h"
+#include "host/command_line/sheet_option.h"
 #include "platform/host_services.h"
 
 namespace kestovar {
@@ -21,6 +22,7 @@ struct HostOptions {
   std::map<int, int> ports;             // status port address -> status byte
   std::optional<MachineService::Date> date;
   drawing::DrawingOptions drawing;  // for the printers that draw (.pdf, .png, .svg targets)
+  SheetChoice sheet;                // their sheet, as named
   bool help = false;
   bool version = false;
 };

@@ -14,6 +14,7 @@
 #include "control/program_entry.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/exit_status.h"
+#include "host/command_line/sheet_option.h"
 #include "host/data_folder.h"
 #include "host/drives/host_drives.h"
 #include "host/host_options.h"
@@ -108,6 +109,11 @@ int Main(const std::vector<std::string>& arguments) {
   if (parsed.options.version) {
     std::puts("kestovar " KESTOVAR_VERSION);
     return 0;
+  }
+  if (parsed.options.sheet.List()) {
+    const std::string problem = PrintSheetList();
+    if (!problem.empty()) Complain(kCommand, problem);
+    return problem.empty() ? 0 : kExitFailure;
   }
   const MachineSetup setup =
       CompleteSetup(parsed.options, std::filesystem::current_path(),

@@ -65,6 +65,23 @@ int PrinterType(const render::RenderArguments& arguments, const render::StreamSe
   return 1;
 }
 
+// The exit status of what the arguments ask for besides a drawing: the help, the version or
+// the list of stocks; nothing when they ask for a drawing.
+std::optional<int> AnswerBesidesDrawing(const render::RenderArguments& arguments) {
+  if (arguments.help) {
+    std::fputs(render::RenderHelpText().c_str(), stdout);
+    return 0;
+  }
+  if (arguments.version) {
+    std::puts("kestovar-render " KESTOVAR_VERSION);
+    return 0;
+  }
+  if (!arguments.sheet.List()) return std::nullopt;
+  const std::string problem = PrintSheetList();
+  if (!problem.empty()) Complain(kCommand, problem);
+  return problem.empty() ? 0 : kExitFailure;
+}
+
 // Why the picture is not drawn at all: an output that is not to be replaced, or a diskette
 // given as the stream. Empty when it is drawn.
 std::string Refusal(const render::RenderArguments& arguments, std::span<const std::uint8_t> bytes) {
@@ -81,14 +98,7 @@ int Main(const std::vector<std::string>& argv) {
     return kExitBadUsage;
   }
   const render::RenderArguments& arguments = parsed.arguments;
-  if (arguments.help) {
-    std::fputs(render::RenderHelpText().c_str(), stdout);
-    return 0;
-  }
-  if (arguments.version) {
-    std::puts("kestovar-render " KESTOVAR_VERSION);
-    return 0;
-  }
+  if (const std::optional<int> answered = AnswerBesidesDrawing(arguments)) return *answered;
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
   if (!bytes) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));

@@ -56,9 +56,15 @@ const OptionTable<RenderArguments> kOptions = WithHelpAndVersion<RenderArguments
       "right of the print head's home (default: the blanks before the stream's first heading, "
       "less one)"},
      TakeTab},
-    {{"sheet", 0, "NAME", SheetHelp()},
+    {{"sheet", 0, "NAME", SheetHelp() + StockHelp()},
      [](std::string_view value, RenderArguments& arguments) {
-       return TakeSheetOption(value, arguments.drawing);
+       arguments.sheet.name = value;
+       return std::string();
+     }},
+    {{"part", 0, "PART", kPartHelp},
+     [](std::string_view value, RenderArguments& arguments) {
+       arguments.sheet.part = value;
+       return std::string();
      }},
     {{"outline", 0, "", "draw each label's edge, to test the alignment on plain paper"},
      [](std::string_view, RenderArguments& arguments) {
@@ -88,7 +94,10 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& arguments) 
   ParsedArguments parsed;
   const OptionScan scan = ScanOptionTable(arguments, kOptions, parsed.arguments);
   parsed.error = scan.error;
-  if (!parsed.error.empty() || parsed.arguments.help || parsed.arguments.version) return parsed;
+  RenderArguments& taken = parsed.arguments;
+  if (!parsed.error.empty() || taken.help || taken.version || taken.sheet.List()) return parsed;
+  parsed.error = ChooseSheet(taken.sheet, taken.drawing);
+  if (!parsed.error.empty()) return parsed;
   const std::vector<std::string>& files = scan.operands;
   if (files.size() != 2) {
     parsed.error = "expected the printer stream and the picture to write (IN.PRN OUT.pdf)";

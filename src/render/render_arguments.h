@@ -7,6 +7,7 @@
 
 #include "drawing/drawing_options.h"
 #include "host/command_line/option_table.h"
+#include "host/command_line/sheet_option.h"
 
 namespace kestovar::render {
 
@@ -14,6 +15,7 @@ struct RenderArguments {
   std::optional<int> printerType;  // none: the type the stream's line spacings show
   std::optional<int> tab;          // none: the tab the stream's first heading line shows
   drawing::DrawingOptions drawing;
+  SheetChoice sheet;  // as named; --sheet list asks for the list of stocks
   std::filesystem::path input;
   std::filesystem::path output;
   bool help = false;

@@ -126,6 +126,36 @@ TEST_F(ArchivedDiskettes, EachKindHoldsTheSectorsAndListsTheNamesMdirListsOfTheR
   }
 }
 
+// DOS 1 wrote no layout into the boot sector: decoded, such a diskette holds what the raw
+// image holds, byte for byte, and lists every name on it.
+TEST(DecodedDiskettes, ADos1DisketteDecodesToItsRawImage) {
+  const struct {
+    std::string format;    // mformat's
+    std::string geometry;  // dsktrans's
+  } cases[] = {
+      {"-f 160", "ibm160"}, {"-f 180", "pcw180"}, {"-f 320", "ibm320"}, {"-f 360", "ibm360"}};
+  for (const auto& c : cases) {
+    DisketteImage raw(c.format);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) {
+      names.push_back("FILE" + std::to_string(i) + ".TXT");
+      raw.Add(names.back(), "file " + std::to_string(i));
+    }
+    raw.Patch(11, std::string(51, '\0'));  // the layout, as DOS 1 left it
+    const std::string bytes = raw.Bytes();
+    for (const std::string type : {"imd", "tele", "copyqm"}) {
+      SCOPED_TRACE(c.format + " as " + type);
+      const fs::path file = raw.Folder() / ("DOS1." + type);
+      Transcribe(raw.Path(), type, file, c.geometry);
+      const std::optional<DisketteFile> decoded = ReadDisketteFile(file);
+      ASSERT_TRUE(decoded);
+      const SectorImage& image = *decoded->diskettes[0].image;
+      EXPECT_EQ(std::string(image.bytes.begin(), image.bytes.end()), bytes);
+      EXPECT_EQ(ListedNames(decoded->diskettes[0]), names);
+    }
+  }
+}
+
 TEST_F(ArchivedDiskettes, TheKindIsFoundFromTheBytesNotTheName) {
   fs::copy_file(Files() / "DISK1.TD0", Files() / "teledisk.img", fs::copy_options::skip_existing);
   fs::copy_file(Packed({"DISK1.IMD"}, "imd.zip"), Files() / "zipped.imd",
@@ -137,6 +167,26 @@ TEST_F(ArchivedDiskettes, TheKindIsFoundFromTheBytesNotTheName) {
   ASSERT_TRUE(zipped);
   EXPECT_EQ(zipped->container, ContainerKind::kZip);
   EXPECT_EQ(zipped->diskettes[0].image->kind, ImageKind::kImageDisk);
+}
+
+// Three bytes where a DOS 1 diskette's FAT begins make any file read as one; a file found in
+// an archive format is read as that.
+TEST_F(ArchivedDiskettes, AnArchiveIsNoDos1DisketteForTheBytesWhereItsFatWouldBegin) {
+  const fs::path image = Files() / "BOOT.IMG";
+  fs::copy_file(Files() / "DISK1.IMG", image, fs::copy_options::overwrite_existing);
+  // Stored at offset 38 of the zip, after its 30-byte header and the name: this is the zip's
+  // offset 512, in the boot sector's code.
+  std::string bytes = Bytes(image);
+  bytes.replace(512 - 38, 3, "\xff\xff\xff");
+  shared_->files.Write("BOOT.IMG", bytes);
+  ::kestovar::testing::RunTool("cd " + ::kestovar::testing::Quote(Files().string()) +
+                               " && rm -f boot.zip && zip -q -0 -X boot.zip BOOT.IMG");
+  ASSERT_EQ(Bytes(Files() / "boot.zip").substr(512, 3), "\xff\xff\xff");
+  const std::optional<DisketteFile> file = ReadDisketteFile(Files() / "boot.zip");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->container, ContainerKind::kZip);
+  ASSERT_EQ(file->diskettes.size(), 1u);
+  EXPECT_EQ(ListedNames(file->diskettes[0]), MdirNames(Files() / "DISK1.IMG"));
 }
 
 TEST_F(ArchivedDiskettes, ARawImageOrAFileOfNoKindIsLeftToTheRawReader) {
@@ -218,8 +268,8 @@ TEST(SectorImageSource, AReadTouchingAnUnreadableSectorIsDamage) {
   }
 }
 
-// Damage libdsk complains of on stderr, or crashes on: the file is damaged, or of no kind when
-// libdsk disowns it, and the terminal shows nothing of it.
+// Damage libdsk complains of on stderr, crashes on or disowns: the file is damaged, named by
+// its kind, and the terminal shows nothing of it.
 TEST_F(ArchivedDiskettes, DamageLibdskCannotReadNeverReachesTheTerminal) {
   std::string badStatus = Bytes(Files() / "DISK1.IMD");
   badStatus[badStatus.find('\x1a') + 24] = 0x42;  // the first sector's record
@@ -232,7 +282,7 @@ TEST_F(ArchivedDiskettes, DamageLibdskCannotReadNeverReachesTheTerminal) {
     std::string name;
     std::string outcome;  // "read", "no kind" or the damage's message
   };
-  const Case cases[] = {{"status.imd", "no kind"},
+  const Case cases[] = {{"status.imd", "the ImageDisk file is damaged"},
                         {"size.td0", "the TeleDisk file is damaged"},
                         {"cut.imd", "the ImageDisk file is damaged"},
                         {"PACKED.TD0", "read"}};

@@ -149,9 +149,10 @@ TEST_F(DrawnOutput, NoLabelNoFileAndAnUnknownSheetIsABadArgument) {
   const BatchRun unknown = Batch({"--params", params.string(), "--sheet", "letter-3x10", "-o",
                                   (out / "x.pdf").string(), Folder("d", {"A.TXT"}).string()});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.errors,
-            "kestovar-batch: --sheet 'letter-3x10': the sheet must be one of strip, letter-2x10, "
-            "a4-2x8 (see kestovar-batch --help)\n");
+  EXPECT_TRUE(unknown.errors.starts_with(
+      "kestovar-batch: --sheet 'letter-3x10': no label stock of that name is installed; the "
+      "nearest names: letter-2x10, "))
+      << unknown.errors;
   EXPECT_EQ(FilesIn(out), before);
 }
 

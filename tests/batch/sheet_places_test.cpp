@@ -9,6 +9,7 @@
 #include "batch_fixture.h"
 #include "drawing/label_document.h"
 #include "drawing/sheet_layout.h"
+#include "stock/stock_library.h"
 #include "support/pdf_text.h"
 
 namespace kestovar::testing {
@@ -39,16 +40,26 @@ Place PlaceOf(const PdfWord& word, const drawing::SheetLayout& sheet) {
   return {word.page, 0};
 }
 
-// Which label each inked place shows, told by the first name of each label.
+// Which labels each inked place shows, told by the first name of each label: "B1+B2" for a
+// place that holds two, the first above.
 std::map<Place, std::string> LabelsByPlace(const fs::path& pdf, const drawing::SheetLayout& sheet,
                                            const std::map<std::string, std::string>& firsts) {
   std::map<Place, std::string> labels;
   for (const PdfWord& word : PdfWords(pdf)) {
     if (const auto first = firsts.find(word.text); first != firsts.end()) {
-      labels[PlaceOf(word, sheet)] = first->second;
+      std::string& shown = labels[PlaceOf(word, sheet)];
+      shown += (shown.empty() ? "" : "+") + first->second;
     }
   }
   return labels;
+}
+
+// A built-in sheet, or a stock of the label templates installed.
+drawing::SheetLayout SheetNamed(const std::string& name) {
+  if (const std::optional<drawing::SheetLayout> sheet = drawing::FindSheetLayout(name)) {
+    return *sheet;
+  }
+  return stock::StockLibrary(stock::InstalledTemplateFolders()).Find(name).sheet.value();
 }
 
 class SheetPlaces : public BatchFixture, public ::testing::Test {
@@ -95,6 +106,8 @@ TEST_F(SheetPlaces, TheFirstLabelGoesToTheGivenPlaceAndEachImageComesAsOftenAsAs
         {{2, 1}, "B2"},
         {{2, 2}, "B1"},
         {{2, 3}, "B2"}}},
+      // A diskette's square labels: each image's labels on one label, 9 a sheet.
+      {"avery-5196", 8, {{{1, 8}, "A"}, {{1, 9}, "A"}, {{2, 1}, "B1+B2"}, {{2, 2}, "B1+B2"}}},
       {"a4-2x8",
        1,
        {{{1, 1}, "A"},
@@ -114,8 +127,7 @@ TEST_F(SheetPlaces, TheFirstLabelGoesToTheGivenPlaceAndEachImageComesAsOftenAsAs
     const BatchRun run = Batch(arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.report, "2 images, 6 labels, 0 refused\n");
-    const drawing::SheetLayout sheet = *drawing::FindSheetLayout(c.sheet);
-    EXPECT_EQ(LabelsByPlace(pdf, sheet, firsts), c.expected);
+    EXPECT_EQ(LabelsByPlace(pdf, SheetNamed(c.sheet), firsts), c.expected);
     EXPECT_EQ(PdfPageCount(pdf), c.expected.rbegin()->first.page) << "no empty page at the end";
   }
 }

@@ -79,19 +79,16 @@ TEST_F(Completion, OffersTheOptionsOfEachCommandsTable) {
 }
 
 TEST_F(Completion, OffersTheValuesOfAnOption) {
-  Words sheets;
-  for (const drawing::SheetLayout& layout : drawing::SheetLayouts()) {
-    sheets.insert(std::string(layout.name));
-  }
   const Words looks = {"font", "dots"};
   for (const std::string& look : looks) EXPECT_TRUE(drawing::FindLook(look)) << look;
   const struct {
     const char* line;
     Words offered;
   } cases[] = {
-      {"kestovar --sheet ", sheets},
-      {"kestovar-render --sheet=", sheets},
-      {"kestovar-batch --sheet l", {"letter-2x10"}},
+      {"kestovar-batch --sheet l", {"letter-2x10", "list"}},
+      {"kestovar --sheet avery-519", {"avery-5196", "avery-5197"}},
+      {"kestovar-render --sheet=herma-880", {"herma-8803", "herma-8806"}},
+      {"kestovar-batch --part ", {}},
       {"kestovar --look ", looks},
       {"kestovar-render --look d", {"dots"}},
       {"kestovar-render --type ", {"1", "2", "3", "4"}},
@@ -106,6 +103,18 @@ TEST_F(Completion, OffersTheValuesOfAnOption) {
   for (const auto& c : cases) {
     EXPECT_EQ(Complete(c.line), c.offered) << c.line;
   }
+  // Every stock the command lists, the built-in sheets first.
+  const Words sheets = Complete("kestovar --sheet ");
+  for (const drawing::SheetLayout& layout : drawing::SheetLayouts()) {
+    EXPECT_TRUE(sheets.contains(layout.name)) << layout.name;
+  }
+  EXPECT_GT(sheets.size(), 700u) << "the stocks of the label templates installed";
+  EXPECT_EQ(Complete("kestovar-render --sheet="), sheets);
+  // A path begun: the template files of one's own there.
+  TempFolder own;
+  own.Write("mine.xml", "");
+  own.Write("notes.txt", "");
+  EXPECT_EQ(CompleteIn(own.Path(), "kestovar-render --sheet ./"), Words{"./mine.xml"});
   const Words drives = Complete("kestovar --drive ");
   EXPECT_EQ(drives.size(), 26u);
   EXPECT_TRUE(drives.contains("A=") && drives.contains("Z="));

@@ -55,9 +55,9 @@ std::vector<std::string> ArchiveOrder(const std::filesystem::path& archive) {
 }
 
 void Transcribe(const std::filesystem::path& raw, const std::string& type,
-                const std::filesystem::path& out) {
-  RunTool("dsktrans -itype raw -otype " + type + " " + Quote(raw.string()) + " " +
-          Quote(out.string()) + " >/dev/null");
+                const std::filesystem::path& out, const std::string& format) {
+  RunTool("dsktrans -itype raw -otype " + type + (format.empty() ? "" : " -format " + format) +
+          " " + Quote(raw.string()) + " " + Quote(out.string()) + " >/dev/null");
 }
 
 void Pack(const std::filesystem::path& folder, const std::vector<std::string>& names,

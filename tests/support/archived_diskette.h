@@ -14,9 +14,10 @@ std::vector<std::string> MdirNames(const std::filesystem::path& image);
 // The regular files of an archive in the archive's own order, as 7-Zip lists them.
 std::vector<std::string> ArchiveOrder(const std::filesystem::path& archive);
 
-// A raw image written by libdsk's dsktrans as another kind: "imd", "tele" or "copyqm".
+// A raw image written by libdsk's dsktrans as another kind: "imd", "tele" or "copyqm". format:
+// one of dsktrans's format names for an image it cannot take the geometry of ("ibm160").
 void Transcribe(const std::filesystem::path& raw, const std::string& type,
-                const std::filesystem::path& out);
+                const std::filesystem::path& out, const std::string& format = "");
 
 // A TeleDisk file in its advanced compression, which libdsk reads but does not write: the
 // same file with its data packed as TeleDisk packs it.

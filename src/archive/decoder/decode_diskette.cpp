@@ -1,17 +1,23 @@
 // kestovar-decode-diskette: the program's decoding process for ImageDisk, TeleDisk and CopyQM
 // files. libdsk decodes the image at kInputFd into the result file at kResultFd; the process
-// touches nothing else, and whatever libdsk does with a damaged file ends with it.
+// touches nothing else, confined before it reads the first byte, and whatever libdsk does with
+// a damaged file ends with it.
 #include <sys/mman.h>
 #include <unistd.h>
 
 // libdsk's header uses size_t without including its definition.
 #include <libdsk.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
+#include "archive/decoder/confinement.h"
 #include "archive/decoding_protocol.h"
+#include "fat/boot_sector.h"
+#include "fat/fat_error.h"
 
 namespace {
 
@@ -23,9 +29,51 @@ void PutHeader(const ResultHeader& header) {
   static_cast<void>(written);
 }
 
+bool HasLayout(std::span<const std::uint8_t, kestovar::fat::kBootSectorBytes> boot) {
+  try {
+    kestovar::fat::ParseBootSector(boot);
+    return true;
+  } catch (const kestovar::fat::Error&) {
+    return false;
+  }
+}
+
+// DOS 1 wrote no layout into the boot sector, and libdsk then guesses the geometry of another
+// machine's diskette; the media byte opening the FAT gives it, as for the raw image.
+std::optional<dsk_format_t> Dos1Format(DSK_PDRIVER driver) {
+  DSK_GEOMETRY probe{};
+  if (dg_stdformat(&probe, FMT_160K, nullptr, nullptr) != DSK_ERR_OK) return std::nullopt;
+  std::array<std::uint8_t, kestovar::fat::kBootSectorBytes> boot{};
+  std::array<std::uint8_t, kestovar::fat::kBootSectorBytes> fat{};
+  if (dsk_pread(driver, &probe, boot.data(), 0, 0, 1) != DSK_ERR_OK ||
+      dsk_pread(driver, &probe, fat.data(), 0, 0, 2) != DSK_ERR_OK || HasLayout(boot) ||
+      fat[1] != 0xFF || fat[2] != 0xFF) {
+    return std::nullopt;
+  }
+  switch (fat[0]) {
+    case 0xFE:
+      return FMT_160K;
+    case 0xFC:
+      return FMT_180K;
+    case 0xFF:
+      return FMT_320K;
+    case 0xFD:
+      return FMT_360K;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool GetGeometry(DSK_PDRIVER driver, DSK_GEOMETRY* geometry) {
+  if (const std::optional<dsk_format_t> format = Dos1Format(driver)) {
+    return dg_stdformat(geometry, *format, nullptr, nullptr) == DSK_ERR_OK;
+  }
+  return dsk_getgeom(driver, geometry) == DSK_ERR_OK;
+}
+
 Outcome ReadSectors(DSK_PDRIVER driver, std::uint32_t index) {
   DSK_GEOMETRY geometry{};
-  if (dsk_getgeom(driver, &geometry) != DSK_ERR_OK) return kNoDosGeometry;
+  if (!GetGeometry(driver, &geometry)) return kNoDosGeometry;
   // DOS numbers the sectors side by side on each cylinder.
   geometry.dg_sidedness = SIDES_ALT;
   const std::uint64_t sectors =
@@ -77,4 +125,10 @@ Outcome Decode() {
 }  // namespace
 
 // Whatever libdsk leaves behind ends with the process, unexamined.
-int main() { ::_exit(static_cast<int>(Decode())); }
+int main() {
+  if (!ConfineDecoding()) {
+    PutHeader({kUnconfined, kNoDriver, 0, 0, 0});
+    ::_exit(kUnconfined);
+  }
+  ::_exit(static_cast<int>(Decode()));
+}

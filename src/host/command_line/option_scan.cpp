@@ -13,14 +13,6 @@ std::optional<int> WholeNumber(std::string_view text, int base) {
   return value;
 }
 
-std::string TakeSheetOption(std::string_view name, drawing::DrawingOptions& drawing) {
-  if (const auto layout = drawing::FindSheetLayout(name)) {
-    drawing.sheet = *layout;
-    return "";
-  }
-  return "--sheet " + Quoted(name) + ": the sheet must be one of " + drawing::SheetLayoutNames();
-}
-
 std::string TakeLookOption(std::string_view name, drawing::DrawingOptions& drawing) {
   if (const auto look = drawing::FindLook(name)) {
     drawing.look = *look;

@@ -20,9 +20,8 @@ std::string Quoted(std::string_view text);
 // The whole text as a number in the given base, or nothing.
 std::optional<int> WholeNumber(std::string_view text, int base = 10);
 
-// The value of --sheet or of --look into the drawing options; "" or the line naming the bad
-// value. Every command that draws labels reads them alike.
-std::string TakeSheetOption(std::string_view name, drawing::DrawingOptions& drawing);
+// The value of --look into the drawing options; "" or the line naming the bad value. Every
+// command that draws labels reads it alike.
 std::string TakeLookOption(std::string_view name, drawing::DrawingOptions& drawing);
 
 }  // namespace kestovar

@@ -18,17 +18,22 @@ int CodeOf(const OptionHelp& option, std::size_t row) {
 // entry. A leading ':' makes a missing value its own answer, told from an unknown option.
 struct GetoptTables {
   std::string letters = ":";
+  std::vector<std::string> nameTexts;  // the names ending in NUL, which getopt_long needs
   std::vector<option> names;
 };
 
 GetoptTables TablesOf(std::span<const OptionHelp> options) {
   GetoptTables tables;
+  // Reserved, so that no name moves once getopt_long's table points at it.
+  tables.nameTexts.reserve(options.size());
   for (std::size_t row = 0; row < options.size(); ++row) {
     const OptionHelp& entry = options[row];
     const bool takesValue = !entry.value.empty();
     if (entry.letter != 0) tables.letters += std::string(1, entry.letter) + (takesValue ? ":" : "");
-    tables.names.push_back({entry.name.data(), takesValue ? required_argument : no_argument,
-                            nullptr, CodeOf(entry, row)});
+    tables.nameTexts.emplace_back(entry.name);
+    tables.names.push_back({tables.nameTexts.back().c_str(),
+                            takesValue ? required_argument : no_argument, nullptr,
+                            CodeOf(entry, row)});
   }
   tables.names.push_back({nullptr, 0, nullptr, 0});
   return tables;
@@ -66,7 +71,6 @@ std::optional<std::size_t> RowOf(int code, std::span<const OptionHelp> options) 
 OptionScan ScanOptions(
     const std::vector<std::string>& arguments, std::span<const OptionHelp> options,
     const std::function<std::string(std::size_t row, std::string_view value)>& take) {
-  // The names must end in NUL for getopt_long: a table's names are literals, which do.
   const GetoptTables tables = TablesOf(options);
   // getopt_long reorders its vector, so it works on a copy.
   std::vector<std::string> copies = arguments;

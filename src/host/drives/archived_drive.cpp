@@ -56,7 +56,7 @@ class DecodedFile {
     const FileStamp now = FileStamp::Of(path_);
     if (!(now == stamp_)) {
       // A raw image put in its place is read as it is, still write-protected.
-      const std::optional<archive::DisketteFile> file = archive::ReadDisketteFile(path_);
+      const std::optional<archive::DisketteFile> file = archive::ReadFirstDiskette(path_);
       if (!file) return fat::OpenPathSource(path_, fat::Access::kRead);
       image_ = file->diskettes.front().image;
       stamp_ = now;
@@ -95,7 +95,7 @@ std::unique_ptr<Drive> ArchivedDriveAt(const fs::path& path) {
   const FileStamp stamp = FileStamp::Of(path);
   std::optional<archive::DisketteFile> file;
   try {
-    file = archive::ReadDisketteFile(path);
+    file = archive::ReadFirstDiskette(path);
   } catch (const fat::Error& fault) {
     return std::make_unique<UndecodedDrive>(fault);
   }

@@ -90,7 +90,7 @@ void RenderPrinter::Rewrite() {
         static_cast<std::int64_t>(kept_.pages) * options_.sheet.LabelsPerPage();
     std::size_t from = 0;
     for (std::size_t i = 0; i < starts_.size(); ++i) {
-      if (starts_[i].label <= firstDrawn) from = i;
+      if (starts_[i].places.places <= firstDrawn) from = i;
     }
     drawing::LabelDocument document(picture.Temporary(), format_, options_, kept_,
                                     from > 0 ? &starts_[from] : nullptr);

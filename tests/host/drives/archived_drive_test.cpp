@@ -3,6 +3,9 @@
 #include "host/drives/archived_drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/drives/host_drives.h"
 #include "host/drives/image_check.h"
@@ -20,6 +23,8 @@ using testing::FailureOf;
 using testing::MdirNames;
 using testing::Pack;
 using testing::PackTeleDisk;
+using testing::Quote;
+using testing::RunTool;
 using testing::TempFolder;
 using testing::Transcribe;
 
@@ -106,6 +111,34 @@ TEST_F(ArchivedDrives, AnArchiveOfNoDisketteOrADamagedOneIsRefusedAtStart) {
     EXPECT_EQ(fault->fault(), c.fault);
     HostDrives drives({{'A', files / c.file}}, 'A');
     EXPECT_EQ(FailureOf([&] { drives.ListFiles(); }), kDiskMediaError);
+  }
+}
+
+// The program shows an archive's first diskette: the members after it are never read, neither
+// a damaged one nor the many a large archive holds, and the memory it takes is the first's.
+TEST_F(ArchivedDrives, OnlyTheFirstDisketteIsReadWhateverFollowsIt) {
+  const std::string in = "cd " + Quote(files.Path().string()) + " && ";
+  std::string damaged = files.Read("PLAIN.TD0");
+  damaged[25] = '\xff';  // a sector size code libdsk cannot take
+  files.Write("DAMAGED.TD0", damaged);
+  RunTool(in + "zip -q first.zip DISK.IMG DAMAGED.TD0");
+  RunTool(in + "mkdir many && cp DISK.IMG many/big && truncate -s 60M many/big && cd many && " +
+          "for i in $(seq -w 1 20); do ln big DISK$i.IMG; done && rm big && " +
+          "zip -q -1 ../many.zip DISK*.IMG && cd .. && rm -r many");
+  const std::vector<std::string> expected = MdirNames(files / "DISK.IMG");
+  for (const std::string name : {"first.zip", "many.zip"}) {
+    SCOPED_TRACE(name);
+    // In a process of its own, so that its peak memory is its own.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      HostDrives drives({{'A', files / name}}, 'A');
+      ::_exit(Names(drives.ListFiles()) == expected ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes";
   }
 }
 

@@ -263,13 +263,33 @@ TEST(RenderPrinter, ARunOfJobsEndsInThePictureOfAllOfThem) {
     // cairo numbers the surfaces of the process; an SVG names its own by that number.
     return std::regex_replace(text, std::regex("surface[0-9]+"), "surface");
   };
+  // As the program prints: a stream a label, each ended by the end-of-file byte.
   std::vector<std::string> jobs;
-  for (int job = 0; job < 24; ++job) jobs.push_back(PrintedStream({.names = 1 + job * 29 % 80}));
-  for (const char* sheet : {"strip", "letter-2x10"}) {
+  for (int job = 0; job < 24; ++job) {
+    const std::string stream = PrintedStream({.names = 1 + job * 29 % 80});
+    for (std::size_t start = 0, end; (end = stream.find('\x1a', start)) != std::string::npos;
+         start = end + 1) {
+      jobs.push_back(stream.substr(start, end + 1 - start));
+    }
+  }
+  // Square labels of 3 1/2-inch diskettes, nine a letter sheet: each job stacked on one.
+  const drawing::LabelGrid squares{
+      .columns = 3, .rows = 3, .x = 0.125, .y = 0.5, .across = 2.75, .down = 3};
+  const drawing::SheetLayout diskettes{.name = "diskettes",
+                                       .paper = "",
+                                       .pageWidth = 8.5,
+                                       .pageHeight = 11,
+                                       .labelWidth = 2.75,
+                                       .labelHeight = 2.75,
+                                       .margin = 0.0625,
+                                       .labels = drawing::PlacesOf({&squares, 1}, 2.75, 2.75),
+                                       .fit = drawing::FitOf(2.75, 2.75, 0.0625)};
+  for (const drawing::SheetLayout& sheet :
+       {*drawing::FindSheetLayout("strip"), *drawing::FindSheetLayout("letter-2x10"), diskettes}) {
     for (const char* name : {"run.pdf", "run.png", "run.svg"}) {
-      SCOPED_TRACE(std::string(name) + " on " + sheet);
+      SCOPED_TRACE(std::string(name) + " on " + sheet.name);
       TempFolder folder;
-      const drawing::DrawingOptions options{.sheet = *drawing::FindSheetLayout(sheet)};
+      const drawing::DrawingOptions options{.sheet = sheet};
       const std::filesystem::path run = folder / name;
       const drawing::OutputFormat format = *drawing::FormatOfPath(run);
       RenderPrinter printer(run, format, options);
