@@ -192,7 +192,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
       .listed = options.skipListed ? &listed : nullptr};
 
   const int count = static_cast<int>(images.size());
-  BatchReport report(environment.progress, count, environment.progressColumns);
+  BatchReport report(environment.progress, count, environment.progressColumns,
+                     environment.progressDescriptor);
   const std::optional<OutputStopped> stopped = LabelAll(
       images, Workers(options, environment, count),
       {.label =
