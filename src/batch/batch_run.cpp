@@ -167,11 +167,11 @@ std::ostream& SummaryStream(const BatchOptions& options, const BatchEnvironment&
   return labelsThere ? environment.errors : environment.report;
 }
 
-// The sheets a drawn output's places are counted on; nullopt for a stream.
-std::optional<drawing::SheetLayout> SheetOf(const BatchOptions& options,
-                                            const LabelOutput& output) {
+// The sheet of a drawn output, whose places the labels are counted on; nullopt for a stream.
+std::optional<drawing::SheetLayout> DrawnSheet(const BatchOptions& options,
+                                               const LabelOutput& output) {
   if (!output.Drawn()) return std::nullopt;
-  return options.sheet ? *options.sheet : drawing::StripLayout();
+  return options.sheet.value_or(drawing::StripLayout());
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
@@ -192,7 +192,8 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
       .listed = options.skipListed ? &listed : nullptr};
 
   const int count = static_cast<int>(images.size());
-  BatchReport report(environment.progress, count, environment.progressColumns);
+  BatchReport report(environment.progress, count, environment.progressColumns,
+                     environment.progressDescriptor);
   const std::optional<OutputStopped> stopped = LabelAll(
       images, Workers(options, environment, count),
       {.label =
@@ -201,7 +202,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
        .output = *output,
        .report = report,
        .addRecord = [&](const ImageRecord& record) { catalogue.Add(record); },
-       .sheet = SheetOf(options, *output),
+       .sheet = DrawnSheet(options, *output),
        .firstPlace = options.firstPlace});
   const int outside = output->CharactersOutside();
   output.reset();

@@ -1,5 +1,7 @@
 #include "batch/label_delivery.h"
 
+#include <cstdint>
+
 #include "batch/ordered_pool.h"
 #include "batch/output_target.h"
 #include "drawing/place_filler.h"

@@ -20,8 +20,8 @@ struct Labelling {
   LabelOutput& output;
   BatchReport& report;
   std::function<void(const ImageRecord&)> addRecord;
-  // The sheets of a drawn output (the strip's too), and the place the first label is put in;
-  // nullopt for a printer stream.
+  // The sheet the labels are drawn on, and the place the first is put in; nullopt in a printer
+  // stream.
   std::optional<drawing::SheetLayout> sheet;
   int firstPlace = 1;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "host/command_line/ending_signals.h"
 #include "host/command_line/exit_status.h"
 #include "host/command_line/replaced_output.h"
+#include "render/diskette_refusal.h"
 #include "render/render_arguments.h"
 #include "render/stream_setup.h"
 
@@ -80,6 +82,15 @@ std::optional<int> AnswerBesidesDrawing(const render::RenderArguments& arguments
   return problem.empty() ? 0 : kExitFailure;
 }
 
+// Why the picture is not drawn at all: an output that is not to be replaced, or a diskette
+// given as the stream. Empty when it is drawn.
+std::string Refusal(const render::RenderArguments& arguments, std::span<const std::uint8_t> bytes) {
+  std::string refusal =
+      ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
+  if (refusal.empty()) refusal = render::DisketteRefusal(bytes, arguments.input.string());
+  return refusal;
+}
+
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
@@ -93,9 +104,7 @@ int Main(const std::vector<std::string>& argv) {
     Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
     return kExitFailure;
   }
-  if (const std::string refusal =
-          ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
-      !refusal.empty()) {
+  if (const std::string refusal = Refusal(arguments, *bytes); !refusal.empty()) {
     Complain(kCommand, refusal);
     return kExitBadUsage;
   }

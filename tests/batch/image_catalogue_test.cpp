@@ -233,6 +233,13 @@ TEST_F(ImageCatalogue, EachLabelIsFoundOnItsSheet) {
   EXPECT_EQ(sheet[1].at("label_places"), "2:1\n2:2\n2:3\n2:4\n2:5\n2:6");
   const std::vector<Row> stream = Report(images);
   EXPECT_EQ(stream[1].at("label_places"), "0:2\n0:3\n0:4");
+  // A diskette's square label takes all of a job's labels: one place a copy.
+  std::vector<std::string> squares = arguments;
+  squares[3] = "avery-5196";
+  squares[5] = "8";
+  const std::vector<Row> stacked = Report(images, squares);
+  EXPECT_EQ(stacked[0].at("label_places"), "1:8\n1:9");
+  EXPECT_EQ(stacked[1].at("label_places"), "2:1\n2:2");
 }
 
 // --report - writes the CSV report on standard output, and the summary goes to standard

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "host/command_line/open_line.h"
 #include "host/io/temporary_files.h"
 
 namespace kestovar {
@@ -23,6 +24,7 @@ sigset_t SetOf(const std::vector<int>& numbers) {
 extern "C" void RemoveTemporariesAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (RaisedByOwnWrite(signalNumber, info)) return;
   RemoveTemporaryFiles();
+  EndOpenLine();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
