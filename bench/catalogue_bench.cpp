@@ -64,7 +64,7 @@ class Box {
     fs::create_directories(pool);
     for (int i = 1; i <= 40; ++i) {
       std::ofstream(pool / ("F" + std::to_string(i) + ".DAT"))
-          << std::string(i * 1024, 'a' + i % 26);
+          << std::string(i * 1024, static_cast<char>('a' + i % 26));
     }
     std::string makers;
     for (int i = 0; i < kDistinct; ++i) {
@@ -92,7 +92,7 @@ class Box {
 
   // A list of count names: the distinct images in turn, or the small one.
   fs::path List(int count, bool small) const {
-    const fs::path list = Path("list-" + std::to_string(count) + (small ? "-small" : ""));
+    fs::path list = Path("list-" + std::to_string(count) + (small ? "-small" : ""));
     std::ofstream out(list);
     for (int i = 0; i < count; ++i)
       out << (small ? Small() : Image(i % kDistinct)).string() << '\n';
