@@ -62,8 +62,6 @@ int Raised(int fd) {
   return raised;
 }
 
-// Where the decoding process is: installed with the package's libraries, or in the build
-// folder beside the programs, or one above the tests, benchmarks and fuzzers.
 }  // namespace
 
 const std::string& DecodingProgram() {

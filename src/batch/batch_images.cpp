@@ -33,14 +33,15 @@ bool SameFile(const fs::path& one, const fs::path& other) {
 
 // strict: an image that is missing or cannot be read refuses the batch; otherwise it is the
 // refused record of that image alone.
-void CheckImages(const std::vector<fs::path>& images, const fs::path& output,
+void CheckImages(const std::vector<std::string>& images, const fs::path& output,
                  const std::optional<fs::path>& report, bool strict) {
   if (report && SameFile(*report, output)) {
     throw BadArguments{report->string() + ": the report would replace the labels"};
   }
   // The output's file: a descriptor's (-o -) as well as a name's.
   const std::optional<struct stat> written = OutputStatus(output);
-  for (const fs::path& image : images) {
+  for (const std::string& name : images) {
+    const fs::path image(name);
     std::error_code error;
     struct stat status {};
     if (::stat(image.c_str(), &status) != 0) {
@@ -75,8 +76,10 @@ std::string WholeList(const fs::path& name) {
 }
 
 // The names of the --files-from list after the images given.
-std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironment& environment) {
-  std::vector<fs::path> images = options.images;
+std::vector<std::string> AllImages(const BatchOptions& options,
+                                   const BatchEnvironment& environment) {
+  std::vector<std::string> images;
+  for (const fs::path& image : options.images) images.push_back(image.native());
   if (!options.filesFrom) return images;
   const fs::path& name = *options.filesFrom;
   std::istringstream file;
@@ -86,31 +89,32 @@ std::vector<fs::path> AllImages(const BatchOptions& options, const BatchEnvironm
     list = &file;
   }
   if (list == nullptr) throw BadArguments{"--files-from -: no standard input"};
-  const std::vector<fs::path> listed = ReadImageList(*list, options.nullSeparated);
+  std::vector<std::string> listed = ReadImageList(*list, options.nullSeparated);
   if (list->bad()) {
     throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
   }
   // No file name holds NUL: such a list came from find -print0, and each name would be cut
   // at its first NUL, the images after it passed over unsaid.
-  if (!options.nullSeparated && std::ranges::any_of(listed, [](const fs::path& listedName) {
-        return listedName.native().find('\0') != std::string::npos;
+  if (!options.nullSeparated && std::ranges::any_of(listed, [](const std::string& listedName) {
+        return listedName.find('\0') != std::string::npos;
       })) {
     throw BadArguments{"--files-from " + name.string() +
                        ": the names end in NUL; give --null for such a list"};
   }
-  images.insert(images.end(), listed.begin(), listed.end());
+  images.insert(images.end(), std::make_move_iterator(listed.begin()),
+                std::make_move_iterator(listed.end()));
   if (images.empty()) throw BadArguments{"--files-from " + name.string() + ": names no image"};
   return images;
 }
 
 // With --recursive, each folder given in the place of the images found in it; one that holds
 // none stays, to be refused as such.
-std::vector<fs::path> Walked(std::vector<fs::path> given, bool recursive) {
+std::vector<std::string> Walked(std::vector<std::string> given, bool recursive) {
   if (!recursive) return given;
-  std::vector<fs::path> images;
-  for (fs::path& path : given) {
+  std::vector<std::string> images;
+  for (std::string& path : given) {
     std::error_code error;
-    std::vector<fs::path> found;
+    std::vector<std::string> found;
     if (fs::is_directory(path, error)) found = ImagesUnder(path);
     if (found.empty()) {
       images.push_back(std::move(path));
@@ -127,9 +131,9 @@ bool SameStatus(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::vector<fs::path> BatchImages(const BatchOptions& options,
-                                  const BatchEnvironment& environment) {
-  std::vector<fs::path> images = Walked(AllImages(options, environment), options.recursive);
+std::vector<std::string> BatchImages(const BatchOptions& options,
+                                     const BatchEnvironment& environment) {
+  std::vector<std::string> images = Walked(AllImages(options, environment), options.recursive);
   // Standard output is no file that an image could be.
   CheckImages(images, options.output,
               options.report == fs::path(kStandardOutputReport) ? std::nullopt : options.report,
@@ -144,9 +148,9 @@ std::vector<fs::path> BatchImages(const BatchOptions& options,
 }
 
 RunInputs BatchInputs(const BatchOptions& options, const BatchEnvironment& environment,
-                      const std::vector<fs::path>& images) {
+                      const std::vector<std::string>& images) {
   RunInputs inputs;
-  for (const fs::path& image : images) inputs.Add(image);
+  for (const std::string& image : images) inputs.Add(image);
   if (options.filesFrom && *options.filesFrom != "-") inputs.Add(*options.filesFrom);
   if (options.filesFrom && *options.filesFrom == "-") {
     if (struct stat status{}; ::fstat(STDIN_FILENO, &status) == 0) inputs.Add(status);

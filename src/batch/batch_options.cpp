@@ -45,7 +45,8 @@ std::string ParseFirst(std::string_view text, BatchOptions& options) {
 std::string ParseReport(std::string_view text, BatchOptions& options) {
   if (!ReportFormatOf(text)) {
     return "--report " + Quoted(text) +
-           ": the report's name must end in .csv, .json or .xml, or be - for standard output";
+           ": the report's name must end in .csv, .json, .xml or .html, or be - for standard "
+           "output";
   }
   options.report = text;
   return "";
@@ -133,8 +134,9 @@ const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
        return ParseCount("--copies", "copies", kMostCopies, value, options.copies);
      }},
     {{"report", 0, "FILE",
-      "FILE.csv, FILE.json or FILE.xml (- for CSV on standard output): one record an image, "
-      "with its checksums, its files, its labels and the names that no label holds"},
+      "FILE.csv, FILE.json, FILE.xml (- for CSV on standard output): one record an image, "
+      "with its checksums, its files, its labels and the names that no label holds; "
+      "FILE.html: a page of them to look at, each with its labels"},
      ParseReport},
     {{"recursive", 'r', "",
       "walk the folders given, at any depth, and label the images in them, found by their "

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/command_line/complaint.h"
+#include "host/command_line/open_line.h"
 
 namespace kestovar {
 namespace {
@@ -59,6 +60,7 @@ void BatchReport::Working(int index, const std::string& image) {
       "image " + std::to_string(index + 1) + " of " + std::to_string(images_) + ": ";
   const std::string line = head + Fitted(Shown(image), room - ColumnsOf(head));
   *progress_ << kOverwrite << Head(line, room) << std::flush;
+  if (descriptor_ >= 0) SetOpenLine(descriptor_);
 }
 
 void BatchReport::Labelled(const std::string& image, int labels, bool namesLeftOff) {
@@ -73,6 +75,7 @@ void BatchReport::Refused(const std::string& image, const std::string& reason) {
 
 void BatchReport::Summarise(std::ostream& report, bool withReport) {
   if (progress_ != nullptr) *progress_ << kOverwrite << std::flush;
+  SetOpenLine(-1);
   if (stopped_) report << imagesLabelled_ << " of ";
   report << CountOf(images_, "image") << ", " << CountOf(labels_, "label") << ", "
          << refusals_.size() << " refused";

@@ -9,9 +9,10 @@ namespace kestovar {
 // The progress line while the batch runs and the summary at its end.
 class BatchReport {
  public:
-  // progress: the terminal, or null when there is none to show a line on; columns: its width.
-  BatchReport(std::ostream* progress, int images, int columns)
-      : progress_(progress), images_(images), columns_(columns) {}
+  // progress: the terminal, or null when there is none to show a line on; columns: its width;
+  // descriptor: the terminal's, for a signal to end the line on, or -1.
+  BatchReport(std::ostream* progress, int images, int columns, int descriptor = -1)
+      : progress_(progress), images_(images), columns_(columns), descriptor_(descriptor) {}
 
   // An archive turned out to hold more diskettes than the one its name counted for.
   void AddImages(int more) { images_ += more; }
@@ -42,6 +43,7 @@ class BatchReport {
   std::ostream* progress_;
   int images_;
   int columns_;
+  int descriptor_;
   int labels_ = 0;
   int imagesLabelled_ = 0;  // with at least one label written
   bool stopped_ = false;

@@ -169,14 +169,15 @@ std::ostream& SummaryStream(const BatchOptions& options, const BatchEnvironment&
   return labelsThere ? environment.errors : environment.report;
 }
 
-// The labels a drawn output's sheet holds: places are counted on it; nullopt for a stream.
-std::optional<int> LabelsPerPage(const BatchOptions& options, const LabelOutput& output) {
+// The sheet of a drawn output, whose places the labels are counted on; nullopt for a stream.
+std::optional<drawing::SheetLayout> DrawnSheet(const BatchOptions& options,
+                                               const LabelOutput& output) {
   if (!output.Drawn()) return std::nullopt;
-  return options.sheet ? options.sheet->LabelsPerPage() : 1;
+  return options.sheet.value_or(drawing::StripLayout());
 }
 
 int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
-  const std::vector<fs::path> images = BatchImages(options, environment);
+  const std::vector<std::string> images = BatchImages(options, environment);
   // When the labels go where the summary would, the summary must not end up on the labels.
   std::ostream& summary = SummaryStream(options, environment);
   const BatchParameters parameters = BatchParametersOf(options, environment);
@@ -188,11 +189,14 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   Catalogue catalogue(options.report, environment.report, inputs);
   const std::unordered_set<std::string> listed =
       options.skipListed ? ListedImages(*options.skipListed) : std::unordered_set<std::string>{};
-  const ImageCataloguing cataloguing{.records = options.report.has_value(),
-                                     .listed = options.skipListed ? &listed : nullptr};
+  const ImageCataloguing cataloguing{
+      .records = options.report.has_value(),
+      .pictures = options.report && ReportFormatOf(*options.report) == ReportFormat::kHtml,
+      .listed = options.skipListed ? &listed : nullptr};
 
   const int count = static_cast<int>(images.size());
-  BatchReport report(environment.progress, count, environment.progressColumns);
+  BatchReport report(environment.progress, count, environment.progressColumns,
+                     environment.progressDescriptor);
   const std::optional<OutputStopped> stopped = LabelAll(
       images, Workers(options, environment, count),
       {.label =
@@ -201,7 +205,7 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
        .output = *output,
        .report = report,
        .addRecord = [&](const ImageRecord& record) { catalogue.Add(record); },
-       .labelsPerPage = LabelsPerPage(options, *output),
+       .sheet = DrawnSheet(options, *output),
        .firstPlace = options.firstPlace});
   const int outside = output->CharactersOutside();
   output.reset();

@@ -17,6 +17,7 @@ struct BatchEnvironment {
   std::istream* input = nullptr;  // standard input, for --files-from -
   std::ostream* progress;         // the progress line; null when it is no terminal
   int progressColumns = 80;       // that terminal's width
+  int progressDescriptor = -1;    // and its descriptor
   std::optional<std::filesystem::path> dataFolder;  // the program's per-user folder
   std::filesystem::path shippedData;  // what that folder is given when new; empty: nothing
   int cores = 1;

@@ -14,6 +14,7 @@
 #include "host/drives/archived_drive.h"
 #include "host/drives/drive_kinds.h"
 #include "host/drives/host_drives.h"
+#include "ui/numeric_value.h"
 
 namespace kestovar {
 namespace {
@@ -64,6 +65,15 @@ void Catalogued(LabelledImage& labelled, const fs::path& image, const std::strin
   labelled.record.path = image.native();
   labelled.record.member = member;
   if (catalogue) labelled.record.catalogue = std::move(*catalogue);
+}
+
+// The labels drawn into the record, for a page that shows them.
+void Pictured(LabelledImage& labelled, const JobSettings& settings,
+              const ImageCataloguing& cataloguing) {
+  if (!cataloguing.pictures || !labelled.job.refusal.empty()) return;
+  labelled.record.labelPicture =
+      LabelSvg(labelled.job.stream, settings.parameters.PrinterTypeParam[0] - '0',
+               NumericValue(settings.parameters.TabParam));
 }
 
 LabelledImage Refused(const BatchOptions& options, const fs::path& image, std::string reason,
@@ -137,6 +147,7 @@ class HeldLabelling {
       labelled_.push_back(LabelDrive(options_, settings_, name, image_,
                                      several_ ? fs::path(diskette.member) : image_,
                                      HeldDisketteDrive(diskette.image)));
+      Pictured(labelled_.back(), settings_, cataloguing_);
     } else {
       LabelledImage refused;
       refused.job.refusal = diskette.refusal;
@@ -205,6 +216,7 @@ std::vector<LabelledImage> LabelImage(const BatchOptions& options, const JobSett
   }
   // Drive A is taken for what its path is as the program takes its drives.
   labelled.push_back(LabelDrive(options, settings, image.string(), image, image, DriveAt(image)));
+  Pictured(labelled.back(), settings, cataloguing);
   Catalogued(labelled.back(), image, "", cataloguing.records ? std::move(facts) : std::nullopt);
   return labelled;
 }

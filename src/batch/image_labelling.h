@@ -9,6 +9,7 @@
 #include "batch/batch_options.h"
 #include "batch/image_job.h"
 #include "batch/image_record.h"
+#include "batch/label_svg.h"
 #include "drawing/stream_read_ahead.h"
 
 namespace kestovar {
@@ -22,7 +23,8 @@ struct LabelledImage {
 
 // What the batch wants of each image besides its labels.
 struct ImageCataloguing {
-  bool records = false;  // the report's records: checksums, volume, files
+  bool records = false;   // the report's records: checksums, volume, files
+  bool pictures = false;  // the labels drawn in the record, for a page of them
   // The sectors' SHA-256 of the images an earlier report lists, which are passed over; null
   // for none.
   const std::unordered_set<std::string>* listed = nullptr;

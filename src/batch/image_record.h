@@ -34,7 +34,8 @@ struct ImageRecord {
   std::string datePrinted;  // empty when the labels carry none
   std::vector<LabelPlace> places;
   ImageCatalogue catalogue;
-  std::string refusal;  // empty when the image was labelled
+  std::string labelPicture;  // the labels as inline SVG, for a report that shows them
+  std::string refusal;       // empty when the image was labelled
 
   bool operator==(const ImageRecord&) const = default;
 };

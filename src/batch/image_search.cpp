@@ -29,8 +29,8 @@ bool HoldsDisketteBytes(const fs::path& file, bool imagesOnly) {
   return imagesOnly ? archive::IsDisketteImage(bytes) : archive::MayHoldDiskettes(bytes);
 }
 
-std::vector<fs::path> ImagesUnder(const fs::path& folder) {
-  std::vector<fs::path> images;
+std::vector<std::string> ImagesUnder(const fs::path& folder) {
+  std::vector<std::string> images;
   std::error_code error;
   for (fs::recursive_directory_iterator
            walk(folder, fs::directory_options::skip_permission_denied, error),
@@ -38,12 +38,10 @@ std::vector<fs::path> ImagesUnder(const fs::path& folder) {
        !error && walk != end; walk.increment(error)) {
     std::error_code kind;
     if (walk->is_regular_file(kind) && HoldsDisketteBytes(walk->path())) {
-      images.push_back(walk->path());
+      images.push_back(walk->path().native());
     }
   }
-  std::sort(images.begin(), images.end(), [](const fs::path& a, const fs::path& b) {
-    return VersionLess(a.native(), b.native());
-  });
+  std::sort(images.begin(), images.end(), VersionLess);
   return images;
 }
 

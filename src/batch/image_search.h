@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kestovar {
@@ -12,7 +13,7 @@ bool HoldsDisketteBytes(const std::filesystem::path& file, bool imagesOnly = fal
 // The files under folder, at any depth, that hold diskettes by their bytes, in the order
 // `sort -V` gives their paths. Links to folders are not followed, so that no folder is walked
 // twice; a folder that cannot be read is passed over.
-std::vector<std::filesystem::path> ImagesUnder(const std::filesystem::path& folder);
+std::vector<std::string> ImagesUnder(const std::filesystem::path& folder);
 
 // Whether a file directly in folder is a diskette's image: a folder of images given where a
 // folder drive was meant.

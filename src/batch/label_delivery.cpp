@@ -1,7 +1,10 @@
 #include "batch/label_delivery.h"
 
+#include <cstdint>
+
 #include "batch/ordered_pool.h"
 #include "batch/output_target.h"
+#include "drawing/place_filler.h"
 
 namespace kestovar {
 namespace {
@@ -14,21 +17,28 @@ void ReadAhead(std::vector<LabelledImage>& diskettes, LabelOutput& output) {
   }
 }
 
-// Counts the labels in the order the output takes them, and says where each stands.
+// Counts the places of the sheets in the order the output fills them, and says where each
+// job's labels stand: a place each, or one for all on a stock that stacks them; in a printer
+// stream, each label's number.
 class LabelPlaces {
  public:
-  LabelPlaces(std::optional<int> perPage, int firstPlace)
-      : perPage_(perPage), next_(perPage ? firstPlace - 1 : 0) {}
+  LabelPlaces(const std::optional<drawing::SheetLayout>& sheet, int firstPlace)
+      : sheet_(sheet), next_(sheet ? firstPlace - 1 : 0) {}
   void Add(int labels, std::vector<LabelPlace>& places) {
-    for (int i = 0; i < labels; ++i, ++next_) {
-      places.push_back(perPage_ ? LabelPlace{next_ / *perPage_ + 1, next_ % *perPage_ + 1}
-                                : LabelPlace{0, next_ + 1});
+    const int taken = sheet_ ? drawing::PlacesOfJob(*sheet_, labels) : labels;
+    for (int i = 0; i < taken; ++i, ++next_) {
+      if (sheet_) {
+        const drawing::PageAndPlace at = drawing::PageAndPlaceOf(*sheet_, next_);
+        places.push_back({at.page, at.place});
+      } else {
+        places.push_back({0, static_cast<int>(next_) + 1});
+      }
     }
   }
 
  private:
-  std::optional<int> perPage_;
-  int next_;
+  const std::optional<drawing::SheetLayout>& sheet_;
+  std::int64_t next_;
 };
 
 // The copies of one diskette's labels into the output, in the report and the catalogue;
@@ -77,13 +87,13 @@ std::string StopLine(const OutputStopped& stop, int images, int reached, bool in
          (existed ? " kept as it was" : " not made");
 }
 
-std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int workers,
+std::optional<OutputStopped> LabelAll(const std::vector<std::string>& images, int workers,
                                       const Labelling& labelling) {
   const int count = static_cast<int>(images.size());
   BatchReport& report = labelling.report;
-  LabelPlaces places(labelling.labelsPerPage, labelling.firstPlace);
+  LabelPlaces places(labelling.sheet, labelling.firstPlace);
   try {
-    report.Working(0, images[0].string());
+    report.Working(0, images[0]);
     RunInOrder<std::vector<LabelledImage>>(
         count, workers, 2 * workers,
         [&](int index) {
@@ -96,7 +106,7 @@ std::optional<OutputStopped> LabelAll(const std::vector<fs::path>& images, int w
         [&](int index, std::vector<LabelledImage>& diskettes) {
           report.AddImages(static_cast<int>(diskettes.size()) - 1);
           for (LabelledImage& labelled : diskettes) Deliver(labelled, index, labelling, places);
-          if (index + 1 < count) report.Working(index + 1, images[index + 1].string());
+          if (index + 1 < count) report.Working(index + 1, images[index + 1]);
         });
     if (report.labelCount() > 0) labelling.output.Finish();
   } catch (const OutputStopped& stop) {

@@ -9,6 +9,7 @@
 #include "batch/batch_report.h"
 #include "batch/image_labelling.h"
 #include "batch/label_output.h"
+#include "drawing/sheet_layout.h"
 
 namespace kestovar {
 
@@ -19,8 +20,9 @@ struct Labelling {
   LabelOutput& output;
   BatchReport& report;
   std::function<void(const ImageRecord&)> addRecord;
-  // The labels a sheet holds, and the place the first is put in; nullopt in a printer stream.
-  std::optional<int> labelsPerPage;
+  // The sheet the labels are drawn on, and the place the first is put in; nullopt in a printer
+  // stream.
+  std::optional<drawing::SheetLayout> sheet;
   int firstPlace = 1;
 };
 
@@ -32,7 +34,7 @@ struct OutputStopped {
 
 // Labels the images on `workers` threads into the output in their order, and completes it;
 // the first failure of the output stops it there.
-std::optional<OutputStopped> LabelAll(const std::vector<std::filesystem::path>& images, int workers,
+std::optional<OutputStopped> LabelAll(const std::vector<std::string>& images, int workers,
                                       const Labelling& labelling);
 
 // The batch's last line when its output failed: what failed, and what the output holds.

@@ -98,6 +98,7 @@ class DrawnOutput : public LabelOutput {
     Guarded([&] {
       drawing::PageFiles& pages = picture_ ? static_cast<drawing::PageFiles&>(*picture_) : *memory_;
       document_ = std::make_unique<drawing::LabelDocument>(pages, format, options);
+      document_->ForgetStreamStarts();
       document_->SkipLabels(firstPlace - 1);
     });
   }

@@ -72,7 +72,7 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
   const std::string named = "--skip-listed " + report.string();
   const std::optional<ReportFormat> format = ReportFormatOf(report);
   if (!format || report == kStandardOutputReport) {
-    throw BadArguments{named + ": expected an earlier report, .csv, .json or .xml"};
+    throw BadArguments{named + ": expected an earlier report, .csv, .json, .xml or .html"};
   }
   // A FIFO or a device is refused at once, never waited for.
   const InputFile input = OpenInputFile(report);
@@ -95,6 +95,9 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
       break;
     case ReportFormat::kXml:
       digests = Matches(text, std::regex("<(?:\\w+:)?sectors_sha256>([0-9a-f]{64})<"));
+      break;
+    case ReportFormat::kHtml:
+      digests = Matches(text, std::regex("<dt>sectors_sha256</dt><dd>([0-9a-f]{64})</dd>"));
       break;
   }
   return digests;

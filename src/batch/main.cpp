@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         .input = &std::cin,
         .progress = isatty(STDERR_FILENO) ? &std::cerr : nullptr,
         .progressColumns = TerminalColumns(STDERR_FILENO),
+        .progressDescriptor = STDERR_FILENO,
         .dataFolder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
         .shippedData = ShippedDataFolder(OwnExecutable()),
         .cores = static_cast<int>(std::thread::hardware_concurrency()),

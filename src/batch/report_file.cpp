@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "batch/report_fields.h"
+#include "batch/report_html.h"
 #include "batch/report_text.h"
 #include "batch/report_xml.h"
 #include "host/codepage/utf8.h"
@@ -160,6 +161,7 @@ std::optional<ReportFormat> ReportFormatOf(const fs::path& path) {
   if (extension == ".csv") return ReportFormat::kCsv;
   if (extension == ".json") return ReportFormat::kJson;
   if (extension == ".xml") return ReportFormat::kXml;
+  if (extension == ".html" || extension == ".htm") return ReportFormat::kHtml;
   return std::nullopt;
 }
 
@@ -234,6 +236,8 @@ std::string ReportFile::Start() {
       return "[\n";
     case ReportFormat::kXml:
       return xml_->Start();
+    case ReportFormat::kHtml:
+      return HtmlReport::Start();
   }
   return "";
 }
@@ -249,6 +253,9 @@ void ReportFile::Add(const ImageRecord& record) {
     case ReportFormat::kXml:
       Write(xml_->Record(record));
       break;
+    case ReportFormat::kHtml:
+      Write(HtmlReport::Record(record));
+      break;
   }
   empty_ = false;
 }
@@ -256,6 +263,7 @@ void ReportFile::Add(const ImageRecord& record) {
 void ReportFile::Finish() {
   if (format_ == ReportFormat::kJson) Write("\n]\n");
   if (format_ == ReportFormat::kXml) Write(xml_->End());
+  if (format_ == ReportFormat::kHtml) Write(HtmlReport::End());
   if (sink_) sink_->Close();
 }
 

@@ -15,14 +15,15 @@
 namespace kestovar {
 
 // CSV as RFC 4180, a JSON array of objects, or Digital Forensics XML; all UTF-8.
-enum class ReportFormat { kCsv, kJson, kXml };
+// Or a page of HTML to look at.
+enum class ReportFormat { kCsv, kJson, kXml, kHtml };
 
 // The report's name that writes it on standard output, as CSV.
 constexpr const char* kStandardOutputReport = "-";
 
 class XmlReport;
 
-// From the extension, in any case: .csv, .json or .xml; CSV for standard output.
+// From the extension, in any case: .csv, .json, .xml, .html or .htm; CSV for standard output.
 std::optional<ReportFormat> ReportFormatOf(const std::filesystem::path& path);
 
 // The report of a batch, written as the images are labelled into a file that replaces an

@@ -73,8 +73,10 @@ void LabelDocument::AddStream(std::span<const std::uint8_t> bytes, int printerTy
   interpreter_.SetPrinterType(printerType);
   interpreter_.FeedPaperTo(NextLabel() * kLabelPitch);
   DrawLabelsBefore(NextLabel());
-  starts_.push_back(
-      {escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel(), filler_.Now()});
+  if (keepsStarts_) {
+    starts_.push_back(
+        {escp::Interpreter(interpreter_, escp::NoInkSink()), NextLabel(), filler_.Now()});
+  }
   if (ahead != nullptr && !ahead->used && ahead->tab == tab &&
       interpreter_.ReadsAlike(ahead->start)) {
     TakeReadAhead(*ahead);

@@ -83,11 +83,17 @@ class LabelDocument {
   const std::vector<std::filesystem::path>& Files() const { return drawer_->Files(); }
   // The pages that no stream added after these can change: all their places are taken.
   int FinalPages() const;
-  // The PDF as written when it was drawn in parts; empty otherwise.
+  // The PDF as written when it was drawn on threads in one part; empty otherwise.
   const std::string& JoinedPdf() const { return drawer_->JoinedPdf(); }
   int DrawnPages() const { return drawer_->DrawnPages(); }
   // Where each stream added began, the first first.
   const std::vector<StreamStart>& StreamStarts() const { return starts_; }
+  // For a document never drawn again from a stream's start (a batch's): each start holds a
+  // printer's state, and a run of a million streams would hold a million.
+  void ForgetStreamStarts() {
+    keepsStarts_ = false;
+    starts_.clear();
+  }
 
   // More labels than any label job prints: a stream that feeds this much paper is not one, and
   // it would flood the disk with pages. AddStream refuses it before drawing any of it.
@@ -132,6 +138,7 @@ class LabelDocument {
   bool resumed_ = false;
   std::int64_t tabColumns_ = 0;  // of the stream being read
   std::vector<StreamStart> starts_;
+  bool keepsStarts_ = true;
   int charactersOutside_ = 0;
   bool closed_ = false;
 };

@@ -117,6 +117,12 @@ void PageDrawer::JoinDrawnParts() {
     if (joinedParts_ == 0) firstPart_ = part;
     ++joinedParts_;
     joining_.Append(part);
+    // From the second part on, the file is the join: what is final is written at once, so
+    // that a PDF of many pages is not held whole in memory.
+    if (joinedParts_ > 1) {
+      firstPart_.clear();
+      joinedFile_->Write(joining_.TakeFinalBytes());
+    }
   }
 }
 
@@ -205,10 +211,17 @@ void PageDrawer::Finish() {
   RethrowFailure();
   if (format_ != OutputFormat::kPdf) return;
   JoinDrawnParts();
-  // A single part is the PDF as cairo wrote it.
-  joined_ = parts_ == 1 ? std::move(firstPart_) : joining_.Write().Whole();
   partPdfs_.clear();
-  joinedFile_->Write(joined_);
+  if (parts_ == 1) {
+    // A single part is the PDF as cairo wrote it, kept for whoever reads it back.
+    joined_ = std::move(firstPart_);
+    joinedFile_->Write(joined_);
+  } else {
+    // The rest of the join after what was written as it grew: the file is read back whole.
+    const GrowingPdf::Version rest = joining_.Write();
+    joinedFile_->Write(rest.kept);
+    joinedFile_->Write(rest.rest);
+  }
   joinedFile_->Close();
 }
 

@@ -47,7 +47,8 @@ class PageDrawer {
 
   // The names of the files written, the first drawn page's first.
   const std::vector<std::filesystem::path>& Files() const { return names_; }
-  // The PDF as written, when it was drawn in parts; empty otherwise.
+  // The PDF as written, when it was drawn on threads in a single part; empty otherwise (one
+  // joined from several parts was written as it grew).
   const std::string& JoinedPdf() const { return joined_; }
   int DrawnPages() const { return lastPage_ - kept_.pages; }
 

@@ -73,7 +73,7 @@ struct GrowingPdf::Final {
 GrowingPdf::Version GrowingPdf::Final::Written(const CopiedPages& rest) const {
   Version written{.kept = pages.objects.bytes, .rest = {}};
   std::string& file = written.rest;
-  const std::size_t start = pages.objects.bytes.size();
+  const std::size_t start = pages.objects.start + pages.objects.bytes.size();
   file.reserve(rest.objects.bytes.size() + xref.size() + pages.kids.size() + rest.kids.size() +
                20 * rest.objects.offsets.size() + 512);
   file += rest.objects.bytes;
@@ -133,7 +133,17 @@ void GrowingPdf::Append(const std::string& pages) {
 
 GrowingPdf::Version GrowingPdf::Write() const {
   const PdfObjects& objects = final_->pages.objects;
-  return final_->Written(CopiedPages(PdfObjects(objects.End(), objects.bytes.size())));
+  return final_->Written(
+      CopiedPages(PdfObjects(objects.End(), objects.start + objects.bytes.size())));
+}
+
+std::string GrowingPdf::TakeFinalBytes() {
+  PdfObjects& objects = final_->pages.objects;
+  std::string taken = std::move(objects.bytes);
+  objects.bytes.clear();
+  // The offsets of the objects to come count the bytes handed on.
+  objects.start += taken.size();
+  return taken;
 }
 
 // The pages after the final ones are shown this once: their objects are numbered after the

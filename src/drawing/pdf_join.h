@@ -29,8 +29,11 @@ class GrowingPdf {
   Version Extend(const std::string& pages, int becomeFinal);
   // Adds every page of `pages` as final, without writing. Throws DrawingError.
   void Append(const std::string& pages);
-  // The whole PDF.
+  // The whole PDF, less the bytes TakeFinalBytes handed on before.
   Version Write() const;
+  // The final pages' bytes not handed on before, which the PDF then forgets: a file written
+  // as it grows holds in memory only what is not written yet.
+  std::string TakeFinalBytes();
 
  private:
   struct Final;

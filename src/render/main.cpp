@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
 #include "host/command_line/exit_status.h"
+#include "render/diskette_refusal.h"
 #include "render/render_arguments.h"
 #include "render/stream_setup.h"
 
@@ -97,6 +99,15 @@ std::optional<int> AnswerBesidesDrawing(const render::RenderArguments& arguments
   return problem.empty() ? 0 : kExitFailure;
 }
 
+// Why the picture is not drawn at all: an output that is not to be replaced, or a diskette
+// given as the stream. Empty when it is drawn.
+std::string Refusal(const render::RenderArguments& arguments, drawing::OutputFormat format,
+                    const RunInputs& inputs, std::span<const std::uint8_t> bytes) {
+  std::string refusal = drawing::RefusalToReplacePicture(arguments.output, format, inputs).line;
+  if (refusal.empty()) refusal = render::DisketteRefusal(bytes, arguments.input.string());
+  return refusal;
+}
+
 int Main(const std::vector<std::string>& argv) {
   const render::ParsedArguments parsed = render::ParseRenderArguments(argv);
   if (!parsed.error.empty()) {
@@ -109,9 +120,8 @@ int Main(const std::vector<std::string>& argv) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadStream(arguments.input, inputs);
   if (!bytes) return kExitFailure;
   const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
-  if (const TargetRefusal refusal =
-          drawing::RefusalToReplacePicture(arguments.output, format, inputs)) {
-    Complain(kCommand, refusal.line);
+  if (const std::string refusal = Refusal(arguments, format, inputs, *bytes); !refusal.empty()) {
+    Complain(kCommand, refusal);
     return kExitBadUsage;
   }
   const render::StreamSetup setup = render::ReadStreamSetup(*bytes);

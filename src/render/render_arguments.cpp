@@ -127,7 +127,8 @@ std::string RenderHelpText() {
          "label are cut there, and counted in a warning.\n"
          "\n"
          "Exit status: 0 when the picture is written, 1 when the stream cannot be read or\n"
-         "the picture cannot be written, 2 for bad arguments.\n";
+         "the picture cannot be written, 2 for bad arguments or a diskette given as the\n"
+         "stream (kestovar-batch labels diskettes).\n";
 }
 
 }  // namespace kestovar::render

@@ -115,6 +115,7 @@ TEST(DecoderConfinement, ItsOwnWorkIsAllowedAndEveryOtherCallEndsIt) {
       {"write result", "exit 0"},
       {"memory file", "exit 0"},
       {"open a path", "killed by SYS"},
+      {"look at a path", "exit 1"},
       {"write a file", "killed by SYS"},
       {"connect a socket", "killed by SYS"},
       {"run a program", "killed by SYS"},

@@ -194,7 +194,11 @@ TEST_F(BatchCommand, AParameterFileWithLineFeedsAloneIsReadAsWithCrLf) {
 // The table is the one list of options: the help is made from it, the manual is held to it.
 TEST(BatchHelp, TheManualNamesEveryOptionAndTheHelpFitsEightyColumns) {
   EXPECT_EQ(ManualOptions("kestovar-batch.1"), TableOptions(HelpOf(BatchOptionTable())));
-  std::istringstream lines(BatchHelpText());
+  const std::string help = BatchHelpText();
+  // The short forms, as the other commands list them.
+  EXPECT_NE(help.find("  -h, --help "), std::string::npos);
+  EXPECT_NE(help.find("  -V, --version "), std::string::npos);
+  std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
@@ -278,7 +282,7 @@ TEST_F(BatchCommand, BadArgumentsSayOneLineAndWriteNothing) {
       {{"-o", out.string(), "--copies", "100", disk.string()}, "from 1 to 99"},
       {{"-o", out.string(), "--copies", "two", disk.string()}, "--copies 'two'"},
       {{"-o", out.string(), "--report", (work.Path() / "r.txt").string(), disk.string()},
-       "must end in .csv, .json or .xml"},
+       "must end in .csv, .json, .xml or .html"},
       {{"-o", csvOut, "--report", csvOut, disk.string()}, "the report would replace the labels"},
       {{"-o", out.string(), "--report", (work.Path() / "nowhere" / "r.csv").string(),
         disk.string()},

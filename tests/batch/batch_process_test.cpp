@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <thread>
 
 #include "support/background_command.h"
 #include "support/pdf_text.h"
@@ -272,6 +274,33 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     EXPECT_EQ(folder.Names(), before);
     EXPECT_EQ(folder.Read(output), "earlier");
   }
+}
+
+// Ctrl+C ends the progress line with a line end: the shell's prompt starts a line of its own.
+TEST(BatchProcess, CtrlCEndsTheProgressLine) {
+  TempFolder folder;
+  for (int number = 1; number <= 1500; ++number) {
+    const std::string disk = "disks/d" + std::to_string(number);
+    fs::create_directories(folder / disk);
+    folder.Write(disk + "/A.TXT", "x");
+  }
+  TmuxServer tmux;
+  // Standard output is a pipe nobody reads: the batch waits there with its progress line shown.
+  tmux.Start("cd " + ShellQuoted(folder.Path().string()) + " && HOME=. XDG_DATA_HOME= " + kBatch +
+             " --date 1987-05-18 -o - disks/* | sleep 60");
+  const std::string working =
+      tmux.WaitFor([](const std::string& s) { return s.find("image ") != std::string::npos; });
+  ASSERT_NE(working.find(" of 1500: disks/d"), std::string::npos) << working;
+  tmux.SendKeys("C-c");
+  // The shell that ran it ends with it, so the cursor is where the batch left it.
+  const TmuxServer::CursorCell below{2, 1};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (tmux.Cursor() != below && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::string screen = tmux.Capture();
+  EXPECT_TRUE(screen.starts_with("image ")) << screen;
+  EXPECT_EQ(tmux.Cursor(), below) << screen;
 }
 
 // The labels stand where the parameter file's tab puts the print: every name is on the picture

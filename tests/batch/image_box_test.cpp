@@ -55,6 +55,10 @@ TEST_F(ImageBox, TheFoldersGivenAreWalkedForImagesInVersionOrder) {
   // An ImageDisk file named as nothing in particular, known by its bytes.
   Transcribe(box / "disk9.img", "imd", box / "shelf 2" / "copy.bin");
   images.push_back((box / "shelf 2" / "copy.bin").string());
+  // A compressed one, in a compression libarchive reads.
+  RunShellCommand("zstd -q -c " + Quote((box / "disk10.img").string()) + " > " +
+                  Quote((box / "shelf 10" / "packed.bin").string()));
+  images.push_back((box / "shelf 10" / "packed.bin").string());
   // Files that hold no diskette, whatever their names.
   std::ofstream(box / "notes.img") << "notes on the box";
   std::ofstream(box / "shelf 2" / "index.txt") << "index";
@@ -67,7 +71,7 @@ TEST_F(ImageBox, TheFoldersGivenAreWalkedForImagesInVersionOrder) {
   const fs::path report = work.Path() / "r.csv";
   const BatchRun run = Run({"--recursive", "--report", report.string(), box.string()});
   EXPECT_EQ(run.status, 0) << run.errors << run.report;
-  EXPECT_EQ(run.report, "7 images, 7 labels, 0 refused\n");
+  EXPECT_EQ(run.report, "8 images, 8 labels, 0 refused\n");
   std::string walked;
   for (const std::string& path : Column(report, "path")) walked += path + "\n";
   EXPECT_EQ(walked, sorted.output);

@@ -188,6 +188,37 @@ TEST_F(ImageCatalogue, EachImageIsIdentifiedAndDescribed) {
   }
 }
 
+// The geometry as the boot sector gives it, or the media byte of a DOS 1 diskette whose boot
+// sector holds no layout.
+TEST_F(ImageCatalogue, TheGeometryOfEachFormat) {
+  const struct {
+    const char* format;
+    bool withoutLayout;
+    const char* geometry;  // sectors a track, heads, cylinders, FAT
+  } formats[] = {
+      {"-f 160", true, "8 1 40 FAT12"},    {"-f 180", true, "9 1 40 FAT12"},
+      {"-f 320", true, "8 2 40 FAT12"},    {"-f 360", true, "9 2 40 FAT12"},
+      {"-f 720", false, "9 2 80 FAT12"},   {"-f 1200", false, "15 2 80 FAT12"},
+      {"-f 1440", false, "18 2 80 FAT12"}, {"-f 2880", false, "36 2 80 FAT12"},
+  };
+  std::vector<fs::path> images;
+  for (const auto& f : formats) {
+    images.push_back(Image(f.format, {"A.TXT"}));
+    // The layout zeroed, as DOS 1 left it.
+    if (f.withoutLayout) LastImage().Patch(11, std::string(51, '\0'));
+  }
+  const std::vector<Row> rows = Report(images);
+  ASSERT_EQ(rows.size(), std::size(formats));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    EXPECT_EQ(r.at("sectors_per_track") + " " + r.at("heads") + " " + r.at("cylinders") + " " +
+                  r.at("fat"),
+              formats[i].geometry)
+        << formats[i].format;
+    EXPECT_EQ(r.at("names_on_labels"), "A.TXT") << formats[i].format;
+  }
+}
+
 // Each label's page and place on the sheets, the first place and the copies counted, and a
 // printer stream's labels numbered in their run.
 TEST_F(ImageCatalogue, EachLabelIsFoundOnItsSheet) {
@@ -202,6 +233,13 @@ TEST_F(ImageCatalogue, EachLabelIsFoundOnItsSheet) {
   EXPECT_EQ(sheet[1].at("label_places"), "2:1\n2:2\n2:3\n2:4\n2:5\n2:6");
   const std::vector<Row> stream = Report(images);
   EXPECT_EQ(stream[1].at("label_places"), "0:2\n0:3\n0:4");
+  // A diskette's square label takes all of a job's labels: one place a copy.
+  std::vector<std::string> squares = arguments;
+  squares[3] = "avery-5196";
+  squares[5] = "8";
+  const std::vector<Row> stacked = Report(images, squares);
+  EXPECT_EQ(stacked[0].at("label_places"), "1:8\n1:9");
+  EXPECT_EQ(stacked[1].at("label_places"), "2:1\n2:2");
 }
 
 // --report - writes the CSV report on standard output, and the summary goes to standard

@@ -10,6 +10,7 @@
 #include "drawing/label_document.h"
 #include "drawing/sheet_layout.h"
 #include "stock/stock_library.h"
+#include "support/csv_rows.h"
 #include "support/pdf_text.h"
 
 namespace kestovar::testing {
@@ -123,11 +124,23 @@ TEST_F(SheetPlaces, TheFirstLabelGoesToTheGivenPlaceAndEachImageComesAsOftenAsAs
     std::vector<std::string> arguments = {
         "--params", params.string(), "--sheet", c.sheet, "--copies", "2", "-o", pdf.string()};
     if (c.first != 1) arguments.insert(arguments.end(), {"--first", std::to_string(c.first)});
-    arguments.insert(arguments.end(), {a.string(), b.string()});
+    const fs::path report = out / (c.sheet + std::to_string(c.first) + ".csv");
+    arguments.insert(arguments.end(), {"--report", report.string(), a.string(), b.string()});
     const BatchRun run = Batch(arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.report, "2 images, 6 labels, 0 refused\n");
     EXPECT_EQ(LabelsByPlace(pdf, SheetNamed(c.sheet), firsts), c.expected);
+    // The report says each image's labels are where the sheets have them.
+    std::map<std::string, std::string> placesOf;
+    for (const auto& [place, first] : c.expected) {
+      std::string& places = placesOf[first.substr(0, 1)];
+      places += (places.empty() ? "" : "\n") + std::to_string(place.page) + ":" +
+                std::to_string(place.place);
+    }
+    const auto rows = CsvRows(FileBytes(report));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("label_places"), placesOf["A"]);
+    EXPECT_EQ(rows[1].at("label_places"), placesOf["B"]);
     EXPECT_EQ(PdfPageCount(pdf), c.expected.rbegin()->first.page) << "no empty page at the end";
   }
 }

@@ -105,20 +105,27 @@ ScreenText OpenHelp(ProgramSession& program) {
 }
 
 // The credits stay on the terminal; under them a line says where the labels went, and the
-// shell's prompt comes on the line after, not over the credits.
+// shell's prompt comes on the line after, not over the credits. A C1 control in the file's
+// name (U+009B is a whole control sequence introducer) shows as "?" there.
 TEST_F(PresentationJourney, TheEndSaysWhereTheLabelsWentAndLeavesTheShellALineBelow) {
   const struct {
     bool printed;
+    std::string file;
     std::string line;  // row 22
-  } runs[] = {{false, ""}, {true, "kestovar: 2 labels to LPT1 (~/labels/lpt1.prn)"}};
+  } runs[] = {{false, "lpt1.prn", ""},
+              {true, "lpt1.prn", "kestovar: 2 labels to LPT1 (~/labels/lpt1.prn)"},
+              {true,
+               "a\xc2\x9b"
+               "2J.prn",
+               "kestovar: 2 labels to LPT1 (~/labels/a?2J.prn)"}};
   for (const auto& run : runs) {
-    SCOPED_TRACE(run.printed ? "after a label job" : "without one");
+    SCOPED_TRACE(run.printed ? "after a label job to " + run.line : "without one");
     TempFolder home;
     std::filesystem::create_directory(home / "labels");
     ProgramSession program(
         {.driveA = demoDiskette,
          .driveC = driveC.Path(),
-         .printerFile = home / "labels/lpt1.prn",
+         .printerFile = home / "labels" / run.file,
          .shellPrefix = "export HOME=" + ShellQuoted(home.Path().string()) + "; "});
     if (run.printed) {
       program.RunLabelJob();
@@ -242,6 +249,37 @@ TEST_F(PresentationJourney, FramesInALatin1LocaleUseTheTerminalsLineDrawing) {
   const std::string helpDrawn = program.CaptureWithAttributes();
   EXPECT_TRUE(RowAsDrawn(helpDrawn, 1).starts_with("┌──────")) << helpDrawn;
   EXPECT_TRUE(RowAsDrawn(helpDrawn, 2).starts_with("│ ")) << helpDrawn;
+}
+
+// Where neither a Latin-1 locale nor the terminal's line-drawing set has arrows (xterm's set
+// and the VT100's lack them), the help screens show the nearest plain characters.
+TEST_F(PresentationJourney, ArrowsInALatin1LocaleShowAsPlainCharacters) {
+  TempFolder locales;
+  const std::string made =
+      CommandOutput("localedef -i en_US -f ISO-8859-1 " +
+                    ShellQuoted((locales / "en_US.ISO-8859-1").string()) + " 2>&1");
+  if (!std::filesystem::exists(locales / "en_US.ISO-8859-1")) {
+    GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale: " << made;
+  }
+  for (const std::string terminal : {"xterm-256color", "vt100"}) {
+    ProgramSession program(
+        {.driveA = demoDiskette,
+         .driveC = driveC.Path(),
+         .printerFile = printer / "lpt1.prn",
+         .shellPrefix = "export LOCPATH=" + ShellQuoted(locales.Path().string()) +
+                        " LC_ALL=en_US.ISO-8859-1 TERM=" + terminal + "; "});
+    program.Await("Press any key");
+    program.Type("z");
+    program.Await("'C`ontinue");
+    OpenHelp(program);
+    program.Press("F4");
+    const ScreenText keys = program.Await("one cell left or right");
+    EXPECT_TRUE(keys.Contains("<   >           one cell left or right")) << terminal << keys.Text();
+    EXPECT_TRUE(keys.Contains("Ctrl <          to the first cell")) << terminal << keys.Text();
+    program.Press("F5");
+    const ScreenText parameters = program.Await("select a setting");
+    EXPECT_TRUE(parameters.Contains("^   v  select a setting")) << terminal << parameters.Text();
+  }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "drawing/output_format.h"
 #include "render/render_arguments.h"
+#include "support/archived_diskette.h"
 #include "support/background_command.h"
 #include "support/command_options.h"
+#include "support/diskette_image.h"
 #include "support/ordinary_user.h"
 #include "support/pdf_text.h"
 #include "support/program_labels.h"
@@ -104,6 +106,45 @@ TEST_F(RenderCommand, InputItCannotReadExitsWithOne) {
   const CommandResult unwritable = RunRender(In("job.prn") + " " + In("no/such/out.pdf"));
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_TRUE(Contains(unwritable.output, "cannot write")) << unwritable.output;
+}
+
+// A diskette given in place of the stream is refused in one line that names the command that
+// labels it; nothing is drawn. A stream that merely begins as an image file would is drawn.
+TEST_F(RenderCommand, ADisketteGivenAsTheStreamIsRefused) {
+  const DisketteImage disk;
+  disk.Add("GAME.EXE", "game");
+  const std::filesystem::path folder = folder_.Path();
+  std::filesystem::copy_file(disk.Path(), folder / "disk.img");
+  Transcribe(disk.Path(), "imd", folder / "disk.imd");
+  Pack(folder, {"disk.img"}, folder / "disks.zip");
+  Pack(folder, {"disk.img"}, folder / "disk.img.gz");
+  Pack(folder, {"job.prn"}, folder / "job.zip");
+  const struct {
+    std::string input;
+    std::string what;  // empty: drawn
+  } cases[] = {
+      {"disk.img", "is a diskette image, not a printer stream"},
+      {"disk.imd", "is a diskette image (ImageDisk), not a printer stream"},
+      {"disks.zip", "is a zip archive of diskettes, not a printer stream"},
+      {"disk.img.gz", "is a compressed diskette image, not a printer stream"},
+      {"job.zip", "is an archive or image file, not a printer stream"},
+      {"td.prn", ""},
+  };
+  folder_.Write("td.prn", "TD labels\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::filesystem::remove(folder / "out.pdf");
+    const CommandResult outcome = RunRender(In(c.input) + " " + In("out.pdf"));
+    if (c.what.empty()) {
+      EXPECT_EQ(outcome.status, 0) << outcome.output;
+      EXPECT_TRUE(std::filesystem::exists(folder / "out.pdf"));
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output, "kestovar-render: " + (folder / c.input).string() + " " + c.what +
+                                  ": kestovar-batch labels diskettes\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.pdf"));
+  }
 }
 
 // The last bytes of a picture count as much as the first: a picture cut short is no picture,

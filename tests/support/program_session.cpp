@@ -7,15 +7,17 @@
 
 namespace kestovar::testing {
 
-ProgramSession::ProgramSession(const Machine& machine) {
-  tmux_.Start(machine.shellPrefix + "LANG=C.UTF-8 exec " +
-              ShellQuoted(KESTOVAR_BINARY_DIR "/" + machine.program) +
-              " --drive A=" + ShellQuoted(machine.driveA.string()) + " --drive C=" +
-              ShellQuoted(machine.driveC.string()) + " --start-drive C" + " --lpt 1=" +
-              ShellQuoted(machine.printerTarget.empty() ? machine.printerFile.string()
-                                                        : machine.printerTarget) +
-              " --date 1987-05-18 " + machine.moreOptions);
+std::string ProgramCommand(const ProgramSession::Machine& machine) {
+  return machine.shellPrefix + "LANG=C.UTF-8 exec " +
+         ShellQuoted(KESTOVAR_BINARY_DIR "/" + machine.program) +
+         " --drive A=" + ShellQuoted(machine.driveA.string()) +
+         " --drive C=" + ShellQuoted(machine.driveC.string()) + " --start-drive C" + " --lpt 1=" +
+         ShellQuoted(machine.printerTarget.empty() ? machine.printerFile.string()
+                                                   : machine.printerTarget) +
+         " --date 1987-05-18 " + machine.moreOptions;
 }
+
+ProgramSession::ProgramSession(const Machine& machine) { tmux_.Start(ProgramCommand(machine)); }
 
 ScreenText ProgramSession::Await(const std::string& text) {
   return AwaitScreen([&](const ScreenText& screen) { return screen.Contains(text); },

@@ -56,6 +56,9 @@ class ProgramSession {
   TmuxServer tmux_;
 };
 
+// The shell command line that starts the program on that machine.
+std::string ProgramCommand(const ProgramSession::Machine& machine);
+
 // Waits until the file holds at least size bytes and returns what it holds then.
 std::string AwaitFileOfSize(const std::filesystem::path& file, std::size_t size);
 

@@ -106,6 +106,17 @@ void TmuxServer::SendKeys(const std::string& keys, bool literal) {
   Tmux(std::string("send-keys -t test ") + (literal ? "-l " : "") + keys);
 }
 
+void TmuxServer::SendBytes(const std::string& hexadecimal) {
+  Tmux("send-keys -t test -H " + hexadecimal);
+}
+
+void TmuxServer::Paste(const std::string& text) {
+  // Without -r, tmux turns each line end of a buffer into a carriage return, as a terminal does.
+  const std::string output = Tmux("set-buffer -b kestovar-paste -- " + ShellQuoted(text) +
+                                  " \\; paste-buffer -p -d -b kestovar-paste -t test");
+  if (!output.empty()) throw std::runtime_error("tmux paste-buffer: " + output);
+}
+
 std::optional<int> TmuxServer::DeadStatus() {
   if (!Tmux("display-message -p -t test '#{pane_title}'").starts_with(kExitedTitle)) {
     return std::nullopt;

@@ -36,6 +36,10 @@ class TmuxServer {
                       std::chrono::milliseconds limit = std::chrono::seconds(20));
   // tmux key names (F1, C-Left, BSpace, ...) or, with literal, the characters themselves.
   void SendKeys(const std::string& keys, bool literal = false);
+  // The bytes themselves, as the terminal would send them: "1b 5b 4d" for ESC [ M.
+  void SendBytes(const std::string& hexadecimal);
+  // The text as a paste, marked as one when the program asked for bracketed paste.
+  void Paste(const std::string& text);
   // The exit status once the pane's program has ended and the pane shows all it wrote
   // (128 + n for a death by signal n); the pane itself stays.
   std::optional<int> DeadStatus();

@@ -86,8 +86,9 @@ bool LoadFilter() {
         SCMP_SYS(dup), SCMP_SYS(ftruncate), SCMP_SYS(memfd_create)}) {
     if (!Allow(f, call)) return false;
   }
-  // The C library's fstat; what it tells of another path is no more than its size and owner.
-  if (!AllowWhen(f, SCMP_SYS(newfstatat), 3, AT_EMPTY_PATH, AT_EMPTY_PATH)) return false;
+  // The C library's fstat names a path, which the filter cannot see: it fails, and the
+  // stream it was asked for takes the default buffer. libdsk's stat is served by fstat.
+  if (seccomp_rule_add(f, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(newfstatat), 0) != 0) return false;
   // The C library asks whether a stream is a terminal.
   if (!AllowWhen(f, SCMP_SYS(ioctl), 1, ~scmp_datum_t{0}, TCGETS)) return false;
   for (const int call :

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -113,7 +114,8 @@ int remove(const char* name) noexcept {
 int __xstat(int, const char* name, struct stat* status) {
   const int fd = Reopened(name, false);
   if (fd < 0) return -1;
-  const int done = ::fstat(fd, status);
+  // The descriptor's own call: the C library's takes a path, which the filter refuses.
+  const auto done = static_cast<int>(::syscall(SYS_fstat, fd, status));
   ::close(fd);
   return done;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/named_temporaries.h"
+#include "host/command_line/open_line.h"
 
 namespace kestovar {
 namespace {
@@ -23,6 +24,7 @@ sigset_t SetOf(const std::vector<int>& numbers) {
 extern "C" void RemoveTemporariesAndDie(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (RaisedByOwnWrite(signalNumber, info)) return;
   RemoveTemporaryFiles();
+  EndOpenLine();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }

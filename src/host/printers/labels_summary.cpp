@@ -1,18 +1,18 @@
 #include "host/printers/labels_summary.h"
 
+#include "host/command_line/complaint.h"
+
 namespace kestovar {
 namespace {
 
-std::string Shown(std::string_view target, std::string_view home) {
-  std::string shown(target);
+// As every message line shows a name: C1 controls and broken UTF-8 too, which a terminal in
+// an 8-bit mode would obey.
+std::string ShownTarget(std::string_view target, std::string_view home) {
   if (!target.starts_with('|') && !home.empty() && home != "/" && target.starts_with(home) &&
       target.size() > home.size() && target[home.size()] == '/') {
-    shown = "~" + std::string(target.substr(home.size()));
+    return "~" + Shown(target.substr(home.size()));
   }
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return shown;
+  return Shown(target);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ std::string LabelsSummary(const std::map<int, int>& labelsByPort,
     if (labels <= 0 || target == targets.end()) continue;
     if (!line.empty()) line += ", ";
     line += std::to_string(labels) + (labels == 1 ? " label" : " labels") + " to LPT" +
-            std::to_string(port) + " (" + Shown(target->second, home) + ")";
+            std::to_string(port) + " (" + ShownTarget(target->second, home) + ")";
   }
   return line;
 }

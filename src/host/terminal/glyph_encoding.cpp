@@ -21,6 +21,27 @@ char LineDrawingKey(char32_t glyph) {
   return key == keys.end() ? '\0' : key->second;
 }
 
+// The nearest plain character for an arrow neither the locale nor the line-drawing set has,
+// which the help screens need to be read; '?' for any other glyph.
+char PlainStandIn(char32_t glyph) {
+  switch (glyph) {
+    case U'↑':
+    case U'▲':
+      return '^';
+    case U'↓':
+    case U'▼':
+      return 'v';
+    case U'←':
+    case U'◄':
+      return '<';
+    case U'→':
+    case U'►':
+      return '>';
+    default:
+      return '?';
+  }
+}
+
 }  // namespace
 
 GlyphEncoding::GlyphEncoding(LocaleEncoder encode, LineDrawingSet lineDrawing)
@@ -39,7 +60,7 @@ void GlyphEncoding::Put(char32_t glyph, std::string& out) {
       bytes = std::string(1, terminal->second);
       lineDrawing = true;
     } else {
-      bytes = "?";
+      bytes = std::string(1, PlainStandIn(glyph));
     }
   }
   if (lineDrawing && !enabled_) {

@@ -18,7 +18,8 @@ struct LineDrawingSet {
 
 // How the terminal is sent a glyph of the screen: in the locale's character set, else, for the
 // box and line characters, in the terminal's line-drawing set (a double line as a single one,
-// which is the nearest the set has), else as "?". It keeps track of whether the terminal is in
+// which is the nearest the set has), else an arrow as the nearest plain character ("^ v < >")
+// and anything else as "?". It keeps track of whether the terminal is in
 // the line-drawing set, so that a run of frame characters enters it only once.
 class GlyphEncoding {
  public:

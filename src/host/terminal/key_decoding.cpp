@@ -1,5 +1,6 @@
 #include "host/terminal/key_decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -170,7 +171,7 @@ std::vector<int> Parameters(std::string_view text) {
   return values;
 }
 
-// A whole control sequence: the text between the introducer and the final byte.
+// A whole control sequence that is a key: the text between the introducer and the final byte.
 int SequenceScan(char introducer, std::string_view parameters, char final) {
   const std::vector<int> values = Parameters(parameters);
   if (values.empty()) return kUnknownScanCode;
@@ -188,6 +189,26 @@ int SequenceScan(char introducer, std::string_view parameters, char final) {
   int modifierParameter = values.size() == 2 ? values[1] : values[0];
   if (values.size() > 2 || (values.size() == 2 && values[0] != 1)) return kUnknownScanCode;
   return LetterKeyScan(final, FromParameter(modifierParameter)).value_or(kUnknownScanCode);
+}
+
+// A mouse report in the SGR form ("ESC [ < b ; x ; y M", m on release) or the urxvt form
+// ("ESC [ b ; x ; y M"); the X10 form is found by its bytes, which follow "ESC [ M".
+bool IsMouseReport(std::string_view parameters, char final) {
+  if (parameters.starts_with('<')) {
+    return (final == 'M' || final == 'm') && Parameters(parameters.substr(1)).size() == 3;
+  }
+  return final == 'M' && Parameters(parameters).size() == 3;
+}
+
+DecodedKey WholeSequence(char introducer, std::string_view parameters, char final,
+                         std::size_t length) {
+  if (introducer == '[' && IsMouseReport(parameters, final)) return {"", length};
+  if (introducer == '[' && final == '~' && parameters == "200") {
+    return {"", length, PasteMark::kStart};
+  }
+  if (introducer == '[' && final == '~' && parameters == "201")
+    return {"", length, PasteMark::kEnd};
+  return {ExtendedKey(SequenceScan(introducer, parameters, final)), length};
 }
 
 // The Alt key with a printable character.
@@ -241,11 +262,17 @@ DecodedKey DecodeSequence(std::span<const std::uint8_t> bytes, bool moreMayCome)
     const int scan = letter >= 'A' && letter <= 'E' ? scan::kF1 + (letter - 'A') : kUnknownScanCode;
     return {ExtendedKey(scan), 4};
   }
+  // An X10 mouse report: the button and the column and row, each a byte of 32 and more.
+  if (introducer == '[' && bytes.size() > 2 && bytes[2] == 'M') {
+    constexpr std::size_t kReportLength = 6;
+    if (bytes.size() < kReportLength && moreMayCome) return {"", 0};
+    return {"", std::min(bytes.size(), kReportLength)};
+  }
   while (end < bytes.size() && end < kLongestSequence) {
     const std::uint8_t byte = bytes[end];
     if (byte >= 0x40 && byte <= 0x7E) {
       const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + 2, end - 2);
-      return {ExtendedKey(SequenceScan(introducer, text, static_cast<char>(byte))), end + 1};
+      return WholeSequence(introducer, text, static_cast<char>(byte), end + 1);
     }
     // Anything but parameters and intermediates cuts the sequence short.
     if (byte < 0x20 || byte > 0x3F) return {ExtendedKey(kUnknownScanCode), end};

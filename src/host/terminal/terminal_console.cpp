@@ -2,10 +2,12 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,10 @@ namespace {
 
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr int kSteadyBlock = 2;  // the cursor style number of a block that does not blink
+// Pasted text comes marked, so that it is typed and never obeyed. A terminal without the mode
+// ignores a private mode it does not know.
+constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
+constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 
 // The plain C locale says nothing about the terminal; the glyphs need a Unicode one.
 void ChooseLocale() {
@@ -127,10 +133,13 @@ TerminalConsole::TerminalConsole(const TerminalChoices& choices) : choices_(choi
                   .pairs = Capability("acsc")};
   writer_ = std::make_unique<TerminalWriter>(std::move(strings),
                                              GlyphEncoding(InLocaleEncoding, lineDrawing_));
+  pacing_ = std::make_unique<OutputPacing>(baudrate());
   // curses clears the screen once; from then on it writes nothing unless the size changes.
   wrefresh(stdscr);
   InstallTerminalRestore(savedModes, Capability("sgr0") + Capability("cnorm") + cursorStyleReset_ +
-                                         Capability("rmkx") + Capability("rmcup"));
+                                         std::string(kBracketedPasteOff) + Capability("rmkx") +
+                                         Capability("rmcup"));
+  Send(std::string(kBracketedPasteOn));
   started_ = Clock::now();
 }
 
@@ -151,6 +160,14 @@ bool TerminalConsole::Fits() const {
 void TerminalConsole::Send(const std::string& bytes) {
   if (bytes.empty()) return;
   WriteAll(STDOUT_FILENO, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  pacing_->Sent(bytes.size(), Clock::now());
+}
+
+bool TerminalConsole::LineBusy() const {
+  int queued = 0;
+  if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0) queued = 0;
+  return pacing_->Busy(Clock::now(), std::chrono::milliseconds(kFrameMilliseconds),
+                       static_cast<std::size_t>(std::max(queued, 0)));
 }
 
 void TerminalConsole::DrawTooSmall() {
@@ -235,8 +252,10 @@ Text TerminalConsole::NextKey(int timeoutMilliseconds) {
       decoded = DecodeKey(pending_, false);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(decoded.length));
+    const PasteFilter::Outcome taken = paste_.Take(decoded);
+    if (taken.beep) Beep();
     // Keys typed while the screen cannot be seen are not taken.
-    if (!decoded.key.empty() && Fits()) return decoded.key;
+    if (!taken.key.empty() && Fits()) return taken.key;
     if (pending_.empty()) return "";
   }
 }
@@ -244,19 +263,22 @@ Text TerminalConsole::NextKey(int timeoutMilliseconds) {
 Text TerminalConsole::PollKey(const ScreenGrid& grid) {
   if (!active_) return "";
   const bool changed = Changed(grid);
-  const bool drawNow = changed && (FrameDue() || !drawnValid_);
+  // A frame that would queue behind earlier output waits for the line, and shows what the
+  // grid holds by then.
+  const bool paced = changed && LineBusy();
+  const bool drawNow = changed && !paced && (FrameDue() || !drawnValid_);
   // Drawing first costs little and spares a second look at the keyboard on every frame; a
   // key that is already waiting still comes back at once.
   if (drawNow) Draw(grid);
   int timeout = kFrameMilliseconds;
-  if (changed && !drawNow) {
+  if (changed && !drawNow && !paced) {
     const auto left = std::chrono::milliseconds(kFrameMilliseconds) - (Clock::now() - lastFrame_);
     timeout = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
   } else if (!changed && stillSinceLastPoll_) {
     timeout = kStillMilliseconds;
   }
   Text key = NextKey(std::max(timeout, 0));
-  if (changed && !drawNow && key.empty()) Draw(grid);
+  if (changed && !drawNow && !paced && key.empty()) Draw(grid);
   // The program answers a key on the screen, often only after its next poll (the field
   // editor places the cursor after every poll): that poll waits a frame, not the still pause.
   stillSinceLastPoll_ = !changed && key.empty();
@@ -271,6 +293,7 @@ void TerminalConsole::Present(const ScreenGrid& grid, Presentation when) {
       Clock::now() - started_ < std::chrono::milliseconds(kFrameMilliseconds)) {
     return;
   }
+  if (when == Presentation::kWhenDue && drawnValid_ && LineBusy()) return;
   if (!FrameDue() && drawnValid_) {
     if (when == Presentation::kWhenDue) return;
     std::this_thread::sleep_until(lastFrame_ + std::chrono::milliseconds(kFrameMilliseconds));
@@ -285,7 +308,7 @@ void TerminalConsole::Beep() {
 void TerminalConsole::Show(const ScreenGrid& grid) { Draw(grid); }
 
 void TerminalConsole::Release() {
-  Send(writer_->Restore() + cursorStyleReset_);
+  Send(writer_->Restore() + cursorStyleReset_ + std::string(kBracketedPasteOff));
   endwin();
   active_ = false;
   RemoveTerminalRestore();

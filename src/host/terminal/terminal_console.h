@@ -8,6 +8,8 @@
 
 #include "host/terminal/cell_style.h"
 #include "host/terminal/glyph_encoding.h"
+#include "host/terminal/output_pacing.h"
+#include "host/terminal/paste_filter.h"
 #include "host/terminal/screen_shadow.h"
 #include "host/terminal/terminal_writer.h"
 #include "platform/host_services.h"
@@ -66,6 +68,7 @@ class TerminalConsole : public Console {
   bool Fits() const;
   bool Changed(const ScreenGrid& grid) const;
   bool FrameDue() const;
+  bool LineBusy() const;
   void Draw(const ScreenGrid& grid);
   void DrawTooSmall();
   void Send(const std::string& bytes);
@@ -91,6 +94,8 @@ class TerminalConsole : public Console {
   int escapeDelay_ = 0;
   bool resized_ = false;
   std::vector<std::uint8_t> pending_;  // bytes read that make no whole key yet
+  PasteFilter paste_;
+  std::unique_ptr<OutputPacing> pacing_;
 };
 
 }  // namespace kestovar

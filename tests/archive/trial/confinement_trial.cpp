@@ -1,10 +1,11 @@
 // A process confined as the decoding process confines itself, which then tries the one thing
 // its argument names, as code a hostile file ran would: it exits 0 when what it tried was
-// allowed, 1 when a forbidden call returned instead of ending it, 3 when it was not confined.
+// done, 1 when it was refused without ending the process, 3 when it was not confined.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -26,6 +27,10 @@ bool Try(std::string_view what) {
   if (what == "write result") return ::pwrite(kResultFd, "x", 1, 0) == 1;
   if (what == "memory file") return ::memfd_create("trial", MFD_CLOEXEC) >= 0;
   if (what == "open a path") return ::open("/etc/hostname", O_RDONLY) >= 0;
+  if (what == "look at a path") {
+    struct stat status {};
+    return ::stat("/etc/hostname", &status) == 0;
+  }
   if (what == "write a file") {
     return ::open("/tmp/kestovar-trial", O_WRONLY | O_CREAT | O_TRUNC, 0600) >= 0;
   }

@@ -37,6 +37,17 @@ TEST(LabelsSummary, NamesEachPortThatPrintedAndWhereItsLabelsWent) {
 TEST(LabelsSummary, AControlCharacterInATargetCannotSteerTheTerminal) {
   EXPECT_EQ(LabelsSummary({{1, 1}}, {{1, "/tmp/a\x1b]0;x\x07.prn"}}, ""),
             "1 label to LPT1 (/tmp/a?]0;x?.prn)");
+  // 0x9B is a whole control sequence introducer to a terminal in an 8-bit mode; a name's
+  // C1 controls, in UTF-8 or as bare bytes, show as "?" as they do in every message line.
+  EXPECT_EQ(LabelsSummary({{1, 2}},
+                          {{1,
+                            "/home/ann/a\xc2\x9b"
+                            "2J\x9b\x85"
+                            "b.prn"}},
+                          "/home/ann"),
+            "2 labels to LPT1 (~/a?2J??b.prn)");
+  EXPECT_EQ(LabelsSummary({{1, 1}}, {{1, "/tmp/caf\xc3\xa9.prn"}}, ""),
+            "1 label to LPT1 (/tmp/caf\xc3\xa9.prn)");
   // No home known: every path as it is.
   EXPECT_EQ(LabelsSummary({{1, 1}}, {{1, "/home/ann/x.prn"}}, ""),
             "1 label to LPT1 (/home/ann/x.prn)");

@@ -48,6 +48,8 @@ TEST(GlyphEncoding, TheLocaleFirstThenTheTerminalsLineDrawingThenAQuestionMark) 
       {"a key the terminal lacks", Latin1, {"\x0e", "", "\x0f", "qR"}, U"═╗", "\x0eR\x0f?"},
       {"no line-drawing set", Latin1, {}, U"╔═A", "??A"},
       {"a glyph neither has", Latin1, Xterm(), U"☺", "?"},
+      {"arrows neither has, as plain characters", Latin1, Xterm(), U"↑↓←→▲▼◄►↕", "^v<>^v<>?"},
+      {"arrows the set has", Latin1, {"\x0e", "", "\x0f", "+>,<-^.v"}, U"→↑", "\x0e>^"},
       {"a locale glyph needs no set", Latin1, Xterm(), U"½°", "\xbd\xb0"},
   };
   for (const auto& c : cases) {

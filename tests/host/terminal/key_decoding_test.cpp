@@ -91,8 +91,7 @@ TEST(KeyDecoding, SequencesAsATable) {
       {"\x1b[1;6P", kUnknown},
       {"\x1b[99~", kUnknown},
       {"\x1b[?1;2c", kUnknown},  // a terminal's report
-      {"\x1b[200~", kUnknown},
-      {"\x1b;", kUnknown},  // Alt+;
+      {"\x1b;", kUnknown},       // Alt+;
       {"\x1b\x7f", kUnknown},
       {"\x1b\r", kUnknown},        // Alt+Backspace, Alt+Enter
       {"\x1b\xc3\xa9", kUnknown},  // Alt+é
@@ -126,6 +125,37 @@ TEST(KeyDecoding, BytesWithoutMeaningGiveNoKey) {
   }
 }
 
+// A terminal left in a mouse mode by another program reports clicks, and a terminal asked for
+// bracketed paste marks pasted text: none of them is a key, and none of their bytes is typed.
+TEST(KeyDecoding, MouseReportsAndPasteMarksAreNoKeys) {
+  struct Case {
+    std::string bytes;
+    PasteMark paste;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b[M !!", PasteMark::kNone},         // X10: a press at the top-left corner
+      {"\x1b[M#\xff\xf9", PasteMark::kNone},   // X10: a release far to the right
+      {"\x1b[<0;12;5M", PasteMark::kNone},     // SGR: a press
+      {"\x1b[<0;12;5m", PasteMark::kNone},     // SGR: its release
+      {"\x1b[<64;300;99M", PasteMark::kNone},  // SGR: the wheel, beyond 223 columns
+      {"\x1b[32;12;5M", PasteMark::kNone},     // urxvt
+      {"\x1b[200~", PasteMark::kStart},       {"\x1b[201~", PasteMark::kEnd},
+  };
+  for (const Case& c : cases) {
+    const DecodedKey decoded = Whole(c.bytes + "x");
+    EXPECT_EQ(Codes(decoded.key), "") << Shown(c.bytes);
+    EXPECT_EQ(decoded.length, c.bytes.size()) << Shown(c.bytes);
+    EXPECT_EQ(decoded.paste, c.paste) << Shown(c.bytes);
+  }
+  // Sequences of the same shape that are keys stay keys.
+  for (const std::string& bytes :
+       {std::string("\x1b[1;5M"), std::string("\x1b[<0;1M"), std::string("\x1b[202~")}) {
+    const DecodedKey decoded = Whole(bytes);
+    EXPECT_EQ(Codes(decoded.key), Codes(kUnknown)) << Shown(bytes);
+    EXPECT_EQ(decoded.paste, PasteMark::kNone) << Shown(bytes);
+  }
+}
+
 // A start that more bytes may complete waits for them; with none to come it is a key.
 TEST(KeyDecoding, ASequenceCutShortWaitsOrEnds) {
   struct Case {
@@ -139,6 +169,7 @@ TEST(KeyDecoding, ASequenceCutShortWaitsOrEnds) {
       {"\x1bO", ExtendedKey(24), 2},                   // Alt+O
       {"\x1b[1;5", kUnknown, 5},                       // a sequence broken off
       {"\x1b[[", kUnknown, 3},       {"\xc3", "", 1},  // half a character
+      {"\x1b[M #", "", 5},                             // a mouse report cut short
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeKey(Bytes(c.bytes), true).length, 0u) << Shown(c.bytes);

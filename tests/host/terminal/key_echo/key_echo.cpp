@@ -1,7 +1,9 @@
 // Shows the key texts that TerminalConsole delivers, one numbered line per key
-// ("3: 0 59" for F1), so that a test can drive a real terminal and read them back.
+// ("3: 0 59" for F1), so that a test can drive a real terminal and read them back; with a
+// file named, the lines are added to it too, for a terminal whose screen a test cannot read.
 // "q" ends it.
 
+#include <fstream>
 #include <string>
 
 #include "host/terminal/terminal_console.h"
@@ -16,10 +18,13 @@ void Write(kestovar::ScreenGrid& grid, const std::string& line) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::ofstream copy;
+  if (argc > 1) copy.open(argv[1], std::ios::app);
   kestovar::TerminalConsole console;
   kestovar::ScreenGrid grid;
   Write(grid, "READY");
+  if (copy.is_open()) copy << "READY" << std::endl;
   for (int count = 1;; ++count) {
     kestovar::Text key;
     while (key.empty()) key = console.PollKey(grid);
@@ -27,6 +32,7 @@ int main() {
     std::string line = std::to_string(count) + ":";
     for (char c : key) line += " " + std::to_string(static_cast<unsigned char>(c));
     Write(grid, line);
+    if (copy.is_open()) copy << line << std::endl;
   }
   console.Finish(grid);
   return 0;
