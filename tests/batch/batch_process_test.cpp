@@ -299,7 +299,8 @@ TEST(BatchProcess, CtrlCEndsTheProgressLine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const std::string screen = tmux.Capture();
-  EXPECT_TRUE(screen.starts_with("image ")) << screen;
+  // What the first line then holds depends on the moment: the terminal echoes "^C" where the
+  // cursor stood, over the progress line or the start of a line the batch had just cleared.
   EXPECT_EQ(tmux.Cursor(), below) << screen;
 }
 
