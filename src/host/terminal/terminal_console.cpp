@@ -252,7 +252,7 @@ PolledKey TerminalConsole::NextKey(int timeoutMilliseconds) {
       decoded = DecodeKey(pending_, false);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(decoded.length));
-    const PolledKey key = pastes_.Mark(decoded);
+    PolledKey key = pastes_.Mark(decoded);
     // Keys typed while the screen cannot be seen are not taken.
     if (!key.key.empty() && Fits()) return key;
     if (pending_.empty()) return {};
