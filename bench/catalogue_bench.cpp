@@ -166,18 +166,25 @@ void CataloguePageInChromium(benchmark::State& state) {
     return;
   }
   std::ofstream(box.Path("empty.html")) << "<!DOCTYPE html><title>empty</title>";
-  const std::string chromium =
-      "HOME=" + Quote(box.Path("")) + " chromium --headless --no-sandbox --disable-gpu --dump-dom ";
+  // Opened to its first screen, as a user sees it; and searched, the whole page's text read
+  // for the search and the DOM written out whole.
+  const std::string chromium = "HOME=" + Quote(box.Path("")) +
+                               " chromium --headless --no-sandbox --disable-gpu "
+                               "--window-size=1280,1000 ";
+  const std::string shot = "--screenshot=" + Quote(box.Path("shot.png")) + " ";
   Ran full;
   Ran empty;
+  Ran searched;
   for (auto _ : state) {
-    empty = Run(chromium + "file://" + box.Path("empty.html").string() + " >/dev/null 2>&1");
-    full = Run(chromium + "'file://" + page.string() + "#F40.DAT' >/dev/null 2>&1");
+    empty = Run(chromium + shot + "file://" + box.Path("empty.html").string() + " >/dev/null 2>&1");
+    full = Run(chromium + shot + "'file://" + page.string() + "' >/dev/null 2>&1");
+    searched = Run(chromium + "--dump-dom 'file://" + page.string() + "#F40.DAT' >/dev/null 2>&1");
   }
   state.counters["page MB"] = static_cast<double>(fs::file_size(page)) / (1 << 20);
   state.counters["browser s"] = full.seconds;
   // Goal: under 2 s.
   state.counters["page s"] = full.seconds - empty.seconds;
+  state.counters["searched and dumped s"] = searched.seconds - empty.seconds;
 }
 
 BENCHMARK(ReportAgainstHashing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
