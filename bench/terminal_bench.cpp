@@ -49,12 +49,12 @@ class CountingConsole : public Console {
         report_(report),
         stopAt_(Clock::now() + runFor),
         stopAtKey_(stopAtKey) {}
-  Text PollKey(const ScreenGrid& grid) override {
+  PolledKey PollKey(const ScreenGrid& grid) override {
     if (++polls_ == readyAfter_) Send("ready\n");
-    Text key = inner_.PollKey(grid);
+    PolledKey key = inner_.PollKey(grid);
     // The first poll has drawn the whole screen by now.
     if (polls_ == 1) Send("drawn\n");
-    if (!key.empty() && stopAtKey_) {
+    if (!key.key.empty() && stopAtKey_) {
       Send("key " + std::to_string(Now()) + "\n");
       throw Stop{};
     }

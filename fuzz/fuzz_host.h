@@ -18,9 +18,9 @@ struct KeysUsedUp {};
 class FewKeysConsole : public Console {
  public:
   explicit FewKeysConsole(int keys) : keys_(keys) {}
-  Text PollKey(const ScreenGrid&) override {
+  PolledKey PollKey(const ScreenGrid&) override {
     if (keys_-- <= 0) throw KeysUsedUp{};
-    return " ";
+    return {" "};
   }
   void Beep() override {}
   void Show(const ScreenGrid&) override {}

@@ -13,7 +13,7 @@ class AnsweringConsole : public Console {
   using Answer = std::function<Text(const ScreenGrid& grid)>;
   explicit AnsweringConsole(Answer answer) : answer_(std::move(answer)) {}
 
-  Text PollKey(const ScreenGrid& grid) override { return answer_(grid); }
+  PolledKey PollKey(const ScreenGrid& grid) override { return {answer_(grid)}; }
   void Beep() override {}
   void Show(const ScreenGrid&) override {}
 

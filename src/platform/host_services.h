@@ -23,14 +23,20 @@ enum class Presentation {
   kBeforeWaiting,  // in any case, once a frame is due: work that may take long comes next
 };
 
+// A key from the keyboard. A terminal asked to mark pasted text numbers each paste, so that
+// one paste is told from the next, even with nothing typed between them.
+struct PolledKey {
+  Text key;       // "", one character, or code 0 and a scan code
+  int paste = 0;  // 0 for a key typed, otherwise the number of the paste the key came in
+};
+
 // The keyboard, the display and the speaker.
 class Console {
  public:
   virtual ~Console() = default;
   // Never waits for a key; when none is waiting it may show the grid and wait for input for
-  // a frame, or longer while the grid stays still. Returns "", one character, or code 0 and a
-  // scan code.
-  virtual Text PollKey(const ScreenGrid& grid) = 0;
+  // a frame, or longer while the grid stays still.
+  virtual PolledKey PollKey(const ScreenGrid& grid) = 0;
   virtual void Beep() = 0;
   // Shows the grid, if it has changed, while the program works without polling for keys.
   virtual void Present(const ScreenGrid& /*grid*/, Presentation /*when*/) {}

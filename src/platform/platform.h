@@ -9,6 +9,7 @@
 #include "platform/file_channels.h"
 #include "platform/host_services.h"
 #include "platform/listing_layout.h"
+#include "platform/paste_filter.h"
 #include "platform/screen_grid.h"
 #include "platform/text.h"
 
@@ -54,8 +55,8 @@ class Platform {
   // The display must show no colour, whatever the monitor type: its user asked for none.
   bool MonochromeDisplay() const { return host_.console.Monochrome(); }
 
-  // Keyboard and sound.
-  Text PollKey();
+  // Keyboard and sound. A paste goes to the read waiting for it alone (see PasteFilter).
+  Text PollKey(KeyRead read = KeyRead::kOneKey);
   void Beep();
 
   // The screen while the program works without waiting for a key: shown if it has changed
@@ -111,6 +112,7 @@ class Platform {
   ScreenGrid grid_;
   std::array<FileChannel, kChannels> channels_{};
   std::array<Text, 10> functionKeys_{};
+  PasteFilter paste_;
   bool keyLegend_ = true;
   bool trapSet_ = false;
   bool handling_ = false;

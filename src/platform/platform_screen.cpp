@@ -89,7 +89,11 @@ int Platform::ReadCell(int row, int column, CellPart what) {
   return what == CellPart::kCharacter ? cell.character : cell.attribute;
 }
 
-Text Platform::PollKey() { return host_.console.PollKey(grid_); }
+Text Platform::PollKey(KeyRead read) {
+  const PasteFilter::Outcome taken = paste_.Take(host_.console.PollKey(grid_), read);
+  if (taken.beep) Beep();
+  return taken.key;
+}
 
 void Platform::Beep() { host_.console.Beep(); }
 

@@ -95,7 +95,7 @@ Text EditField(Program& program, int pos, int width, bool capitals) {
   Platform& pf = program.platform;
   Field field(pf, pos, width);
   for (;;) {
-    const Text key = pf.PollKey();
+    const Text key = pf.PollKey(KeyRead::kField);
     field.ShowCursor();
     if (key.empty()) continue;
     program.keys.LastKey = key;

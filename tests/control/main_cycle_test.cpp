@@ -337,5 +337,109 @@ TEST_F(WholeProgram, DamagedParameterFilesTakeTheEditorsCorrections) {
   }
 }
 
+// A paste answers the read it came to and nothing after it: a menu or a question takes its
+// first key, a field its characters up to the line end, and the rest is dropped with one beep.
+// The same keys typed answer each screen in turn, as keys do.
+TEST_F(WholeProgram, APasteNeverAnswersALaterDialogue) {
+  const Text kCtrlEnd = ExtendedKey(117);
+  struct Case {
+    const char* what;
+    std::vector<Text> before;  // typed
+    std::string pasted;        // "" when the keys are typed instead
+    std::string typed;         // typed instead of the paste, or after it
+    std::string shows;         // the screen waiting when the keys have been read
+    std::string notShown;
+    Text labelName;  // "" when no name was entered
+    int prints;
+    int beeps;
+  };
+  const std::string question = "Should the printed label include today's date ?";
+  const std::string dated = "The  printed label will include today's date";
+  const std::string diskette = "Install Target Diskette in Drive A";
+  const std::string closing = "'R`eturn    'P`rint another";
+  const Text nameWork = "Work                 ";
+  const std::vector<Case> cases = {
+      {"letters at the main menu", {"z"}, "CY", "", question, dated, "", 0, 1},
+      {"typed at the main menu", {"z"}, "", "CY", "today's date (", question, "", 0, 0},
+      {"a name with a line end",
+       {"z", "c", "n", kCtrlEnd},
+       "Name\nMORE",
+       "",
+       "``Name  ",
+       diskette,
+       "",
+       0,
+       1},
+      {"the field's own Enter after it",
+       {"z", "c", "n", kCtrlEnd},
+       "Name\nMORE",
+       "\r",
+       diskette,
+       "MORE",
+       "Name                 ",
+       0,
+       1},
+      {"yes at the date question",
+       {"z", "c"},
+       "Yes",
+       "\r",
+       diskette,
+       "",
+       "Diskette Directory   ",
+       0,
+       1},
+      {"typed at the date question",
+       {"z", "c"},
+       "",
+       "Yes\r",
+       diskette,
+       "",
+       "esskette Directory   ",
+       0,
+       0},
+      {"any key at the diskette prompt",
+       {"z", "c", "n", kCtrlEnd, "W", "o", "r", "k", "\r"},
+       "aP",
+       "",
+       closing,
+       "",
+       nameWork,
+       1,
+       1},
+      {"typed at the diskette prompt",
+       {"z", "c", "n", kCtrlEnd, "W", "o", "r", "k", "\r"},
+       "",
+       "aP",
+       closing,
+       "",
+       nameWork,
+       2,
+       0},
+  };
+  for (const Case& k : cases) {
+    t = std::make_unique<TestProgram>(std::make_unique<HostDrives>(
+        std::map<char, fs::path>{{'A', a.Path()}, {'C', c.Path()}}, 'C'));
+    if (!fs::exists(c.Path() / "INITIAL2")) ShipParameterFile();
+    for (const Text& key : k.before) t->console.Add(key);
+    if (!k.pasted.empty()) t->console.AddPaste(k.pasted);
+    t->console.AddText(k.typed);
+    // Start-up's own beep is not the paste's.
+    int beepsBefore = 0;
+    t->console.onPoll = [&](long poll) {
+      if (poll == static_cast<long>(k.before.size())) beepsBefore = t->console.beeps;
+    };
+    ASSERT_EQ(Run(), std::nullopt) << k.what;
+    EXPECT_TRUE(Shows(k.shows)) << k.what << "\n" << GlyphRow(t->grid(), 17);
+    if (!k.notShown.empty()) {
+      EXPECT_FALSE(Shows(k.notShown)) << k.what;
+    }
+    if (!k.labelName.empty()) {
+      EXPECT_EQ(t->state().labelJob.LabelName, k.labelName) << k.what;
+    }
+    EXPECT_EQ(t->printers.opens[1], k.prints) << k.what;
+    EXPECT_EQ(t->console.beeps - beepsBefore, k.beeps) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace kestovar::testing

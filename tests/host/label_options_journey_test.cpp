@@ -242,5 +242,23 @@ TEST_F(LabelOptionsJourney, ACursorMoveInTheFieldComesWithoutThePauseOfAStillScr
   }
 }
 
+// "CY" pasted at the main menu chooses the label options and answers nothing more: the date
+// question still waits, and N typed then answers it.
+TEST_F(LabelOptionsJourney, APasteAtTheMainMenuLeavesTheDateQuestionUnanswered) {
+  ProgramSession program(Machine());
+  program.Await("Press any key");
+  program.Type("z");
+  program.AwaitScreen(ShowsMainMenu, "the main menu");
+  program.Paste("CY");
+  const ScreenText question = program.Await("`Yes' or `No'");
+  EXPECT_EQ(question.Text().find("will include today's date"), std::string::npos)
+      << question.Text();
+  program.Type("n");
+  const ScreenText answered = program.Await("will NOT print today's date");
+  AwaitField(program, "Diskette Directory", 29);
+  EXPECT_EQ(answered.Text().find("will include today's date"), std::string::npos)
+      << answered.Text();
+}
+
 }  // namespace
 }  // namespace kestovar::testing

@@ -166,7 +166,7 @@ TEST_F(PreviewsTest, LeavingAfterSeveralPagesLeavesNothingPending) {
   Keys({"1", kEscape, "5", "X", kEscape, "7", "A", kEscape, "9", "x", "C", "\r"});
   EXPECT_THROW(BrowsePreviews(t.program, book), ShowMainMenuAfresh);
   ASSERT_EQ(t.console.keys.size(), 2u) << "the keys after the exit are left to the main menu";
-  EXPECT_EQ(t.console.keys.front(), "C");
+  EXPECT_EQ(t.console.keys.front().key, "C");
   EXPECT_EQ(MenuDifferences(), "");
 }
 

@@ -39,6 +39,8 @@ class ProgramSession {
   void Press(const std::string& keys);
   // The characters themselves.
   void Type(const std::string& characters);
+  // The text as one paste of the terminal's.
+  void Paste(const std::string& text) { tmux_.Paste(text); }
   TmuxServer::CursorCell Cursor() { return tmux_.Cursor(); }
   std::string CaptureWithAttributes() { return tmux_.CaptureWithAttributes(); }
   void RecordOutput(const std::filesystem::path& file) { tmux_.RecordOutput(file); }

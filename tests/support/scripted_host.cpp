@@ -2,11 +2,11 @@
 
 namespace kestovar::testing {
 
-Text ScriptedConsole::PollKey(const ScreenGrid&) {
+PolledKey ScriptedConsole::PollKey(const ScreenGrid&) {
   if (onPoll) onPoll(polls);
   ++polls;
   if (keys.empty()) throw ScriptEnded{};
-  Text key = keys.front();
+  PolledKey key = keys.front();
   keys.pop_front();
   return key;
 }
@@ -26,11 +26,16 @@ void ScriptedConsole::Present(const ScreenGrid& grid, Presentation when) {
 }
 
 void ScriptedConsole::AddIdle(int count) {
-  for (int i = 0; i < count; ++i) keys.push_back("");
+  for (int i = 0; i < count; ++i) keys.push_back({});
 }
 
 void ScriptedConsole::AddText(const std::string& typed) {
-  for (char c : typed) keys.push_back(Text(1, c));
+  for (char c : typed) keys.push_back({Text(1, c)});
+}
+
+void ScriptedConsole::AddPaste(const std::string& pasted) {
+  ++pastes;
+  for (char c : pasted) keys.push_back({Text(1, c), pastes});
 }
 
 namespace {

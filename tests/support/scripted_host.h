@@ -22,7 +22,7 @@ struct ScriptEnded {};
 // Keys from a script; "" stands for one poll that finds no key.
 class ScriptedConsole : public Console {
  public:
-  Text PollKey(const ScreenGrid& grid) override;
+  PolledKey PollKey(const ScreenGrid& grid) override;
   void Beep() override { ++beeps; }
   void Show(const ScreenGrid&) override { ++shows; }
   // Keeps the grid as a frame when it differs from the frame before: every presentation is
@@ -30,11 +30,14 @@ class ScriptedConsole : public Console {
   void Present(const ScreenGrid& grid, Presentation when) override;
   bool Monochrome() const override { return monochrome; }
 
-  void Add(const Text& key) { keys.push_back(key); }
+  void Add(const Text& key) { keys.push_back({key}); }
   void AddIdle(int polls);
   void AddText(const std::string& typed);  // one key per character
+  // One key per character, all of one paste, as a terminal marks it.
+  void AddPaste(const std::string& pasted);
 
-  std::deque<Text> keys;
+  std::deque<PolledKey> keys;
+  int pastes = 0;
   int beeps = 0;
   int shows = 0;
   long polls = 0;

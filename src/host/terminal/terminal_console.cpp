@@ -240,28 +240,27 @@ bool TerminalConsole::ReadByte(int timeoutMilliseconds) {
   return true;
 }
 
-Text TerminalConsole::NextKey(int timeoutMilliseconds) {
+PolledKey TerminalConsole::NextKey(int timeoutMilliseconds) {
   resized_ = false;
   for (;;) {
-    if (pending_.empty() && !ReadByte(timeoutMilliseconds)) return "";
+    if (pending_.empty() && !ReadByte(timeoutMilliseconds)) return {};
     DecodedKey decoded = DecodeKey(pending_, true);
     if (decoded.length == 0) {
       // The rest of a sequence follows at once; a key pressed after Esc comes later.
       if (ReadByte(escapeDelay_)) continue;
-      if (resized_) return "";
+      if (resized_) return {};
       decoded = DecodeKey(pending_, false);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(decoded.length));
-    const PasteFilter::Outcome taken = paste_.Take(decoded);
-    if (taken.beep) Beep();
+    PolledKey key = pastes_.Mark(decoded);
     // Keys typed while the screen cannot be seen are not taken.
-    if (!taken.key.empty() && Fits()) return taken.key;
-    if (pending_.empty()) return "";
+    if (!key.key.empty() && Fits()) return key;
+    if (pending_.empty()) return {};
   }
 }
 
-Text TerminalConsole::PollKey(const ScreenGrid& grid) {
-  if (!active_) return "";
+PolledKey TerminalConsole::PollKey(const ScreenGrid& grid) {
+  if (!active_) return {};
   const bool changed = Changed(grid);
   // A frame that would queue behind earlier output waits for the line, and shows what the
   // grid holds by then.
@@ -277,11 +276,11 @@ Text TerminalConsole::PollKey(const ScreenGrid& grid) {
   } else if (!changed && stillSinceLastPoll_) {
     timeout = kStillMilliseconds;
   }
-  Text key = NextKey(std::max(timeout, 0));
-  if (changed && !drawNow && !paced && key.empty()) Draw(grid);
+  PolledKey key = NextKey(std::max(timeout, 0));
+  if (changed && !drawNow && !paced && key.key.empty()) Draw(grid);
   // The program answers a key on the screen, often only after its next poll (the field
   // editor places the cursor after every poll): that poll waits a frame, not the still pause.
-  stillSinceLastPoll_ = !changed && key.empty();
+  stillSinceLastPoll_ = !changed && key.key.empty();
   return key;
 }
 

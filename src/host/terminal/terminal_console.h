@@ -9,7 +9,7 @@
 #include "host/terminal/cell_style.h"
 #include "host/terminal/glyph_encoding.h"
 #include "host/terminal/output_pacing.h"
-#include "host/terminal/paste_filter.h"
+#include "host/terminal/paste_marks.h"
 #include "host/terminal/screen_shadow.h"
 #include "host/terminal/terminal_writer.h"
 #include "platform/host_services.h"
@@ -50,7 +50,7 @@ class TerminalConsole : public Console {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  Text PollKey(const ScreenGrid& grid) override;
+  PolledKey PollKey(const ScreenGrid& grid) override;
   void Beep() override;
   void Show(const ScreenGrid& grid) override;
   void Present(const ScreenGrid& grid, Presentation when) override;
@@ -72,7 +72,7 @@ class TerminalConsole : public Console {
   void Draw(const ScreenGrid& grid);
   void DrawTooSmall();
   void Send(const std::string& bytes);
-  Text NextKey(int timeoutMilliseconds);
+  PolledKey NextKey(int timeoutMilliseconds);
   bool ReadByte(int timeoutMilliseconds);
   void Resized();
   static int ColoursOfTerminal();
@@ -94,7 +94,7 @@ class TerminalConsole : public Console {
   int escapeDelay_ = 0;
   bool resized_ = false;
   std::vector<std::uint8_t> pending_;  // bytes read that make no whole key yet
-  PasteFilter paste_;
+  PasteMarks pastes_;
   std::unique_ptr<OutputPacing> pacing_;
 };
 

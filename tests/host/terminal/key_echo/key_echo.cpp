@@ -1,12 +1,13 @@
-// Shows the key texts that TerminalConsole delivers, one numbered line per key
-// ("3: 0 59" for F1), so that a test can drive a real terminal and read them back; with a
-// file named, the lines are added to it too, for a terminal whose screen a test cannot read.
-// "q" ends it.
+// Shows the key texts that TerminalConsole delivers, as a field being edited is given them
+// (pasted text up to its first line end), one numbered line per key ("3: 0 59" for F1), so
+// that a test can drive a real terminal and read them back; with a file named, the lines are
+// added to it too, for a terminal whose screen a test cannot read. "q" ends it.
 
 #include <fstream>
 #include <string>
 
 #include "host/terminal/terminal_console.h"
+#include "platform/paste_filter.h"
 #include "platform/screen_grid.h"
 
 namespace {
@@ -23,11 +24,17 @@ int main(int argc, char** argv) {
   if (argc > 1) copy.open(argv[1], std::ios::app);
   kestovar::TerminalConsole console;
   kestovar::ScreenGrid grid;
+  kestovar::PasteFilter paste;
   Write(grid, "READY");
   if (copy.is_open()) copy << "READY" << std::endl;
   for (int count = 1;; ++count) {
     kestovar::Text key;
-    while (key.empty()) key = console.PollKey(grid);
+    while (key.empty()) {
+      const kestovar::PasteFilter::Outcome taken =
+          paste.Take(console.PollKey(grid), kestovar::KeyRead::kField);
+      if (taken.beep) console.Beep();
+      key = taken.key;
+    }
     if (key == "q") break;
     std::string line = std::to_string(count) + ":";
     for (char c : key) line += " " + std::to_string(static_cast<unsigned char>(c));

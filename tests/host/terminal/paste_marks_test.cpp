@@ -1,4 +1,4 @@
-#include "host/terminal/paste_filter.h"
+#include "host/terminal/paste_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/terminal/key_decoding.h"
+#include "platform/paste_filter.h"
 
 namespace kestovar {
 namespace {
@@ -15,14 +16,16 @@ struct Typed {
   int beeps = 0;
 };
 
-// What the program is given for the bytes a terminal sends, decoded as the console decodes them.
+// What a field being edited is given for the bytes a terminal sends, decoded and marked as the
+// console decodes and marks them.
 Typed TypedFrom(const std::string& text) {
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  PasteMarks marks;
   PasteFilter filter;
   Typed typed;
   for (std::size_t at = 0; at < bytes.size();) {
     const DecodedKey decoded = DecodeKey(std::span(bytes).subspan(at), false);
-    const PasteFilter::Outcome outcome = filter.Take(decoded);
+    const PasteFilter::Outcome outcome = filter.Take(marks.Mark(decoded), KeyRead::kField);
     for (char c : outcome.key) typed.keys += std::to_string(Code(c)) + " ";
     typed.beeps += outcome.beep ? 1 : 0;
     at += decoded.length;
@@ -36,7 +39,7 @@ std::string CodesOf(const std::string& keys) {
   return out;
 }
 
-TEST(PasteFilter, APasteIsTypedUpToItsFirstControlKey) {
+TEST(PasteMarks, AFieldIsTypedAPasteUpToItsFirstControlKey) {
   const std::string start = "\x1b[200~";
   const std::string end = "\x1b[201~";
   struct Case {
