@@ -27,4 +27,9 @@ std::optional<SectorImage> DecodeDiskImageAt(int fd);
 // spared a decoding process.
 bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes);
 
+// Whether the bytes begin as the files libdsk is asked about do: an ImageDisk, TeleDisk (plain
+// or advanced) or CopyQM file, or one squeezed, as libdsk reads them too. Anything else is
+// spared a decoding process.
+bool MayBeDiskImageFile(std::span<const std::uint8_t> bytes);
+
 }  // namespace kestovar::archive

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "batch/bad_arguments.h"
@@ -15,6 +16,7 @@
 #include "batch/image_search.h"
 #include "batch/output_target.h"
 #include "batch/report_file.h"
+#include "files/input_file.h"
 
 namespace kestovar {
 namespace {
@@ -62,6 +64,17 @@ void CheckImages(const std::vector<std::string>& images, const fs::path& output,
   }
 }
 
+// A list read whole; a FIFO or a device is refused at once, never waited for.
+std::string WholeList(const fs::path& name) {
+  InputFile input = OpenInputFile(name);
+  if (!input.file.Valid()) throw BadArguments{"--files-from " + input.refusal};
+  std::string text;
+  if (const int error = ReadToEnd(input.file.Get(), text)) {
+    throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(error)};
+  }
+  return text;
+}
+
 // The names of the --files-from list after the images given.
 std::vector<std::string> AllImages(const BatchOptions& options,
                                    const BatchEnvironment& environment) {
@@ -69,11 +82,10 @@ std::vector<std::string> AllImages(const BatchOptions& options,
   for (const fs::path& image : options.images) images.push_back(image.native());
   if (!options.filesFrom) return images;
   const fs::path& name = *options.filesFrom;
-  std::ifstream file;
+  std::istringstream file;
   std::istream* list = environment.input;
   if (name != "-") {
-    file.open(name, std::ios::binary);
-    if (!file) throw BadArguments{"--files-from " + name.string() + ": " + std::strerror(errno)};
+    file.str(WholeList(name));
     list = &file;
   }
   if (list == nullptr) throw BadArguments{"--files-from -: no standard input"};
@@ -127,10 +139,27 @@ std::vector<std::string> BatchImages(const BatchOptions& options,
               options.report == fs::path(kStandardOutputReport) ? std::nullopt : options.report,
               options.strict);
   // Before the data folder is made: a refused output leaves everything as it was.
-  if (std::string refusal = OutputRefusal(options.output); !refusal.empty()) {
+  if (std::string refusal =
+          OutputRefusal(options.output, BatchInputs(options, environment, images));
+      !refusal.empty()) {
     throw BadArguments{std::move(refusal)};
   }
   return images;
+}
+
+RunInputs BatchInputs(const BatchOptions& options, const BatchEnvironment& environment,
+                      const std::vector<std::string>& images) {
+  RunInputs inputs;
+  for (const std::string& image : images) inputs.Add(image);
+  if (options.filesFrom && *options.filesFrom != "-") inputs.Add(*options.filesFrom);
+  if (options.filesFrom && *options.filesFrom == "-") {
+    if (struct stat status{}; ::fstat(STDIN_FILENO, &status) == 0) inputs.Add(status);
+  }
+  if (options.params) inputs.Add(*options.params);
+  // An earlier report read to skip what it lists stays: its records are not this run's.
+  if (options.skipListed) inputs.Add(*options.skipListed);
+  if (environment.dataFolder) inputs.Add(*environment.dataFolder / "INITIAL2");
+  return inputs;
 }
 
 }  // namespace kestovar

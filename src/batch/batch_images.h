@@ -8,6 +8,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
+#include "files/run_inputs.h"
 
 namespace kestovar {
 
@@ -17,6 +18,10 @@ namespace kestovar {
 // Names as strings, which a list of a million takes far less memory for than paths.
 std::vector<std::string> BatchImages(const BatchOptions& options,
                                      const BatchEnvironment& environment);
+
+// What the batch reads, never written over: its images, its list, its parameter file.
+RunInputs BatchInputs(const BatchOptions& options, const BatchEnvironment& environment,
+                      const std::vector<std::string>& images);
 
 // Whether the two are one file.
 bool SameStatus(const struct stat& a, const struct stat& b);

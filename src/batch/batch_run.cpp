@@ -65,15 +65,15 @@ bool SummaryWritten(std::ostream& summary, const BatchEnvironment& environment) 
 // kept, and it replaces an earlier one only once every label was written.
 class Catalogue {
  public:
-  // stream: standard output, for the report named "-".
-  Catalogue(const std::optional<fs::path>& name, std::ostream& stream) {
+  // stream: standard output, for the report named "-"; inputs: the files the batch reads.
+  Catalogue(const std::optional<fs::path>& name, std::ostream& stream, const RunInputs& inputs) {
     if (!name) return;
     if (*name == kStandardOutputReport) {
       file_ = ReportFile::OpenStream(stream);
       return;
     }
     std::string problem;
-    std::tie(file_, problem) = ReportFile::Open(*name);
+    std::tie(file_, problem) = ReportFile::Open(*name, inputs);
     if (!file_) throw BadArguments{problem};
   }
 
@@ -114,7 +114,8 @@ JobSettings SettingsOf(const BatchOptions& options, const BatchParameters& param
 }
 
 std::unique_ptr<LabelOutput> OpenOutput(const BatchOptions& options,
-                                        const BatchParameters& parameters) {
+                                        const BatchParameters& parameters,
+                                        const RunInputs& inputs) {
   // The labels stand where the tab puts the print; the pages are drawn on as many threads as
   // the label jobs run on.
   const LabelDrawing drawing{.outline = options.outline,
@@ -123,8 +124,9 @@ std::unique_ptr<LabelOutput> OpenOutput(const BatchOptions& options,
                              .tab = NumericValue(parameters.parameters.TabParam),
                              .threads = options.jobs,
                              .offset = options.offset};
-  OpenedOutput opened = OpenLabelOutput(options.output, options.format, options.sheet,
-                                        parameters.parameters.PrinterTypeParam[0] - '0', drawing);
+  OpenedOutput opened =
+      OpenLabelOutput(options.output, options.format, options.sheet,
+                      parameters.parameters.PrinterTypeParam[0] - '0', drawing, inputs);
   if (!opened.output) throw BadArguments{opened.error};
   return std::move(opened.output);
 }
@@ -181,9 +183,10 @@ int RunBatch(const BatchOptions& options, const BatchEnvironment& environment) {
   const BatchParameters parameters = BatchParametersOf(options, environment);
   const JobSettings settings = SettingsOf(options, parameters);
   const bool existed = OutputStatus(options.output).has_value();
-  std::unique_ptr<LabelOutput> output = OpenOutput(options, parameters);
+  const RunInputs inputs = BatchInputs(options, environment, images);
+  std::unique_ptr<LabelOutput> output = OpenOutput(options, parameters, inputs);
   const bool inPlace = output->InPlace();
-  Catalogue catalogue(options.report, environment.report);
+  Catalogue catalogue(options.report, environment.report, inputs);
   const std::unordered_set<std::string> listed =
       options.skipListed ? ListedImages(*options.skipListed) : std::unordered_set<std::string>{};
   const ImageCataloguing cataloguing{

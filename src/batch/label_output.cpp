@@ -11,9 +11,10 @@
 #include "batch/output_target.h"
 #include "drawing/drawing_error.h"
 #include "drawing/label_document.h"
+#include "drawing/memory_pages.h"
 #include "drawing/replacing_picture.h"
-#include "host/command_line/replaced_output.h"
-#include "host/drives/replacing_file_sink.h"
+#include "files/linked_file.h"
+#include "files/replacing_file.h"
 #include "host/io/fd_io.h"
 #include "host/io/unique_fd.h"
 #include "host/printers/printer_targets.h"
@@ -57,48 +58,46 @@ class DescriptorStream : public LabelOutput {
 // The printer's stream into a file that takes the place of the earlier one at Finish.
 class ReplacedStream : public LabelOutput {
  public:
-  ReplacedStream(fs::path name, std::unique_ptr<ReplacingFileSink> sink)
-      : name_(std::move(name)), sink_(std::move(sink)) {}
+  ReplacedStream(fs::path name, std::unique_ptr<ReplacingFile> file)
+      : name_(std::move(name)), file_(std::move(file)) {}
 
   void Add(const Bytes& stream) override {
-    Guarded([&] { sink_->Write(stream); });
+    if (const int error = WriteAll(file_->Descriptor(), stream)) {
+      throw OutputFailure{CannotWrite(name_, error)};
+    }
   }
   void Finish() override {
-    Guarded([&] { sink_->Close(); });
+    if (const int error = file_->Commit()) throw OutputFailure{CannotWrite(name_, error)};
   }
   bool InPlace() const override { return false; }
 
  private:
-  template <typename F>
-  void Guarded(F&& write) {
-    try {
-      write();
-    } catch (const HostFailure&) {
-      throw OutputFailure{CannotWrite(name_, sink_->HostError())};
-    }
-  }
-
   fs::path name_;
-  std::unique_ptr<ReplacingFileSink> sink_;
+  std::unique_ptr<ReplacingFile> file_;
 };
 
 // The labels drawn on pages, each page written as soon as its last label is there, into
 // temporary files that take the place of an earlier output only once the batch is complete;
-// or, for a descriptor, sent to it whole once complete.
+// or, for a descriptor, drawn in memory and sent to it whole once complete.
 class DrawnOutput : public LabelOutput {
  public:
   // Throws OutputFailure.
   DrawnOutput(const fs::path& path, drawing::OutputFormat format,
               const drawing::DrawingOptions& options, int printerType, int firstPlace, int tab,
-              std::optional<int> descriptor = std::nullopt, fs::path name = {})
-      : picture_(path, format),
-        options_(options),
+              const RunInputs& inputs, std::optional<int> descriptor = std::nullopt)
+      : options_(options),
         printerType_(printerType),
         tab_(tab),
         descriptor_(descriptor),
-        name_(descriptor ? std::move(name) : fs::path(path)) {
+        name_(path) {
+    if (descriptor) {
+      memory_ = std::make_unique<drawing::MemoryPages>(path);
+    } else {
+      picture_ = std::make_unique<drawing::ReplacingPicture>(path, format, inputs);
+    }
     Guarded([&] {
-      document_ = std::make_unique<drawing::LabelDocument>(picture_.Temporary(), format, options);
+      drawing::PageFiles& pages = picture_ ? static_cast<drawing::PageFiles&>(*picture_) : *memory_;
+      document_ = std::make_unique<drawing::LabelDocument>(pages, format, options);
       document_->ForgetStreamStarts();
       document_->SkipLabels(firstPlace - 1);
     });
@@ -118,7 +117,7 @@ class DrawnOutput : public LabelOutput {
     Guarded([&] { document_->Close(); });
     if (descriptor_) return Send();
     const int pages = static_cast<int>(document_->Files().size());
-    if (const std::error_code failure = picture_.Commit(pages)) {
+    if (const std::error_code failure = picture_->Commit(pages)) {
       throw OutputFailure{CannotWrite(name_, failure.value())};
     }
   }
@@ -134,28 +133,23 @@ class DrawnOutput : public LabelOutput {
     } catch (const drawing::DrawingError& problem) {
       throw OutputFailure{descriptor_ ? "cannot draw the labels for " + name_.string() + ": " +
                                             problem.what()
-                                      : picture_.Named(problem.what())};
+                                      : std::string(problem.what())};
     }
   }
 
   // The one file of a PDF, to the descriptor.
   void Send() {
-    UniqueFd file(::open(picture_.Temporary().c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) throw OutputFailure{CannotWrite(name_, errno)};
-    std::vector<std::uint8_t> buffer(1 << 16);
-    for (;;) {
-      const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) throw OutputFailure{CannotWrite(name_, errno)};
-      if (count == 0) return;
-      const int error = WriteAll(*descriptor_, {buffer.data(), static_cast<std::size_t>(count)});
-      if (error != 0) throw OutputFailure{CannotWrite(name_, error)};
-    }
+    std::string pdf;
+    Guarded([&] { pdf = memory_->Read(1); });
+    const int error =
+        WriteAll(*descriptor_, {reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size()});
+    if (error != 0) throw OutputFailure{CannotWrite(name_, error)};
   }
 
-  drawing::ReplacingPicture picture_;
+  // The pages' files outlive the document that draws into them; without a Commit they go.
+  std::unique_ptr<drawing::ReplacingPicture> picture_;
+  std::unique_ptr<drawing::MemoryPages> memory_;
   drawing::DrawingOptions options_;  // the document's, for what is read ahead
-  // Dropped before the picture, which removes what it wrote unless it was committed.
   std::unique_ptr<drawing::LabelDocument> document_;
   int printerType_;
   int tab_;
@@ -167,15 +161,16 @@ std::string Problem(const fs::path& path, const std::string& what) {
   return path.string() + ": " + what;
 }
 
-// The folder a new output goes into, open; an empty descriptor and the problem otherwise.
-std::pair<UniqueFd, std::string> OpenFolderOf(const fs::path& path) {
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folderFd.Valid()) return {UniqueFd(), Problem(folder, std::strerror(errno))};
-  return {std::move(folderFd), ""};
+// The folder a new output goes into; the problem when it cannot be opened.
+std::string FolderProblem(const fs::path& path) {
+  const fs::path file = LinkedFile(path);
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folderFd.Valid() ? "" : Problem(folder, std::strerror(errno));
 }
 
-OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct stat>& status) {
+OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct stat>& status,
+                             const RunInputs& inputs) {
   // A printer device or a pipe takes the bytes as they come; not blocking while opening: a
   // pipe that nobody reads fails at once instead of hanging.
   if (status && !S_ISREG(status->st_mode)) {
@@ -186,16 +181,12 @@ OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct st
                                                PrinterTargets::kTimeout),
             ""};
   }
-  // Replaced by renaming: through a link, the file it points to.
-  const fs::path file = drawing::LinkedFile(path);
-  auto [folder, problem] = OpenFolderOf(file);
-  if (!folder.Valid()) return {nullptr, problem};
-  const std::optional<mode_t> mode =
-      status ? std::optional<mode_t>(status->st_mode & 07777) : std::nullopt;
+  if (std::string problem = FolderProblem(path); !problem.empty()) return {nullptr, problem};
   try {
-    return {std::make_unique<ReplacedStream>(
-                path, ReplacingFileSink::Open(std::move(folder), file.filename().string(), mode)),
+    return {std::make_unique<ReplacedStream>(path, std::make_unique<ReplacingFile>(path, inputs)),
             ""};
+  } catch (const TargetRefused& refused) {
+    return {nullptr, refused.what()};
   } catch (const std::system_error& failure) {
     return {nullptr, CannotWrite(path, failure.code().value())};
   }
@@ -203,7 +194,8 @@ OpenedOutput OpenNamedStream(const fs::path& path, const std::optional<struct st
 
 OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
                              const drawing::SheetLayout& sheet, int printerType,
-                             const LabelDrawing& drawing, std::optional<int> descriptor) {
+                             const LabelDrawing& drawing, std::optional<int> descriptor,
+                             const RunInputs& inputs) {
   const drawing::DrawingOptions options{.sheet = sheet,
                                         .outline = drawing.outline,
                                         .look = drawing.look,
@@ -211,18 +203,16 @@ OpenedOutput OpenDrawnOutput(const fs::path& path, drawing::OutputFormat format,
                                         .offset = drawing.offset};
   try {
     if (descriptor) {
-      // Drawn beside nothing of the user's; the name only places the temporary file.
-      const fs::path place = fs::temp_directory_path() / "labels.pdf";
-      return {std::make_unique<DrawnOutput>(place, format, options, printerType, drawing.firstPlace,
-                                            drawing.tab, descriptor, path),
+      return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace,
+                                            drawing.tab, inputs, descriptor),
               ""};
     }
-    if (auto [folder, problem] = OpenFolderOf(path); !folder.Valid()) return {nullptr, problem};
-    if (std::string refusal = ReplacedPictureRefusal(path, format); !refusal.empty()) {
-      return {nullptr, refusal};
+    if (std::string problem = FolderProblem(path); !problem.empty()) return {nullptr, problem};
+    if (const TargetRefusal refusal = drawing::RefusalToReplacePicture(path, format, inputs)) {
+      return {nullptr, refusal.line};
     }
     return {std::make_unique<DrawnOutput>(path, format, options, printerType, drawing.firstPlace,
-                                          drawing.tab),
+                                          drawing.tab, inputs),
             ""};
   } catch (const OutputFailure& failure) {
     return {nullptr, failure.message};
@@ -253,8 +243,10 @@ void LabelOutput::AddReadAhead(const Bytes& stream, drawing::StreamReadAhead*) {
 
 OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<OutputKind>& kind,
                              const std::optional<drawing::SheetLayout>& sheet, int printerType,
-                             const LabelDrawing& drawing) {
-  if (std::string refusal = OutputRefusal(path); !refusal.empty()) return {nullptr, refusal};
+                             const LabelDrawing& drawing, const RunInputs& inputs) {
+  if (std::string refusal = OutputRefusal(path, inputs); !refusal.empty()) {
+    return {nullptr, refusal};
+  }
   const std::optional<int> descriptor = DescriptorNamed(path);
   const std::optional<struct stat> status = OutputStatus(path);
   if (!descriptor && status && S_ISDIR(status->st_mode))
@@ -274,11 +266,11 @@ OpenedOutput OpenLabelOutput(const fs::path& path, const std::optional<OutputKin
                                          "descriptor; give a file name, or --format pdf")};
     }
     return OpenDrawnOutput(path, *format, sheet.value_or(drawing::StripLayout()), printerType,
-                           drawing, descriptor);
+                           drawing, descriptor, inputs);
   }
   if (sheet) return {nullptr, "--sheet: a sheet layout is for .pdf, .png and .svg outputs"};
   if (descriptor) return {std::make_unique<DescriptorStream>(path, *descriptor), ""};
-  return OpenNamedStream(path, status);
+  return OpenNamedStream(path, status, inputs);
 }
 
 }  // namespace kestovar

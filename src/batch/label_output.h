@@ -8,6 +8,7 @@
 #include "drawing/drawing_options.h"
 #include "drawing/output_format.h"
 #include "drawing/sheet_layout.h"
+#include "files/run_inputs.h"
 #include "platform/host_services.h"
 
 namespace kestovar::drawing {
@@ -73,9 +74,10 @@ struct OpenedOutput {
 // written in place, and a PDF drawn for it is sent whole at Finish. printerType (1 to 4) says
 // how a drawing reads the streams; a drawing without a sheet is on the strip, and a stream
 // output with one is refused.
+// inputs: the files the batch reads, never written over.
 OpenedOutput OpenLabelOutput(const std::filesystem::path& path,
                              const std::optional<OutputKind>& kind,
                              const std::optional<drawing::SheetLayout>& sheet, int printerType,
-                             const LabelDrawing& drawing = {});
+                             const LabelDrawing& drawing = {}, const RunInputs& inputs = {});
 
 }  // namespace kestovar

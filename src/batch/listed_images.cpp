@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string_view>
@@ -13,6 +11,7 @@
 
 #include "batch/bad_arguments.h"
 #include "batch/report_file.h"
+#include "files/input_file.h"
 
 namespace kestovar {
 namespace {
@@ -99,10 +98,13 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
   if (!format || report == kStandardOutputReport) {
     throw BadArguments{named + ": expected an earlier report, .csv, .json, .xml or .html"};
   }
-  std::ifstream file(report, std::ios::binary);
-  if (!file) throw BadArguments{named + ": " + std::strerror(errno)};
-  const std::string text((std::istreambuf_iterator<char>(file)), {});
-  if (file.bad()) throw BadArguments{named + ": " + std::strerror(errno)};
+  // A FIFO or a device is refused at once, never waited for.
+  const InputFile input = OpenInputFile(report);
+  if (!input.file.Valid()) throw BadArguments{"--skip-listed " + input.refusal};
+  std::string text;
+  if (const int error = ReadToEnd(input.file.Get(), text)) {
+    throw BadArguments{named + ": " + std::strerror(error)};
+  }
   if (*format != ReportFormat::kCsv && !WholeReport(*format, text)) {
     throw BadArguments{named + ": cut short, or not a report of this command"};
   }

@@ -11,11 +11,9 @@
 #include <string_view>
 
 #include "archive/diskette_extensions.h"
-#include "drawing/replacing_picture.h"
-#include "fat/boot_sector.h"
-#include "fat/fat_error.h"
-#include "host/command_line/replaced_output.h"
-#include "host/io/unique_fd.h"
+#include "drawing/output_format.h"
+#include "files/linked_file.h"
+#include "files/target_check.h"
 
 namespace kestovar {
 namespace {
@@ -53,27 +51,11 @@ bool HasExtension(const fs::path& path, const std::array<std::string_view, N>& e
 
 // What the name, or the file a link leads to, says the file holds: "" for anything else.
 std::string_view DisketteNameKind(const fs::path& path) {
-  for (const fs::path& name : {path, drawing::LinkedFile(path)}) {
+  for (const fs::path& name : {path, LinkedFile(path)}) {
     if (HasExtension(name, archive::kImageExtensions)) return "a diskette image's name";
     if (HasExtension(name, archive::kArchiveExtensions)) return "an archive's name";
   }
   return "";
-}
-
-// Whether the file begins with a boot sector of a FAT12 or FAT16 volume.
-bool HoldsFatVolume(const fs::path& path) {
-  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  std::array<std::uint8_t, fat::kBootSectorBytes> sector{};
-  if (!file.Valid() ||
-      ::pread(file.Get(), sector.data(), sector.size(), 0) != static_cast<ssize_t>(sector.size())) {
-    return false;
-  }
-  try {
-    fat::ParseBootSector(sector);
-    return true;
-  } catch (const fat::Error&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -102,26 +84,23 @@ std::optional<struct stat> OutputStatus(const fs::path& path) {
   return status;
 }
 
-std::string OutputRefusal(const fs::path& path) {
+std::string OutputRefusal(const fs::path& path, const RunInputs& inputs) {
   const std::string name = path.string();
-  const std::optional<int> descriptor = DescriptorNamed(path);
-  if (descriptor) {
+  if (const std::optional<int> descriptor = DescriptorNamed(path)) {
     const int flags = ::fcntl(*descriptor, F_GETFL);
     if (flags < 0) return name + ": " + std::strerror(errno);
     if ((flags & O_ACCMODE) == O_RDONLY) return name + ": not open for writing";
-  } else if (const std::string_view kind = DisketteNameKind(path); !kind.empty()) {
+    return CheckDescriptor(path, *descriptor, inputs).line;
+  }
+  if (const std::string_view kind = DisketteNameKind(path); !kind.empty()) {
     return name + ": " + std::string(kind) + "; the labels go to a .prn, .pdf, .png or .svg file";
   }
+  // A stream may go into a FIFO or a printer's device; anything else is replaced.
   const std::optional<struct stat> status = OutputStatus(path);
-  if (!status) return "";
-  if (S_ISBLK(status->st_mode)) return name + ": a drive, not a file for labels";
-  if (!S_ISREG(status->st_mode)) return "";
-  // A descriptor's file is read through its own name: the descriptor may be write-only.
-  const fs::path file =
-      descriptor ? fs::path("/proc/self/fd/" + std::to_string(*descriptor)) : path;
-  if (HoldsFatVolume(file)) return name + ": holds a diskette's FAT volume, never replaced";
-  if (descriptor) return "";
-  return ReplacedOutputRefusal(path);
+  const bool intoDevice = status && (S_ISFIFO(status->st_mode) || S_ISCHR(status->st_mode));
+  const Writing writing =
+      !drawing::FormatOfPath(path) && intoDevice ? Writing::kStreaming : Writing::kReplacing;
+  return CheckTarget(path, inputs, writing).refusal.line;
 }
 
 }  // namespace kestovar

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "files/run_inputs.h"
+
 namespace kestovar {
 
 // The descriptor an output name stands for: "-" is standard output; /dev/stdout, /dev/stderr,
@@ -17,10 +19,9 @@ std::optional<int> DescriptorNamed(const std::filesystem::path& path);
 // its links followed; nullopt when there is none yet (or the descriptor is not open).
 std::optional<struct stat> OutputStatus(const std::filesystem::path& path);
 
-// Why the labels may not go to this output, in one line; empty when they may. Only a file the
-// batch could have written is replaced: never a diskette image (a name with an image's
-// extension, a file that holds a FAT volume, a block device), nor a file its user may not
-// write (see ReplacedOutputRefusal).
-std::string OutputRefusal(const std::filesystem::path& path);
+// Why the labels may not go to this output, in one line; empty when they may. Never a name
+// with an image's or an archive's extension, nor a target CheckTarget refuses (a descriptor's
+// file: one that holds a diskette or that the run reads).
+std::string OutputRefusal(const std::filesystem::path& path, const RunInputs& inputs);
 
 }  // namespace kestovar

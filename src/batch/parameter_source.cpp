@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch/bad_arguments.h"
+#include "files/input_file.h"
 #include "host/data_folder.h"
 #include "host/drives/file_source.h"
 #include "host/drives/host_drives.h"
@@ -22,14 +23,10 @@ namespace fs = std::filesystem;
 constexpr const char* kParameterFileName = "INITIAL2";
 
 std::unique_ptr<ByteSource> HostFile(const fs::path& path) {
-  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.Valid()) throw BadArguments{path.string() + ": " + std::strerror(errno)};
   // A device or a pipe may never end, and a folder has no text to read.
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw BadArguments{path.string() + ": not a parameter file: not a regular file"};
-  }
-  return FileSource(std::move(file));
+  InputFile input = OpenInputFile(path);
+  if (!input.file.Valid()) throw BadArguments{input.refusal};
+  return FileSource(std::move(input.file));
 }
 
 // The per-user parameter file, found as the program finds it on its drive C.

@@ -11,9 +11,7 @@
 #include "batch/report_html.h"
 #include "batch/report_text.h"
 #include "batch/report_xml.h"
-#include "drawing/replacing_picture.h"
 #include "host/codepage/utf8.h"
-#include "host/command_line/replaced_output.h"
 #include "host/drives/replacing_file_sink.h"
 #include "host/io/unique_fd.h"
 #include "platform/failure.h"
@@ -167,31 +165,21 @@ std::optional<ReportFormat> ReportFormatOf(const fs::path& path) {
   return std::nullopt;
 }
 
-std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::path& path) {
+std::pair<std::unique_ptr<ReportFile>, std::string> ReportFile::Open(const fs::path& path,
+                                                                     const RunInputs& inputs) {
   const auto problem = [&](const std::string& what) {
     return std::pair<std::unique_ptr<ReportFile>, std::string>{nullptr,
                                                                path.string() + ": " + what};
   };
-  // Replaced by renaming: through a link, the file it points to.
-  const fs::path file = drawing::LinkedFile(path);
-  struct stat status {};
-  const bool exists = ::stat(file.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) return problem("the report must be a regular file");
-  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folderFd.Valid()) return problem(std::strerror(errno));
-  if (const std::string refusal = ReplacedOutputRefusal(file); !refusal.empty()) {
-    return {nullptr, refusal};
-  }
   std::unique_ptr<ReportFile> report;
   try {
-    const std::optional<mode_t> mode =
-        exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
-    report.reset(
-        new ReportFile(ReplacingFileSink::Open(std::move(folderFd), file.filename().string(), mode),
-                       nullptr, *ReportFormatOf(path)));
+    report.reset(new ReportFile(
+        std::make_unique<ReplacingFileSink>(std::make_unique<ReplacingFile>(path, inputs)), nullptr,
+        *ReportFormatOf(path)));
     report->Write(report->Start());
     return {std::move(report), ""};
+  } catch (const TargetRefused& refused) {
+    return {nullptr, refused.what()};
   } catch (const std::system_error& failure) {
     return problem(std::strerror(failure.code().value()));
   } catch (const HostFailure&) {

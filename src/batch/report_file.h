@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "batch/image_record.h"
+#include "files/run_inputs.h"
 #include "host/drives/replacing_file_sink.h"
 #include "platform/host_services.h"
 
@@ -30,9 +31,9 @@ std::optional<ReportFormat> ReportFormatOf(const std::filesystem::path& path);
 class ReportFile {
  public:
   // Opened before any label is made: returns nullptr and the problem, one line, when the
-  // file cannot be written.
-  static std::pair<std::unique_ptr<ReportFile>, std::string> Open(
-      const std::filesystem::path& path);
+  // file cannot be written (see ReplacingFile; inputs: the files the batch reads).
+  static std::pair<std::unique_ptr<ReportFile>, std::string> Open(const std::filesystem::path& path,
+                                                                  const RunInputs& inputs = {});
   // A CSV report written as it goes to a stream: standard output.
   static std::unique_ptr<ReportFile> OpenStream(std::ostream& stream);
   ~ReportFile();

@@ -1,6 +1,7 @@
 #include "drawing/label_document.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "drawing/drawing_error.h"
 #include "drawing/label_reach.h"
@@ -36,11 +37,22 @@ LabelDocument::LabelDocument(const std::filesystem::path& path, const DrawingOpt
     : LabelDocument(path, FormatOrThrow(path), options) {}
 
 LabelDocument::LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                             const DrawingOptions& options, KeptPages kept,
+                             const DrawingOptions& options)
+    : LabelDocument(std::make_unique<ReplacingPicture>(path, format), nullptr, format, options, {},
+                    nullptr) {}
+
+LabelDocument::LabelDocument(PageFiles& files, OutputFormat format, const DrawingOptions& options,
+                             KeptPages kept, const StreamStart* resume)
+    : LabelDocument(nullptr, &files, format, options, kept, resume) {}
+
+LabelDocument::LabelDocument(std::unique_ptr<ReplacingPicture> picture, PageFiles* files,
+                             OutputFormat format, const DrawingOptions& options, KeptPages kept,
                              const StreamStart* resume)
-    : options_(options),
+    : picture_(std::move(picture)),
+      options_(options),
       columns_(options.sheet),
-      drawer_(std::make_unique<PageDrawer>(path, format, options, font_, options.threads, kept)),
+      drawer_(std::make_unique<PageDrawer>(picture_ ? *picture_ : *files, format, options, font_,
+                                           options.threads, kept)),
       placer_(*this),
       interpreter_(resume != nullptr ? escp::Interpreter(resume->printer, placer_)
                                      : escp::Interpreter(placer_)),
@@ -112,6 +124,12 @@ void LabelDocument::Close() {
   if (!resumed_ && filler_.Now().places == 0) PlaceOnPage(0);
   if (!page_.places.empty()) drawer_->Add(std::move(page_));
   drawer_->Finish();
+  if (!picture_) return;
+  if (const std::error_code failure = picture_->Commit(static_cast<int>(Files().size()))) {
+    DrawingError error("cannot write " + picture_->Name(1).string() + ": " + failure.message());
+    errno = failure.value();
+    throw error;
+  }
 }
 
 // The labels not yet on a place take a place each at actual size, and none before the last on

@@ -15,6 +15,7 @@
 #include "drawing/page_ink.h"
 #include "drawing/page_painter.h"
 #include "drawing/place_filler.h"
+#include "drawing/replacing_picture.h"
 #include "drawing/stream_read_ahead.h"
 #include "escp/interpreter.h"
 
@@ -41,15 +42,18 @@ struct StreamStart {
 
 class LabelDocument {
  public:
-  // The format from the path's extension; throws DrawingError for any other extension.
+  // A picture that replaces the one under `path` at Close (see ReplacingPicture). The format
+  // from the path's extension; throws DrawingError for any other extension.
   LabelDocument(const std::filesystem::path& path, const DrawingOptions& options);
-  // kept: the first pages as an earlier drawing of the same streams made them; they are not
-  // drawn again, and the files hold the pages after them (see FinalPages). resume: the start
-  // of the first stream to be added, as an earlier document of the same streams read it; it
-  // must begin on a kept page or on the first page after them.
   LabelDocument(const std::filesystem::path& path, OutputFormat format,
-                const DrawingOptions& options, KeptPages kept = {},
-                const StreamStart* resume = nullptr);
+                const DrawingOptions& options);
+  // Drawn into the files given, which the caller puts in place. kept: the first pages as an
+  // earlier drawing of the same streams made them; they are not drawn again, and the files
+  // hold the pages after them (see FinalPages). resume: the start of the first stream to be
+  // added, as an earlier document of the same streams read it; it must begin on a kept page
+  // or on the first page after them.
+  LabelDocument(PageFiles& files, OutputFormat format, const DrawingOptions& options,
+                KeptPages kept = {}, const StreamStart* resume = nullptr);
   ~LabelDocument();
   LabelDocument(const LabelDocument&) = delete;
   LabelDocument& operator=(const LabelDocument&) = delete;
@@ -105,6 +109,8 @@ class LabelDocument {
     LabelDocument& document_;
   };
 
+  LabelDocument(std::unique_ptr<ReplacingPicture> picture, PageFiles* files, OutputFormat format,
+                const DrawingOptions& options, KeptPages kept, const StreamStart* resume);
   void Place(const escp::Glyph& printed);
   void RefuseALongStream(std::span<const std::uint8_t> bytes) const;
   void TakeReadAhead(StreamReadAhead& ahead);
@@ -114,6 +120,8 @@ class LabelDocument {
   PlaceInk& PlaceOnPage(std::int64_t place);
   void SendFinalPages();
 
+  // Outlives the drawer, which writes into it.
+  std::unique_ptr<ReplacingPicture> picture_;
   DrawingOptions options_;
   LabelColumns columns_;
   MonospaceFont font_;

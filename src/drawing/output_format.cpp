@@ -1,9 +1,17 @@
 #include "drawing/output_format.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <system_error>
+
+#include "drawing/drawn_picture.h"
+#include "files/target_check.h"
+#include "files/unique_fd.h"
 
 namespace kestovar::drawing {
 
@@ -40,13 +48,22 @@ std::vector<std::filesystem::path> PagesStanding(const std::filesystem::path& pa
   }
 }
 
-void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage) {
+void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage,
+                      const RunInputs& inputs) {
   if (format == OutputFormat::kPdf) return;
   for (int page = std::max(lastPage, 1) + 1;; ++page) {
     const std::filesystem::path stale = PageFilePath(path, page);
-    if (!std::filesystem::is_regular_file(stale)) return;
-    std::error_code ignored;
-    std::filesystem::remove(stale, ignored);
+    struct stat status {};
+    if (::lstat(stale.c_str(), &status) != 0) return;
+    if (!S_ISREG(status.st_mode) || CheckTarget(stale, inputs, Writing::kReplacing).refusal) {
+      continue;
+    }
+    const UniqueFd file(::open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (file.Valid() && ::fstat(file.Get(), &opened) == 0 && opened.st_ino == status.st_ino &&
+        opened.st_dev == status.st_dev && DrawnHere(file.Get(), format)) {
+      ::unlink(stale.c_str());
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "files/run_inputs.h"
+
 namespace kestovar::drawing {
 
 enum class OutputFormat { kPdf, kPng, kSvg };
@@ -22,7 +24,10 @@ std::vector<std::filesystem::path> PagesStanding(const std::filesystem::path& pa
                                                  OutputFormat format, int firstPage = 1);
 
 // Removes the page files after lastPage that an earlier, longer drawing under the same name
-// left behind: they are not part of this one. A PDF has none.
-void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage);
+// left behind, as far as they run on without a gap: they are not part of this one. Only a
+// page this program drew (see DrawnHere) that may be replaced (see CheckTarget) is removed;
+// any other is left as it is, and so is a link. A PDF has none.
+void RemovePagesAfter(const std::filesystem::path& path, OutputFormat format, int lastPage,
+                      const RunInputs& inputs);
 
 }  // namespace kestovar::drawing

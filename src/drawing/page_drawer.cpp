@@ -5,7 +5,7 @@
 
 #include "drawing/drawing_error.h"
 #include "drawing/pdf_join.h"
-#include "host/io/signals_held.h"
+#include "files/signals_held.h"
 
 namespace kestovar::drawing {
 namespace {
@@ -17,10 +17,9 @@ int ThreadsFor(int wanted) {
 
 }  // namespace
 
-PageDrawer::PageDrawer(const std::filesystem::path& path, OutputFormat format,
-                       const DrawingOptions& options, const MonospaceFont& font, int threads,
-                       KeptPages kept)
-    : path_(path),
+PageDrawer::PageDrawer(PageFiles& files, OutputFormat format, const DrawingOptions& options,
+                       const MonospaceFont& font, int threads, KeptPages kept)
+    : files_(files),
       format_(format),
       options_(options),
       font_(font),
@@ -32,14 +31,14 @@ PageDrawer::PageDrawer(const std::filesystem::path& path, OutputFormat format,
   const bool pdf = format == OutputFormat::kPdf;
   if (threads_ == 1) {
     painter_ = std::make_unique<PagePainter>(font_, options);
-    if (pdf) pdf_ = std::make_unique<PdfPages>(path, width, height);
-    if (pdf) files_.push_back(path);
+    if (pdf) pdf_ = std::make_unique<PdfPages>(files_.Page(1), files_.Name(1), width, height);
+    if (pdf) names_.push_back(files_.Name(1));
     return;
   }
   // The file is there from the start, so that one that cannot be written is known at once.
   if (pdf) {
-    joinedFile_ = std::make_unique<CairoFile>(path);
-    files_.push_back(path);
+    joinedFile_ = std::make_unique<CairoFile>(files_.Page(1), files_.Name(1));
+    names_.push_back(files_.Name(1));
   }
   // Signals that end the process are taken by the thread that asked for the picture, which
   // knows what to remove, never by a thread that draws.
@@ -65,8 +64,8 @@ void PageDrawer::Add(PageInk page) {
     return;
   }
   if (format_ != OutputFormat::kPdf) {
-    files_.push_back(PageFilePath(path_, page.number));
-    CreatePictureFile(files_.back());
+    files_.Page(page.number);
+    names_.push_back(files_.Name(page.number));
   }
   collecting_.push_back(std::move(page));
   if (format_ != OutputFormat::kPdf || static_cast<int>(collecting_.size()) == kPagesAPart) {
@@ -79,9 +78,8 @@ void PageDrawer::DrawHere(const PageInk& page) {
     pdf_->Draw(page, *painter_);
     return;
   }
-  const std::filesystem::path file = PageFilePath(path_, page.number);
-  files_.push_back(file);
-  DrawPictureFile(file, FileOpening::kCreate, format_ == OutputFormat::kPng,
+  names_.push_back(files_.Name(page.number));
+  DrawPictureFile(files_.Page(page.number), names_.back(), format_ == OutputFormat::kPng,
                   options_.sheet.pageWidth, options_.sheet.pageHeight, page, *painter_, canvas_);
 }
 
@@ -177,13 +175,13 @@ void PageDrawer::Draw(const struct Work& work, PagePainter& painter, Surface& ca
   const double height = options_.sheet.pageHeight;
   if (format_ != OutputFormat::kPdf) {
     for (const PageInk& page : work.pages) {
-      DrawPictureFile(PageFilePath(path_, page.number), FileOpening::kExisting,
+      DrawPictureFile(files_.Page(page.number), files_.Name(page.number),
                       format_ == OutputFormat::kPng, width, height, page, painter, canvas);
     }
     return;
   }
   std::string bytes;
-  PdfPages pdf(bytes, path_, width, height);
+  PdfPages pdf(bytes, files_.Name(1), width, height);
   for (const PageInk& page : work.pages) pdf.Draw(page, painter);
   pdf.Finish();
   std::lock_guard lock(mutex_);

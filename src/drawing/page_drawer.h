@@ -13,6 +13,7 @@
 #include "drawing/drawing_options.h"
 #include "drawing/monospace_font.h"
 #include "drawing/output_format.h"
+#include "drawing/page_files.h"
 #include "drawing/page_ink.h"
 #include "drawing/page_surface.h"
 #include "drawing/pdf_join.h"
@@ -31,7 +32,7 @@ struct KeptPages {
 // pages, joined in order at the end into one file with every page's text.
 class PageDrawer {
  public:
-  PageDrawer(const std::filesystem::path& path, OutputFormat format, const DrawingOptions& options,
+  PageDrawer(PageFiles& files, OutputFormat format, const DrawingOptions& options,
              const MonospaceFont& font, int threads, KeptPages kept);  // throws DrawingError
   // Stops the threads; the pages not yet drawn are dropped.
   ~PageDrawer();
@@ -44,8 +45,8 @@ class PageDrawer {
   // Waits for every page and completes the file or files. Throws DrawingError.
   void Finish();
 
-  // The files written, the first drawn page's first.
-  const std::vector<std::filesystem::path>& Files() const { return files_; }
+  // The names of the files written, the first drawn page's first.
+  const std::vector<std::filesystem::path>& Files() const { return names_; }
   // The PDF as written, when it was drawn on threads in a single part; empty otherwise (one
   // joined from several parts was written as it grew).
   const std::string& JoinedPdf() const { return joined_; }
@@ -68,13 +69,13 @@ class PageDrawer {
   void Fail();
   void RethrowFailure();
 
-  std::filesystem::path path_;
+  PageFiles& files_;
   OutputFormat format_;
   DrawingOptions options_;
   const MonospaceFont& font_;  // of the thread that hands out the pages
   KeptPages kept_;
   int lastPage_ = 0;
-  std::vector<std::filesystem::path> files_;
+  std::vector<std::filesystem::path> names_;
 
   // One thread: drawn as it comes, a PDF straight into its file.
   std::unique_ptr<PagePainter> painter_;

@@ -8,12 +8,16 @@
 #include <cstring>
 
 #include "drawing/drawing_error.h"
+#include "drawing/drawn_picture.h"
 #include "drawing/png_file.h"
+#include "files/retrying_calls.h"
 
 namespace kestovar::drawing {
 namespace {
 
 constexpr double kPointsPerInch = 72;
+// Cairo writes in small pieces; a page's file takes them a few writes at a time.
+constexpr std::size_t kBufferBytes = 1 << 16;
 
 // writeError: the errno of a failed write into the file, which says more than cairo's status.
 void Check(cairo_status_t status, const std::filesystem::path& path, int writeError = 0) {
@@ -40,46 +44,54 @@ Context InchContext(cairo_surface_t* surface, double unitsPerInch, double width,
 
 }  // namespace
 
-CairoFile::CairoFile(const std::filesystem::path& path, FileOpening opening)
-    : path_(path), file_(OpenForWriting(path, opening)) {
-  if (file_ == nullptr) Fail(errno);
-}
-
-CairoFile::~CairoFile() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+CairoFile::CairoFile(int descriptor, std::filesystem::path name, bool markSvg)
+    : descriptor_(descriptor), name_(std::move(name)), markSvg_(markSvg) {}
 
 cairo_status_t CairoFile::Write(void* closure, const unsigned char* data, unsigned int length) {
   auto* self = static_cast<CairoFile*>(closure);
-  if (std::fwrite(data, 1, length, self->file_) == length) return CAIRO_STATUS_SUCCESS;
-  if (self->writeError_ == 0) self->writeError_ = errno != 0 ? errno : EIO;
-  return CAIRO_STATUS_WRITE_ERROR;
+  self->Take({reinterpret_cast<const char*>(data), length});
+  return self->writeError_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void CairoFile::Write(std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
+  Take(bytes);
+  if (writeError_ != 0) Fail(writeError_);
+}
+
+void CairoFile::Take(std::string_view bytes) {
+  if (writeError_ != 0) return;
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferBytes) Flush();
+}
+
+void CairoFile::Flush() {
+  if (markSvg_) {
+    // The declaration is cairo's first line, long before the buffer is full.
+    if (const std::size_t end = buffer_.find("?>\n"); end != std::string::npos) {
+      buffer_.insert(end + 3, kSvgMark);
+    }
+    markSvg_ = false;
+  }
+  const int error = WriteAll(
+      descriptor_, {reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size()});
+  buffer_.clear();
+  if (error != 0 && writeError_ == 0) writeError_ = error;
 }
 
 void CairoFile::Close() {
-  bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
-  int error = errno;
-  if (std::fclose(file_) != 0 && !failed) {
-    failed = true;
-    error = errno;
-  }
-  file_ = nullptr;
-  if (failed) Fail(error);
+  if (writeError_ == 0) Flush();
+  if (writeError_ != 0) Fail(writeError_);
 }
 
 // errno tells the error as well, for those who report it in their own words.
 void CairoFile::Fail(int error) const {
-  DrawingError failure("cannot write " + path_.string() + ": " + std::strerror(error));
+  DrawingError failure("cannot write " + name_.string() + ": " + std::strerror(error));
   errno = error;
   throw failure;
 }
 
-PdfPages::PdfPages(const std::filesystem::path& path, double width, double height)
-    : PdfPages(path, std::make_unique<CairoFile>(path), nullptr, width, height) {}
+PdfPages::PdfPages(int descriptor, const std::filesystem::path& name, double width, double height)
+    : PdfPages(name, std::make_unique<CairoFile>(descriptor, name), nullptr, width, height) {}
 
 PdfPages::PdfPages(std::string& memory, const std::filesystem::path& name, double width,
                    double height)
@@ -117,7 +129,7 @@ void PdfPages::Finish() {
   if (file_) file_->Close();
 }
 
-void DrawPictureFile(const std::filesystem::path& path, FileOpening opening, bool png, double width,
+void DrawPictureFile(int descriptor, const std::filesystem::path& path, bool png, double width,
                      double height, const PageInk& page, PagePainter& painter, Surface& canvas) {
   if (png) {
     const int pixelsAcross = static_cast<int>(std::lround(width * kPngPixelsPerInch));
@@ -132,10 +144,11 @@ void DrawPictureFile(const std::filesystem::path& path, FileOpening opening, boo
       painter.Paint(context.get(), page, false);
       Check(cairo_status(context.get()), path);
     }
-    WriteGreyPng(canvas.get(), path, kPngPixelsPerInch, opening);
+    CairoFile file(descriptor, path);
+    WriteGreyPng(canvas.get(), file, kPngPixelsPerInch);
     return;
   }
-  CairoFile file(path, opening);
+  CairoFile file(descriptor, path, true);
   const Surface surface(cairo_svg_surface_create_for_stream(
       &CairoFile::Write, &file, width * kPointsPerInch, height * kPointsPerInch));
   Check(cairo_surface_status(surface.get()), path);

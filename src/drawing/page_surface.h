@@ -10,17 +10,18 @@
 
 #include "drawing/page_ink.h"
 #include "drawing/page_painter.h"
-#include "drawing/picture_file.h"
 
 namespace kestovar::drawing {
 
-// A file that cairo writes through. Cairo's own files lose a failure of the last bytes, at
-// their close: the picture would be reported complete and cut short.
+// A page's file that cairo writes through, buffered, every write repeated when a signal
+// interrupts it. Cairo's own files lose a failure of the last bytes, at their close: the
+// picture would be reported complete and cut short. The descriptor is the page's own, left
+// open.
 class CairoFile {
  public:
-  // Throws DrawingError.
-  explicit CairoFile(const std::filesystem::path& path, FileOpening opening = FileOpening::kCreate);
-  ~CairoFile();
+  // name: the file the messages name. markSvg: the program's mark goes after the SVG's
+  // declaration (see DrawnHere).
+  CairoFile(int descriptor, std::filesystem::path name, bool markSvg = false);
   CairoFile(const CairoFile&) = delete;
   CairoFile& operator=(const CairoFile&) = delete;
 
@@ -30,12 +31,17 @@ class CairoFile {
   void Write(std::string_view bytes);  // throws DrawingError
   // Once everything is written. Throws DrawingError.
   void Close();
+  const std::filesystem::path& Name() const { return name_; }
 
  private:
+  void Take(std::string_view bytes);
+  void Flush();
   [[noreturn]] void Fail(int error) const;
 
-  std::filesystem::path path_;
-  std::FILE* file_;
+  int descriptor_;
+  std::filesystem::path name_;
+  bool markSvg_;
+  std::string buffer_;
   int writeError_ = 0;
 };
 
@@ -49,7 +55,7 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 // name.
 class PdfPages {
  public:
-  PdfPages(const std::filesystem::path& path, double width, double height);
+  PdfPages(int descriptor, const std::filesystem::path& name, double width, double height);
   PdfPages(std::string& memory, const std::filesystem::path& name, double width, double height);
   ~PdfPages();
   PdfPages(const PdfPages&) = delete;
@@ -73,7 +79,7 @@ class PdfPages {
 
 // One page in a file of its own, PNG or SVG. A PNG is drawn on `canvas`, which a thread keeps
 // from one page to the next: a sheet of 300 pixels an inch is 33 MB to allocate and map.
-void DrawPictureFile(const std::filesystem::path& path, FileOpening opening, bool png, double width,
+void DrawPictureFile(int descriptor, const std::filesystem::path& name, bool png, double width,
                      double height, const PageInk& page, PagePainter& painter, Surface& canvas);
 
 // The resolution of PNG pages.

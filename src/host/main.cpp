@@ -21,6 +21,7 @@
 #include "host/machine/host_machine.h"
 #include "host/printers/labels_summary.h"
 #include "host/printers/printer_targets.h"
+#include "host/program_inputs.h"
 #include "host/shipped_data.h"
 #include "host/terminal/terminal_console.h"
 #include "platform/failure.h"
@@ -58,7 +59,7 @@ std::string LabelsLine(const PrinterTargets& printers) {
 // Runs the program on the terminal; the terminal is given back whatever happens.
 int RunOnTerminal(const MachineSetup& setup) {
   HostDrives drives(setup.drives, setup.startDrive);
-  PrinterTargets printers(setup.printers, kPrinterTimeout, setup.drawing);
+  PrinterTargets printers(setup.printers, kPrinterTimeout, setup.drawing, ProgramInputs(setup));
   HostMachine machine(setup.ports, setup.date, [&](int address) -> std::optional<int> {
     const auto device = setup.devicePorts.find(address);
     if (device == setup.devicePorts.end()) return std::nullopt;

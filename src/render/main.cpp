@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,10 +17,11 @@
 #include "drawing/label_document.h"
 #include "drawing/output_format.h"
 #include "drawing/replacing_picture.h"
+#include "files/input_file.h"
+#include "files/run_inputs.h"
 #include "host/command_line/complaint.h"
 #include "host/command_line/ending_signals.h"
 #include "host/command_line/exit_status.h"
-#include "host/command_line/replaced_output.h"
 #include "render/diskette_refusal.h"
 #include "render/render_arguments.h"
 #include "render/stream_setup.h"
@@ -28,24 +32,37 @@ using namespace kestovar;
 
 constexpr std::string_view kCommand = "kestovar-render";
 
-// nullopt, with errno set, when the file cannot be read to its end.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + count);
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
-    errno = error;
+// The stream to draw, read whole, its file added to the inputs, which are never drawn over
+// whatever name leads to them; nullopt, said, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadStream(const std::filesystem::path& path,
+                                                    RunInputs& inputs) {
+  const InputFile input = OpenInputFile(path);
+  if (!input.file.Valid()) {
+    Complain(kCommand, "cannot read " + input.refusal);
     return std::nullopt;
   }
-  return bytes;
+  std::string text;
+  if (const int error = ReadToEnd(input.file.Get(), text)) {
+    Complain(kCommand, "cannot read " + path.string() + ": " + std::strerror(error));
+    return std::nullopt;
+  }
+  if (struct stat status{}; ::fstat(input.file.Get(), &status) == 0) inputs.Add(status);
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void WarnOfDrawing(int skipped, int outside) {
+  if (skipped > 0) {
+    Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
+                           (skipped == 1 ? " command or code" : " commands and codes") +
+                           " that draw nothing here");
+  }
+  if (outside > 0) {
+    Complain(kCommand,
+             "warning: " + std::to_string(outside) +
+                 (outside == 1 ? " character reaches past the edge of its label and is"
+                               : " characters reach past the edge of their label and are") +
+                 " cut there (see --tab)");
+  }
 }
 
 // The type given, else the one the stream's line spacings fit; type 1, said in a warning,
@@ -84,9 +101,9 @@ std::optional<int> AnswerBesidesDrawing(const render::RenderArguments& arguments
 
 // Why the picture is not drawn at all: an output that is not to be replaced, or a diskette
 // given as the stream. Empty when it is drawn.
-std::string Refusal(const render::RenderArguments& arguments, std::span<const std::uint8_t> bytes) {
-  std::string refusal =
-      ReplacedPictureRefusal(arguments.output, *drawing::FormatOfPath(arguments.output));
+std::string Refusal(const render::RenderArguments& arguments, drawing::OutputFormat format,
+                    const RunInputs& inputs, std::span<const std::uint8_t> bytes) {
+  std::string refusal = drawing::RefusalToReplacePicture(arguments.output, format, inputs).line;
   if (refusal.empty()) refusal = render::DisketteRefusal(bytes, arguments.input.string());
   return refusal;
 }
@@ -99,24 +116,22 @@ int Main(const std::vector<std::string>& argv) {
   }
   const render::RenderArguments& arguments = parsed.arguments;
   if (const std::optional<int> answered = AnswerBesidesDrawing(arguments)) return *answered;
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(arguments.input);
-  if (!bytes) {
-    Complain(kCommand, "cannot read " + arguments.input.string() + ": " + std::strerror(errno));
-    return kExitFailure;
-  }
-  if (const std::string refusal = Refusal(arguments, *bytes); !refusal.empty()) {
+  RunInputs inputs;
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadStream(arguments.input, inputs);
+  if (!bytes) return kExitFailure;
+  const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
+  if (const std::string refusal = Refusal(arguments, format, inputs, *bytes); !refusal.empty()) {
     Complain(kCommand, refusal);
     return kExitBadUsage;
   }
   const render::StreamSetup setup = render::ReadStreamSetup(*bytes);
   const int printerType = PrinterType(arguments, setup);
   // The earlier picture of that name stays until the new one is complete.
-  const drawing::OutputFormat format = *drawing::FormatOfPath(arguments.output);
-  drawing::ReplacingPicture picture(arguments.output, format);
+  drawing::ReplacingPicture picture(arguments.output, format, inputs);
   int skipped = 0;
   int outside = 0;
   try {
-    drawing::LabelDocument document(picture.Temporary(), format, arguments.drawing);
+    drawing::LabelDocument document(picture, format, arguments.drawing);
     document.AddStream(*bytes, printerType, arguments.tab.value_or(setup.tab));
     document.Close();
     if (const std::error_code failure = picture.Commit(static_cast<int>(document.Files().size()))) {
@@ -126,21 +141,10 @@ int Main(const std::vector<std::string>& argv) {
     skipped = document.SkippedCommands();
     outside = document.CharactersOutside();
   } catch (const drawing::DrawingError& failure) {
-    Complain(kCommand, picture.Named(failure.what()));
+    Complain(kCommand, failure.what());
     return kExitFailure;
   }
-  if (skipped > 0) {
-    Complain(kCommand, "warning: skipped " + std::to_string(skipped) +
-                           (skipped == 1 ? " command or code" : " commands and codes") +
-                           " that draw nothing here");
-  }
-  if (outside > 0) {
-    Complain(kCommand,
-             "warning: " + std::to_string(outside) +
-                 (outside == 1 ? " character reaches past the edge of its label and is"
-                               : " characters reach past the edge of their label and are") +
-                 " cut there (see --tab)");
-  }
+  WarnOfDrawing(skipped, outside);
   return 0;
 }
 

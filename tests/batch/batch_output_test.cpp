@@ -85,12 +85,12 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
   };
   std::vector<Case> cases = {
       {"image.img", "image.img: a diskette image's name"},
-      {"disk.bin", "disk.bin: holds a diskette's FAT volume"},
+      {"disk.bin", "disk.bin: a diskette image, never replaced"},
       {"link.prn", "link.prn: a diskette image's name"},
       {"new.vfd", "new.vfd: a diskette image's name"},
-      {"read-only.prn", "read-only.prn: Permission denied"},
-      {"read-only.pdf", "read-only.pdf: Permission denied"},
-      {"pages.png", "pages-3.png: Permission denied"},
+      {"read-only.prn", "read-only.prn: a read-only file, never replaced"},
+      {"read-only.pdf", "read-only.pdf: a read-only file, never replaced"},
+      {"pages.png", "pages-3.png: a read-only file, never replaced"},
   };
   // Any image's extension, in any case, whatever the file holds.
   std::vector<std::string> extensions = {".IMG", ".Dsk"};
@@ -113,7 +113,7 @@ TEST_F(BatchOutput, AnOutputThatIsNoFileTheBatchWritesIsRefused) {
   }
   // A drive, when the test may make a node for one.
   if (::mknod((outputs / "drive").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) {
-    cases.push_back({"drive", "drive: a drive, not a file for labels"});
+    cases.push_back({"drive", "drive: a drive, never replaced"});
   }
   const auto before = Survey(outputs);
   for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(BatchOutput, AReadOnlyOutputIsRefusedForAnOrdinaryUser) {
   fs::permissions(outputs / "labels.prn", fs::perms(0444));
   const int status = AsOrdinaryUser(work.Path(), [&] {
     const BatchRun run = Batch(Arguments((outputs / "labels.prn").string()));
-    return run.status == 2 && run.errors.find("Permission denied") != std::string::npos ? 0 : 1;
+    return run.status == 2 && run.errors.find("a read-only file") != std::string::npos ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Content(outputs / "labels.prn"), "earlier labels");
@@ -211,7 +211,7 @@ TEST_F(BatchOutput, ADescriptorThatCannotTakeTheLabelsIsRefused) {
   } cases[] = {
       {{}, "/dev/fd/987", "/dev/fd/987: Bad file descriptor"},
       {{}, readable, "not open for writing"},
-      {{}, onImageName, "holds a diskette's FAT volume"},
+      {{}, onImageName, "a diskette image, never written"},
       {{"--format", "png"}, "/dev/stderr", "a PNG is a file for each page"},
       {{"--sheet", "a4-2x8"}, "/dev/stderr", "--sheet: a sheet layout is for"},
       {{"--format", "pdf"}, (outputs / "named.svg").string(), "not of the PDF --format asks for"},

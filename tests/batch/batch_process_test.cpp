@@ -133,7 +133,7 @@ TEST(BatchProcess, AReportThatCannotBeWrittenSaysWhy) {
   fs::permissions(folder / "kept.json", fs::perms(0444));
   EXPECT_EQ(RunBatch("--report kept.json -o labels.prn disk", folder), 2);
   EXPECT_EQ(Content(folder / "errors"),
-            "kestovar-batch: kept.json: Permission denied (a read-only file is never replaced)\n");
+            "kestovar-batch: kept.json: a read-only file, never replaced\n");
   EXPECT_EQ(Content(folder / "kept.json"), "earlier report");
   EXPECT_FALSE(fs::exists(folder / "labels.prn"));
 
@@ -229,10 +229,6 @@ TEST(BatchProcess, ADrawingThatFailsKeepsTheEarlierPicture) {
   }
 }
 
-bool IsTemporary(const std::string& name, const std::string& ending) {
-  return name.starts_with(".kestovar-") && name.ends_with(ending);
-}
-
 // A batch ended by a signal part way leaves none of its temporary pages behind, and the earlier
 // picture of the name as it was; it still dies of the signal. One started with a signal
 // ignored, as nohup starts it, goes on ignoring it.
@@ -240,20 +236,20 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
   const struct {
     int signal;
     std::string output;
-    std::string lastTemporary;  // waited for: for a PNG or SVG, page 2, so that there are two
-    int ignored = 0;            // sent first
-  } cases[] = {{SIGINT, "labels.pdf", ".pdf"},
-               {SIGTERM, "labels.png", "-2.png", SIGHUP},
-               {SIGHUP, "labels.svg", "-2.svg"},
-               {SIGINT, "labels.prn", ""},
-               {SIGQUIT, "labels.prn", ""},
-               {SIGUSR1, "labels.pdf", ".pdf"},
-               {SIGUSR2, "labels.png", "-2.png"},
-               {SIGALRM, "labels.svg", "-2.svg"},
-               {SIGPWR, "labels.pdf", ".pdf"},
+    int temporaries;  // waited for: for a PNG or SVG, page 2 too, so that there are two
+    int ignored = 0;  // sent first
+  } cases[] = {{SIGINT, "labels.pdf", 1},
+               {SIGTERM, "labels.png", 2, SIGHUP},
+               {SIGHUP, "labels.svg", 2},
+               {SIGINT, "labels.prn", 1},
+               {SIGQUIT, "labels.prn", 1},
+               {SIGUSR1, "labels.pdf", 1},
+               {SIGUSR2, "labels.png", 2},
+               {SIGALRM, "labels.svg", 2},
+               {SIGPWR, "labels.pdf", 1},
                // Sent from outside: no write of the batch's own raised it.
-               {SIGPIPE, "labels.prn", ""}};
-  for (const auto& [signal, output, lastTemporary, ignored] : cases) {
+               {SIGPIPE, "labels.prn", 1}};
+  for (const auto& [signal, output, temporaries, ignored] : cases) {
     SCOPED_TRACE(output);
     TempFolder folder;
     // Their progress lines, some 100 KB, fill a terminal that is never read many times over:
@@ -270,8 +266,7 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
 
     BackgroundCommand batch(argv, folder.Path(), BackgroundCommand::Errors::kStalledTerminal,
                             ignored);
-    ASSERT_TRUE(batch.WaitForName(
-        [ending = lastTemporary](const std::string& name) { return IsTemporary(name, ending); }));
+    ASSERT_TRUE(batch.WaitForUnnamedFiles(temporaries));
     // Were it taken, the lower signal would be the one that ends the batch.
     if (ignored != 0) batch.Send(ignored);
     const int status = batch.EndWith(signal);

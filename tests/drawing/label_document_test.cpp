@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "drawing/drawing_error.h"
+#include "drawing/memory_pages.h"
 #include "support/pdf_text.h"
 #include "support/scripted_host.h"
 #include "support/shell_command.h"
@@ -136,15 +137,22 @@ TEST(LabelDocument, PngAndSvgWriteOneFileAPage) {
   TempFolder folder;
   const auto png = folder.Path() / "labels.png";
   {
-    LabelDocument document(png, {});
+    drawing::MemoryPages pages(png);
+    LabelDocument document(pages, drawing::OutputFormat::kPng, {});
     document.AddStream(BytesOf(E + "3\x12" + Lines(24, "LINE") + "LAST\r\n"), 1);
     // Drawn, on another thread, once its labels are complete: before Close.
     bool drawn = false;
     for (int attempt = 0; attempt < 1000 && !drawn; ++attempt) {
-      drawn = ReadPng(folder.Path() / "labels-2.png").inked > 100;
+      const std::string page2 = pages.Read(2);
+      drawn = page2.starts_with("\x89PNG") && page2.find("IEND") != std::string::npos;
       if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(drawn) << "before Close";
+    document.Close();
+  }
+  {
+    LabelDocument document(png, {});
+    document.AddStream(BytesOf(E + "3\x12" + Lines(24, "LINE") + "LAST\r\n"), 1);
     document.Close();
     EXPECT_EQ(document.Files(),
               (std::vector<std::filesystem::path>{png, folder.Path() / "labels-2.png",

@@ -187,7 +187,7 @@ TEST_F(RenderCommand, AReadOnlyPictureIsNeverReplaced) {
     const CommandResult outcome = RunRender(arguments);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output, "kestovar-render: " + (folder_.Path() / c.readOnly).string() +
-                                  ": Permission denied (a read-only file is never replaced)\n");
+                                  ": a read-only file, never replaced\n");
     EXPECT_EQ(
         AsOrdinaryUser(
             folder_.Path(),
@@ -254,9 +254,7 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
     BackgroundCommand render(
         {std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render", "long.prn", "out.png"},
         folder_.Path());
-    ASSERT_TRUE(render.WaitForName([](const std::string& name) {
-      return name.starts_with(".kestovar-") && name.ends_with("-2.png");
-    }));
+    ASSERT_TRUE(render.WaitForUnnamedFiles(2)) << "page 1 and page 2 at least";
     const int status = render.EndWith(signal);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
     EXPECT_EQ(names(), before);
@@ -264,42 +262,26 @@ TEST_F(RenderCommand, ASignalThatEndsTheDrawingRemovesItsTemporaryPages) {
   }
 }
 
-// A drawing killed outright removes nothing; the next drawing in the folder removes what it
-// left, as its lock is free, and leaves the pages of one still drawing alone.
-TEST_F(RenderCommand, TheNextDrawingRemovesWhatAKilledOneLeft) {
+// A drawing killed outright, which no handler sees, leaves nothing behind either: its pages
+// never had a name.
+TEST_F(RenderCommand, ADrawingKilledOutrightLeavesNothing) {
   std::string stream;
   for (int line = 1; line <= 20000; ++line) stream += "LINE " + std::to_string(line) + "\r\n";
   folder_.Write("long.prn", stream);
-  const auto temporaries = [&] {
-    std::set<std::string> names;
-    for (const std::string& name : folder_.Names()) {
-      if (name.starts_with(".kestovar-")) names.insert(name);
-    }
-    return names;
-  };
-  const std::vector<std::string> argv = {std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render",
-                                         "long.prn", "out.png"};
-  const auto page2 = [](const std::string& name) {
-    return name.starts_with(".kestovar-") && name.ends_with("-2.png");
-  };
+  folder_.Write("out.png", "earlier");
+  const std::set<std::string> before = folder_.Names();
   {
-    BackgroundCommand killed(argv, folder_.Path());
-    ASSERT_TRUE(killed.WaitForName(page2));
+    BackgroundCommand killed(
+        {std::string(KESTOVAR_BINARY_DIR) + "/kestovar-render", "long.prn", "out.png"},
+        folder_.Path());
+    ASSERT_TRUE(killed.WaitForUnnamedFiles(2));
     killed.EndWith(SIGKILL);
   }
-  const std::set<std::string> left = temporaries();
-  ASSERT_GE(left.size(), 2u) << "page 1 and page 2 at least";
-  BackgroundCommand drawing(argv, folder_.Path());
-  ASSERT_TRUE(drawing.WaitForName(
-      [&](const std::string& name) { return page2(name) && !left.contains(name); }));
-  for (const std::string& name : left) EXPECT_FALSE(temporaries().contains(name)) << name;
-  // The one still drawing keeps its own.
-  const CommandResult another = RunRender(In("job.prn") + " " + In("other.png"));
-  EXPECT_EQ(another.status, 0) << another.output;
-  EXPECT_FALSE(temporaries().empty());
-  const int status = drawing.EndWith(SIGTERM);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "it was still drawing";
-  EXPECT_TRUE(temporaries().empty());
+  std::set<std::string> after = folder_.Names();
+  after.erase("report");
+  after.erase("errors");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(folder_.Read("out.png"), "earlier");
 }
 
 // The printer type gives the unit of ESC 3: 24/144 inch (12 points) on type 2, 24/216 inch

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/unnamed_files.h"
+
 extern char** environ;
 
 namespace kestovar::testing {
@@ -89,13 +91,10 @@ BackgroundCommand::~BackgroundCommand() {
   if (terminal_ >= 0) ::close(terminal_);
 }
 
-bool BackgroundCommand::WaitForName(const std::function<bool(const std::string&)>& wanted) {
+bool BackgroundCommand::WaitUntil(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
-      if (wanted(entry.path().filename().string())) return true;
-    }
+    if (done()) return true;
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
@@ -104,6 +103,20 @@ bool BackgroundCommand::WaitForName(const std::function<bool(const std::string&)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+bool BackgroundCommand::WaitForName(const std::function<bool(const std::string&)>& wanted) {
+  return WaitUntil([&] {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
+      if (wanted(entry.path().filename().string())) return true;
+    }
+    return false;
+  });
+}
+
+bool BackgroundCommand::WaitForUnnamedFiles(int count) {
+  return WaitUntil([&] { return UnnamedFilesOpen(pid_, folder_) >= count; });
 }
 
 void BackgroundCommand::Send(int signalNumber) {

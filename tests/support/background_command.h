@@ -30,11 +30,17 @@ class BackgroundCommand {
   // Waits until a name in the folder satisfies wanted: false when the command ended first, or
   // nothing came within a minute.
   bool WaitForName(const std::function<bool(const std::string&)>& wanted);
+  // Waits until the command holds `count` files open for writing in the folder that have no
+  // name yet (temporary files being written): false as WaitForName.
+  bool WaitForUnnamedFiles(int count);
   void Send(int signalNumber);
   // Sends the signal and waits for the command's end: its wait status.
   int EndWith(int signalNumber);
 
  private:
+  // Polls until done, or the command ends, or a minute is over.
+  bool WaitUntil(const std::function<bool()>& done);
+
   std::filesystem::path folder_;
   pid_t pid_ = -1;
   int terminal_ = -1;  // the terminal's master side, held open and never read

@@ -11,7 +11,7 @@
 namespace kestovar::testing {
 namespace {
 
-std::array<std::atomic<int>, 4> pending{};
+std::array<std::atomic<int>, 5> pending{};
 
 std::atomic<int>& Pending(Call call) { return pending[static_cast<int>(call)]; }
 
@@ -65,4 +65,10 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
   static const auto real =
       kestovar::testing::Next<int (*)(int, const char*, int, const char*)>("renameat");
   return real(fromFolder, from, toFolder, to);
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+  if (kestovar::testing::Interrupted(Call::kWrite)) return -1;
+  static const auto real = kestovar::testing::Next<ssize_t (*)(int, const void*, size_t)>("write");
+  return real(fd, bytes, count);
 }

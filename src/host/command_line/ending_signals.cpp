@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "files/named_temporaries.h"
 #include "host/command_line/open_line.h"
-#include "host/io/temporary_files.h"
 
 namespace kestovar {
 namespace {

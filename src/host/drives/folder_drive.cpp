@@ -89,19 +89,9 @@ std::unique_ptr<ByteSink> FolderDrive::CreateFile(const std::string& shortName) 
   }
 
   // An existing file keeps its host name and its permissions; DOS refuses to write over a
-  // read-only file although the folder would let a rename replace it. A file without write
-  // permission bits is read-only for root too.
+  // read-only file although the folder would let a rename replace it (see ReplacingFile).
   const std::optional<std::string> existing = FindHostName(FolderFiles(path), shortName);
-  std::optional<mode_t> mode;
-  if (existing) {
-    if (::faccessat(folder.Get(), existing->c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-      ThrowDriveFailure(errno, Access::kWrite);
-    }
-    struct stat status {};
-    if (::fstatat(folder.Get(), existing->c_str(), &status, 0) == 0) mode = status.st_mode & 0777;
-    if (mode && (*mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw HostFailure{kDiskWriteProtect};
-  }
-  return ReplacingFileSink::Create(std::move(folder), existing.value_or(shortName), mode);
+  return ReplacingFileSink::Create(path / existing.value_or(shortName));
 }
 
 std::vector<DirectoryEntry> FolderDrive::ListFiles() {

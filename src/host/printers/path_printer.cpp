@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "files/target_check.h"
 #include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
 #include "host/io/unique_fd.h"
@@ -37,14 +38,16 @@ class DescriptorSink : public ByteSink {
 }  // namespace
 
 std::unique_ptr<ByteSink> OpenPathPrinter(const std::string& path, std::chrono::milliseconds limit,
-                                          std::weak_ptr<const UniqueFd>* descriptor) {
-  struct stat status {};
-  const bool device =
-      ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+                                          std::weak_ptr<const UniqueFd>* descriptor,
+                                          const RunInputs& inputs) {
+  const Target target = CheckTarget(path, inputs, Writing::kStreaming);
+  if (target.refusal) throw HostFailure{PrinterOpenFailure(target.refusal.error)};
+  const bool device = target.status && !S_ISREG(target.status->st_mode);
   // Not blocking while opening: a pipe that nobody reads fails at once instead of hanging.
+  // The file checked is the one opened: a name that has become a link since is not followed.
   const int flags = device ? O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC
-                           : O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC;
-  UniqueFd output(::open(path.c_str(), flags, 0666));
+                           : O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  UniqueFd output(::open(target.file.c_str(), flags, 0666));
   if (!output.Valid()) throw HostFailure{PrinterOpenFailure(errno)};
   // A device stays non-blocking: one that takes no bytes for the limit is a timeout.
   auto shared = std::make_shared<UniqueFd>(std::move(output));

@@ -30,8 +30,11 @@ class CountingSink : public ByteSink {
 }  // namespace
 
 PrinterTargets::PrinterTargets(std::map<int, std::string> targets, std::chrono::milliseconds limit,
-                               drawing::DrawingOptions drawing)
-    : targets_(std::move(targets)), limit_(limit), drawing_(std::move(drawing)) {}
+                               drawing::DrawingOptions drawing, RunInputs inputs)
+    : targets_(std::move(targets)),
+      limit_(limit),
+      drawing_(std::move(drawing)),
+      inputs_(std::move(inputs)) {}
 
 PrinterTargets::~PrinterTargets() = default;
 
@@ -56,10 +59,10 @@ std::unique_ptr<ByteSink> PrinterTargets::OpenTarget(int port) {
   if (text.starts_with('|')) return StartCommandPrinter(text.substr(1), limit_);
   if (const auto format = drawing::FormatOfPath(text)) {
     std::unique_ptr<RenderPrinter>& renderer = renderers_[port];
-    if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_);
+    if (!renderer) renderer = std::make_unique<RenderPrinter>(text, *format, drawing_, inputs_);
     return renderer->Open(printerType_ ? printerType_() : 1, tab_ ? tab_() : 0);
   }
-  return OpenPathPrinter(text, limit_, &open_[port]);
+  return OpenPathPrinter(text, limit_, &open_[port], inputs_);
 }
 
 Text PrinterTargets::Describe(int port) {

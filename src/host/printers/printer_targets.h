@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/drawing_options.h"
+#include "files/run_inputs.h"
 #include "host/io/unique_fd.h"
 #include "host/printers/printer_type.h"
 #include "platform/host_services.h"
@@ -24,10 +25,10 @@ class PrinterTargets : public PrinterService {
  public:
   static constexpr std::chrono::milliseconds kTimeout{30000};
 
-  // port 1 to 3 -> target
+  // port 1 to 3 -> target. inputs: the files the program reads, never printed over.
   explicit PrinterTargets(std::map<int, std::string> targets,
                           std::chrono::milliseconds limit = kTimeout,
-                          drawing::DrawingOptions drawing = {});
+                          drawing::DrawingOptions drawing = {}, RunInputs inputs = {});
   ~PrinterTargets() override;
 
   // Where the drawing printers learn the printer type in force; type 1 until it is set.
@@ -51,6 +52,7 @@ class PrinterTargets : public PrinterService {
   std::map<int, std::string> targets_;
   std::chrono::milliseconds limit_;
   drawing::DrawingOptions drawing_;
+  RunInputs inputs_;
   PrinterTypeSource printerType_;
   TabSource tab_;
   std::map<int, std::unique_ptr<RenderPrinter>> renderers_;  // port -> its run's picture

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "drawing/drawing_options.h"
@@ -11,7 +12,8 @@
 #include "drawing/output_format.h"
 #include "drawing/page_drawer.h"
 #include "drawing/pdf_join.h"
-#include "host/printers/alternating_pdf.h"
+#include "files/run_inputs.h"
+#include "files/target_check.h"
 #include "host/printers/printer_type.h"
 #include "platform/host_services.h"
 #include "platform/text.h"
@@ -27,8 +29,9 @@ namespace kestovar {
 // earlier run left there.
 class RenderPrinter {
  public:
+  // inputs: the files the program reads, never drawn over.
   RenderPrinter(std::filesystem::path target, drawing::OutputFormat format,
-                drawing::DrawingOptions options);
+                drawing::DrawingOptions options, RunInputs inputs = {});
 
   // A channel: its bytes join the picture when it is closed. Throws HostFailure there, and
   // here for a picture the user may not write.
@@ -44,15 +47,17 @@ class RenderPrinter {
 
   void Add(Stream stream);
   void Rewrite();
+  void Publish(const drawing::GrowingPdf::Version& version);
 
   std::filesystem::path target_;
   drawing::OutputFormat format_;
   drawing::DrawingOptions options_;
+  RunInputs inputs_;
   std::vector<Stream> received_;
   std::vector<drawing::StreamStart> starts_;      // of the streams received, as they were read
   drawing::KeptPages kept_;                       // the final pages, in place in the target
   std::unique_ptr<drawing::GrowingPdf> growing_;  // a PDF's final pages
-  AlternatingPdf pdfFile_;                        // a PDF's target
+  std::optional<WrittenFile> pdfWritten_;         // the PDF as this printer last put it there
 };
 
 }  // namespace kestovar

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "files/named_temporaries.h"
 #include "host/command_line/ending_signals.h"
 #include "host/io/command_groups.h"
-#include "host/io/temporary_files.h"
 
 namespace kestovar {
 namespace {

@@ -1,4 +1,4 @@
-// A signal that ends a command removes the temporary pages it was writing, and it still dies
+// A signal that ends a command removes the temporary files it was writing, and it still dies
 // of the signal.
 #include "host/command_line/ending_signals.h"
 
@@ -12,15 +12,12 @@
 #include <set>
 #include <string>
 
-#include "drawing/output_format.h"
-#include "drawing/replacing_picture.h"
+#include "files/replacing_file.h"
+#include "files/retrying_calls.h"
 #include "support/temp_folder.h"
 
 namespace kestovar::testing {
 namespace {
-
-using drawing::OutputFormat;
-using drawing::PageFilePath;
 
 // Whether the signal, left to its default action, ends a process: the kernel's answer, from a
 // child that raises it.
@@ -62,27 +59,24 @@ TEST(EndingSignals, TheListsHoldEverySignalThatEndsAProcessAndCanBeCaught) {
   }
 }
 
-// A printer's picture of a long run: pages 1 to 3 are final and stay; pages from 3 on are
-// drawn anew when the signal comes.
-TEST(EndingSignals, APictureDrawnFromALaterPageLeavesOnlyTheTargetsPages) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    TempFolder folder;
-    const std::set<std::string> target = {"out.png", "out-2.png", "out-3.png"};
-    for (const std::string& name : target) folder.Write(name, "earlier");
-    EXPECT_EXIT(
-        {
-          RemoveTemporariesOnEndingSignals();
-          drawing::ReplacingPicture picture(folder / "out.png", OutputFormat::kPng);
-          picture.DrawFromPage(3);
-          for (const int page : {3, 4, 5}) {
-            folder.Write(PageFilePath(picture.Temporary().filename(), page).string(), "drawn");
-          }
-          ::raise(signal);
-        },
-        ::testing::KilledBySignal(signal), "");
-    EXPECT_EQ(folder.Names(), target);
-    EXPECT_EQ(folder.Read("out-3.png"), "earlier");
+TEST(EndingSignals, AFileBeingReplacedLeavesOnlyTheTarget) {
+  for (const ReplacingFile::Temporary temporary :
+       {ReplacingFile::Temporary::kUnnamed, ReplacingFile::Temporary::kNamed}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(signal);
+      TempFolder folder;
+      folder.Write("out.png", "earlier");
+      const auto drawAndDie = [&] {
+        RemoveTemporariesOnEndingSignals();
+        ReplacingFile file(folder / "out.png", RunInputs(), temporary);
+        const std::uint8_t drawn[] = {'n', 'e', 'w'};
+        WriteAll(file.Descriptor(), drawn);
+        ::raise(signal);
+      };
+      EXPECT_EXIT(drawAndDie(), ::testing::KilledBySignal(signal), "");
+      EXPECT_EQ(folder.Names(), std::set<std::string>{"out.png"});
+      EXPECT_EQ(folder.Read("out.png"), "earlier");
+    }
   }
 }
 

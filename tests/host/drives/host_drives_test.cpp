@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "host/io/temporary_files.h"
+#include "files/named_temporaries.h"
 #include "platform/failure.h"
 #include "support/failures.h"
 #include "support/interrupted_calls.h"
@@ -178,11 +178,12 @@ TEST_F(HostDrivesTest, SinkDroppedWithoutCloseLeavesTheOldFile) {
   EXPECT_EQ(a_.Read("INITIAL2"), "old");
 }
 
-// A save killed midway leaves its temporary file; the next save removes it, but never the
-// file of a save that is still going on, nor a hidden file of another name.
-TEST_F(HostDrivesTest, NextSaveRemovesWhatAKilledSaveLeft) {
+// A save's new content has no name until it is complete: one killed midway leaves nothing,
+// and one going on shows nothing in the folder, a hidden file of the user's left alone.
+TEST_F(HostDrivesTest, ASaveKilledMidwayLeavesNothing) {
   a_.Write("INITIAL2", "old");
   a_.Write(".kestovar-notes", "mine");
+  const std::set<std::string> before = a_.Names();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -193,19 +194,26 @@ TEST_F(HostDrivesTest, NextSaveRemovesWhatAKilledSaveLeft) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(a_.Names().size(), 3u) << "the killed save left its temporary file";
-
-  auto going = drives_.CreateFile("OTHER");  // the next save, going on while a third begins
-  Send(*going, "other");
-  EXPECT_EQ(a_.Names().size(), 3u) << "the leftover was removed, the new temporary is there";
-  auto third = drives_.CreateFile("INITIAL2");
-  EXPECT_EQ(a_.Names().size(), 4u) << "the save going on kept its temporary file";
-  Send(*third, "new");
-  third->Close();
+  EXPECT_EQ(a_.Names(), before);
+  auto going = drives_.CreateFile("INITIAL2");
+  Send(*going, "new");
+  EXPECT_EQ(a_.Names(), before);
+  RemoveTemporaryFiles();
   going->Close();
   EXPECT_EQ(a_.Read("INITIAL2"), "new");
-  EXPECT_EQ(a_.Read("OTHER"), "other");
-  EXPECT_EQ(a_.Names(), (std::set<std::string>{".kestovar-notes", "INITIAL2", "OTHER"}));
+  EXPECT_EQ(a_.Read(".kestovar-notes"), "mine");
+  EXPECT_EQ(a_.Names(), before);
+}
+
+// A folder without write permission is a write-protected diskette, for root too.
+TEST_F(HostDrivesTest, AReadOnlyFolderIsWriteProtected) {
+  a_.Write("INITIAL2", "old");
+  ::chmod(a_.Path().c_str(), 0555);
+  EXPECT_EQ(FailureOf([&] { drives_.CreateFile("INITIAL2"); }), kDiskWriteProtect);
+  EXPECT_EQ(FailureOf([&] { drives_.CreateFile("NEW"); }), kDiskWriteProtect);
+  ::chmod(a_.Path().c_str(), 0755);
+  EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
+  EXPECT_EQ(a_.Read("INITIAL2"), "old");
 }
 
 // Makes every write beyond a few bytes fail, as a full disk would, for one test.
@@ -253,30 +261,6 @@ TEST_F(HostDrivesTest, InterruptedSyncAndRenameAreMadeAgain) {
   EXPECT_EQ(testing::InterruptionsLeft(testing::Call::kRenameat), 0);
   EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
   EXPECT_EQ(a_.Read("INITIAL2"), "new");
-}
-
-// A signal that ends the program removes the temporary file of a save going on, and only it.
-TEST_F(HostDrivesTest, ASaveGoingOnIsKnownToTheSignalHandlers) {
-  a_.Write("INITIAL2", "old");
-  auto sink = drives_.CreateFile("INITIAL2");
-  Send(*sink, "half written");
-  ASSERT_EQ(a_.Names().size(), 2u);
-  RemoveTemporaryFiles();
-  EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
-  EXPECT_EQ(a_.Read("INITIAL2"), "old");
-}
-
-// A picture drawn into the folder and killed left its pages; the next save removes them, as
-// it removes what a killed save left.
-TEST_F(HostDrivesTest, NextSaveRemovesThePagesAKilledPictureLeft) {
-  for (const char* name : {".kestovar-00000000abcd.png", ".kestovar-00000000abcd-2.png",
-                           ".kestovar-00000000abce.pdf"}) {
-    a_.Write(name, "left behind");
-  }
-  auto sink = drives_.CreateFile("INITIAL2");
-  Send(*sink, "new");
-  sink->Close();
-  EXPECT_EQ(a_.Names(), std::set<std::string>{"INITIAL2"});
 }
 
 TEST_F(HostDrivesTest, CloseFailingRemovesTheTemporaryFile) {

@@ -1,15 +1,17 @@
-// A signal that ends the program while a printer that draws writes its pages: the handlers'
-// table of temporary files holds them too.
+// A signal that ends the program while a printer that draws writes its pages leaves none of
+// them: they have no name until they are complete.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
-#include "host/io/temporary_files.h"
+#include "files/named_temporaries.h"
 #include "host/printers/printer_targets.h"
 #include "support/temp_folder.h"
+#include "support/unnamed_files.h"
 
 namespace kestovar::testing {
 namespace {
@@ -20,15 +22,6 @@ extern "C" void RemoveTemporariesAndDie(int signalNumber) {
   raise(signalNumber);
 }
 
-// Whether the folder holds a temporary file of the name's ending.
-bool HoldsTemporary(const TempFolder& folder, const std::string& ending) {
-  for (const std::string& name : folder.Names()) {
-    if (name.starts_with(".kestovar-") && name.ends_with(ending)) return true;
-  }
-  return false;
-}
-
-// The program's handlers remove every temporary file, so the pages being drawn go with them.
 TEST(DrawingPrinter, ASignalWhileItDrawsLeavesNoTemporaryPage) {
   TempFolder pictures;
   pictures.Write("labels.png", "earlier");
@@ -45,7 +38,7 @@ TEST(DrawingPrinter, ASignalWhileItDrawsLeavesNoTemporaryPage) {
         // The thread that draws takes the signal, as the program's does.
         const pthread_t drawing = ::pthread_self();
         std::thread signaller([&] {
-          while (!HoldsTemporary(pictures, "-3.png")) {
+          while (UnnamedFilesOpen(::getpid(), pictures.Path()) < 3) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }
           // The signal ends the process, as a kill from outside does.

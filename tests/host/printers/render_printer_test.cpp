@@ -53,16 +53,6 @@ struct DrawingMachine {
   ProgramState state;
 };
 
-// The names beside the picture: at most its earlier version, hidden (see AlternatingPdf); -1
-// for any other.
-int HiddenBeside(std::set<std::string> names, const std::string& picture) {
-  if (names.erase(picture) == 0 || names.size() > 1) return -1;
-  for (const std::string& name : names) {
-    if (!name.starts_with(".kestovar-") || !name.ends_with(".pdf")) return -1;
-  }
-  return static_cast<int>(names.size());
-}
-
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -93,7 +83,7 @@ TEST(RenderPrinter, EachJobAddsItsLabelsInTheTypeInForce) {
   machine.Print({.names = 40, .type = 1, .printings = 2});
 
   EXPECT_EQ(pagesAfterFirstJob, 2);
-  EXPECT_EQ(HiddenBeside(namesAfterFirstJob, "labels.pdf"), 1) << "no temporary file left";
+  EXPECT_EQ(namesAfterFirstJob, std::set<std::string>{"labels.pdf"}) << "no temporary file left";
   ASSERT_EQ(PdfPageCount(folder / "labels.pdf"), 4);
   const std::vector<std::string> names = JobNames(40);
   for (int page = 1; page <= 4; ++page) {
@@ -387,7 +377,9 @@ TEST(RenderPrinter, APdfIsWholeAfterEveryJob) {
 // Each version of a PDF is written over the one before the last, hidden beside it, and the
 // two swap names. What others hold of the picture never changes under them: a reader that
 // keeps an earlier version open, a link the user made to it, a file the user put in its place.
-TEST(RenderPrinter, APdfIsSwappedWithItsEarlierVersionAndWhatOthersHoldStays) {
+// Each version replaces the PDF whole, as any picture is replaced: what a reader or a link
+// holds of an earlier one stays as it was, and nothing is left beside it.
+TEST(RenderPrinter, APdfIsReplacedWholeAndWhatOthersHoldStays) {
   TempFolder folder;
   const fs::path target = folder / "labels.pdf";
   std::vector<std::string> streams;
@@ -404,7 +396,7 @@ TEST(RenderPrinter, APdfIsSwappedWithItsEarlierVersionAndWhatOthersHoldStays) {
   {
     RenderPrinter printer(target, drawing::OutputFormat::kPdf, {});
     for (const int names : {40, 1, 80}) print(printer, names);
-    EXPECT_EQ(HiddenBeside(folder.Names(), "labels.pdf"), 1);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"labels.pdf"});
 
     // A viewer that keeps its file open.
     const std::string viewed = FileBytes(target);
@@ -430,8 +422,7 @@ TEST(RenderPrinter, APdfIsSwappedWithItsEarlierVersionAndWhatOthersHoldStays) {
     fs::rename(folder / "new.pdf", target);
     for (const int names : {9, 50, 3}) print(printer, names);
   }
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"keep.pdf", "labels.pdf"}))
-      << "the hidden version goes with the printer";
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"keep.pdf", "labels.pdf"}));
 }
 
 // The program's tab moves the print right; the drawing puts its labels there.

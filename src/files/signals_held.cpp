@@ -1,4 +1,4 @@
-#include "host/io/signals_held.h"
+#include "files/signals_held.h"
 
 #include <pthread.h>
 

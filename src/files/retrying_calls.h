@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kestovar {
+
+// Returns 0 when done, or the errno of the failure; interrupted calls are repeated.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
+// fsync(2) and renameat(2) within one folder, repeated when a signal interrupts them; 0 or the
+// errno of the failure.
+int SyncFile(int fd);
+int RenameIn(int folder, const std::string& from, const std::string& to);
+// The same for renameat2(2) with RENAME_EXCHANGE: the two names swap their files in one step.
+int SwapIn(int folder, const std::string& one, const std::string& other);
+
+}  // namespace kestovar
