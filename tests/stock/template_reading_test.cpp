@@ -2,6 +2,7 @@
 // paper by name or by its own size, several layouts on one sheet, margins, other names for a
 // part, and the templates that cannot be printed on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -328,6 +329,24 @@ TEST_F(TemplateReading, AFileOfOnesOwnWithOneTemplateOrAPartChosen) {
   EXPECT_TRUE(library.FromFile(folder_ / "broken.xml", "").refusal.starts_with("not XML: "));
   EXPECT_EQ(library.FromFile(folder_ / "missing.xml", "").refusal,
             "cannot be read: No such file or directory");
+}
+
+// A slip of the shell's (a folder, a FIFO, a device where a file belongs) is refused at once:
+// reading it would wait for ever or never end.
+TEST_F(TemplateReading, WhatIsNoFileIsRefusedAtOnce) {
+  const stock::StockLibrary library({.library = {}, .user = {}});
+  std::filesystem::create_directories(folder_ / "folder.xml");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.xml").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.xml");
+  const std::pair<const char*, const char*> cases[] = {
+      {"folder.xml", "cannot be read: a folder, not a file to read"},
+      {"fifo.xml", "cannot be read: a FIFO, not a file to read"},
+      {"zero.xml", "cannot be read: a device, not a file to read"},
+  };
+  for (const auto& [name, refusal] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(library.FromFile(folder_ / name, "").refusal, refusal);
+  }
 }
 
 // A template file is data: an entity it declares is not expanded and a file it names is not
