@@ -292,6 +292,13 @@ TEST_F(TemplateReading, ANameOfNoStockNamesTheNearestAndTheUsersOwnComeFirst) {
       << library.Find("Avery 5169").refusal;
   EXPECT_TRUE(library.Find("5096").refusal.starts_with(none + "avery-5096, avery-5196, "))
       << library.Find("5096").refusal;
+  // A file of the user's own that cannot be read may hold the stock sought: it is named.
+  folder_.Write("user/home.xml", Templates(R"(<Template brand="Home" part="Disk">)"));
+  library = stock::StockLibrary({.library = {folder_ / "templates"}, .user = user});
+  const std::string refusal = library.Find("home-disk").refusal;
+  EXPECT_TRUE(refusal.starts_with(none)) << refusal;
+  EXPECT_NE(refusal.find("; " + (user / "home.xml").string() + ": not XML: "), std::string::npos)
+      << refusal;
 }
 
 TEST_F(TemplateReading, WithoutTheLibraryTheNameSaysWhichPackageBringsIt) {
