@@ -2,8 +2,6 @@
 // name found again by an independent PDF reader.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "drawing/label_document.h"
 #include "support/pdf_text.h"
 #include "support/program_labels.h"
@@ -18,20 +16,6 @@ using drawing::LabelDocument;
 using drawing::SheetLayout;
 
 constexpr double kPoints = 72;
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::vector<std::string> NamesIn(const std::string& text) {
-  const std::regex name("NAME[0-9]{4}\\.TXT|F[0-9]+\\.C");
-  std::vector<std::string> names;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
-       ++it) {
-    names.push_back(it->str());
-  }
-  return names;
-}
 
 // Label 0 holds names 1 to 36, label 1 names 37 to 72, label 2 names 73 to 112.
 std::vector<std::string> NamesOfLabel(int names, int label) {
@@ -78,7 +62,7 @@ TEST(ProgramJobs, EachLabelOnItsPlaceWithEveryNameInOrder) {
     TempFolder folder;
     const std::filesystem::path pdf = folder.Path() / "labels.pdf";
     LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
-    document.AddStream(BytesOf(PrintedStream(c.job)), c.job.type);
+    document.AddStream(StreamBytes(PrintedStream(c.job)), c.job.type);
     document.Close();
 
     const int labels = c.job.names <= 36 ? 1 : c.job.names <= 72 ? 2 : 3;
@@ -91,7 +75,7 @@ TEST(ProgramJobs, EachLabelOnItsPlaceWithEveryNameInOrder) {
       SCOPED_TRACE(::testing::Message() << "label " << label + 1);
       const int page = label / sheet.LabelsPerPage() + 1;
       const std::string text = PdfText(pdf, page, AreaOfLabel(sheet, label));
-      EXPECT_EQ(NamesIn(text), NamesOfLabel(c.job.names, label));
+      EXPECT_EQ(JobNamesIn(text), NamesOfLabel(c.job.names, label));
       EXPECT_NE(text.find("Diskette Directory"), std::string::npos);
       const bool dated = label > 0 || c.job.date;
       EXPECT_EQ(text.find(kJobDate) != std::string::npos, dated);
@@ -121,15 +105,15 @@ TEST(ProgramJobs, AJobPrintedAgainFollowsOnTheSheet) {
   const std::filesystem::path pdf = folder.Path() / "again.pdf";
   const SheetLayout sheet = *drawing::FindSheetLayout("letter-2x10");
   LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
-  document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 2, .printings = 2})), 2);
-  document.AddStream(BytesOf(PrintedStream({.names = 5, .type = 2})), 2);
+  document.AddStream(StreamBytes(PrintedStream({.names = 40, .type = 2, .printings = 2})), 2);
+  document.AddStream(StreamBytes(PrintedStream({.names = 5, .type = 2})), 2);
   document.Close();
   EXPECT_EQ(document.LabelCount(), 5);
   for (int label = 0; label < 5; ++label) {
     const std::string text = PdfText(pdf, 1, AreaOfLabel(sheet, label));
     const std::vector<std::string> expected =
         label == 4 ? NamesOfLabel(5, 0) : NamesOfLabel(40, label % 2);
-    EXPECT_EQ(NamesIn(text), expected) << "label " << label + 1;
+    EXPECT_EQ(JobNamesIn(text), expected) << "label " << label + 1;
   }
 }
 
@@ -140,7 +124,7 @@ TEST(ProgramJobs, AFullSheetIsASmallCleanPdf) {
   const std::filesystem::path pdf = folder.Path() / "sheet.pdf";
   LabelDocument document(pdf, DrawingOptions{.sheet = *drawing::FindSheetLayout("letter-2x10")});
   for (int job = 0; job < 10; ++job) {
-    document.AddStream(BytesOf(PrintedStream({.names = 72, .type = 1})), 1);
+    document.AddStream(StreamBytes(PrintedStream({.names = 72, .type = 1})), 1);
   }
   document.Close();
   ASSERT_EQ(PdfPageCount(pdf), 1);
@@ -155,7 +139,7 @@ TEST(ProgramJobs, AFullSheetIsASmallCleanPdf) {
     ++headings;
   }
   EXPECT_EQ(headings, 20);
-  EXPECT_EQ(NamesIn(text).size(), 720u);
+  EXPECT_EQ(JobNamesIn(text).size(), 720u);
 }
 
 // The tab moves the print right of the head's home, and the label stands there: every name
@@ -169,14 +153,14 @@ TEST(ProgramJobs, TheLabelStandsWhereTheTabPutsThePrint) {
       TempFolder folder;
       const std::filesystem::path pdf = folder.Path() / "tab.pdf";
       LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
-      document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 1, .tab = tab})), 1, tab);
+      document.AddStream(StreamBytes(PrintedStream({.names = 40, .type = 1, .tab = tab})), 1, tab);
       document.Close();
       ASSERT_EQ(document.LabelCount(), 2);
       for (int label = 0; label < 2; ++label) {
         const int page = label / sheet.LabelsPerPage() + 1;
         const std::string text = PdfText(pdf, page, AreaOfLabel(sheet, label));
         if (tab < 40) {
-          EXPECT_EQ(NamesIn(text), NamesOfLabel(40, label)) << "label " << label + 1;
+          EXPECT_EQ(JobNamesIn(text), NamesOfLabel(40, label)) << "label " << label + 1;
         }
         EXPECT_NE(text.find(kJobDate), std::string::npos) << "label " << label + 1;
       }

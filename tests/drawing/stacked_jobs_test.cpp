@@ -3,8 +3,6 @@
 // printer is sent a job in one stream or a label at a time.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "drawing/label_document.h"
 #include "drawing/place_filler.h"
 #include "support/pdf_text.h"
@@ -38,20 +36,6 @@ SheetLayout DisketteSheet() {
           .fit = drawing::FitOf(kSide, kSide, kMargin)};
 }
 
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::vector<std::string> NamesIn(const std::string& text) {
-  const std::regex name("NAME[0-9]{4}\\.TXT|F[0-9]+\\.C");
-  std::vector<std::string> names;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
-       ++it) {
-    names.push_back(it->str());
-  }
-  return names;
-}
-
 // As the program sends a job: a stream a label, each closed by the end-of-file byte.
 std::vector<std::string> LabelStreams(const std::string& job) {
   std::vector<std::string> streams;
@@ -83,7 +67,7 @@ TEST(StackedJobs, EachJobOnALabelOfItsOwnInsideItsMargin) {
     for (const int names : jobs) {
       const std::string job = PrintedStream({.names = names, .type = 1});
       for (const std::string& stream : aStreamALabel ? LabelStreams(job) : std::vector{job}) {
-        document.AddStream(BytesOf(stream), 1);
+        document.AddStream(StreamBytes(stream), 1);
       }
     }
     document.Close();
@@ -92,9 +76,9 @@ TEST(StackedJobs, EachJobOnALabelOfItsOwnInsideItsMargin) {
     for (int place = 0; place < 4; ++place) {
       SCOPED_TRACE("place " + std::to_string(place + 1));
       const std::string text = PdfText(pdf, 1, InsideMargin(sheet, place));
-      EXPECT_EQ(NamesIn(text), JobNames(jobs[place])) << "the job's names, top to bottom";
+      EXPECT_EQ(JobNamesIn(text), JobNames(jobs[place])) << "the job's names, top to bottom";
     }
-    EXPECT_TRUE(NamesIn(PdfText(pdf, 1, InsideMargin(sheet, 4))).empty());
+    EXPECT_TRUE(JobNamesIn(PdfText(pdf, 1, InsideMargin(sheet, 4))).empty());
     // Every word inside the margin of a label.
     for (const PdfWord& word : PdfWords(pdf)) {
       bool inside = false;
@@ -115,12 +99,12 @@ TEST(StackedJobs, AJobPrintedAgainAndTheUsedPlacesTakeLabelsOfTheirOwn) {
   const std::filesystem::path pdf = folder.Path() / "again.pdf";
   LabelDocument document(pdf, DrawingOptions{.sheet = sheet});
   document.SkipLabels(2);
-  document.AddStream(BytesOf(PrintedStream({.names = 40, .type = 1, .printings = 2})), 1);
+  document.AddStream(StreamBytes(PrintedStream({.names = 40, .type = 1, .printings = 2})), 1);
   document.Close();
-  EXPECT_TRUE(NamesIn(PdfText(pdf, 1, InsideMargin(sheet, 0))).empty());
-  EXPECT_TRUE(NamesIn(PdfText(pdf, 1, InsideMargin(sheet, 1))).empty());
-  EXPECT_EQ(NamesIn(PdfText(pdf, 1, InsideMargin(sheet, 2))), JobNames(40));
-  EXPECT_EQ(NamesIn(PdfText(pdf, 1, InsideMargin(sheet, 3))), JobNames(40));
+  EXPECT_TRUE(JobNamesIn(PdfText(pdf, 1, InsideMargin(sheet, 0))).empty());
+  EXPECT_TRUE(JobNamesIn(PdfText(pdf, 1, InsideMargin(sheet, 1))).empty());
+  EXPECT_EQ(JobNamesIn(PdfText(pdf, 1, InsideMargin(sheet, 2))), JobNames(40));
+  EXPECT_EQ(JobNamesIn(PdfText(pdf, 1, InsideMargin(sheet, 3))), JobNames(40));
 }
 
 // Which place each label of the paper goes on, and which places no later label can change.

@@ -15,7 +15,6 @@ namespace kestovar::testing {
 namespace {
 
 // As mformat lays out a 1.44 MB image: the FAT from sector 1, the root directory from 19.
-constexpr std::size_t kFatAt = 512;
 constexpr std::size_t kRootAt = 19 * 512;
 
 struct Walked {
@@ -61,16 +60,6 @@ Collector Walk(const DisketteImage& image) {
   return collector;
 }
 
-// A FAT12 entry set to value.
-void SetFatEntry(const DisketteImage& image, std::size_t cluster, unsigned value) {
-  const std::string bytes = image.Bytes();
-  const std::size_t at = kFatAt + cluster * 3 / 2;
-  unsigned pair =
-      static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
-  pair = cluster % 2 == 0 ? (pair & 0xF000) | value : (pair & 0x000F) | (value << 4);
-  image.Patch(at, std::string{static_cast<char>(pair & 0xFF), static_cast<char>(pair >> 8)});
-}
-
 TEST(VolumeTree, EveryFileAndFolderWithItsLongOrShortName) {
   DisketteImage image;
   image.Add("readme.txt", "lower case, no long name");
@@ -106,17 +95,17 @@ TEST(VolumeTree, DamageMarksTheEntryItIsFoundIn) {
     std::vector<std::string> damaged;
   } cases[] = {
       {"none", [](const DisketteImage&) {}, {}},
-      {"a chain that loops", [](const DisketteImage& d) { SetFatEntry(d, 3, 2); }, {"A.TXT"}},
-      {"a chain cut short", [](const DisketteImage& d) { SetFatEntry(d, 2, 0xFFF); }, {"A.TXT"}},
+      {"a chain that loops", [](const DisketteImage& d) { d.SetFat12Entry(3, 2); }, {"A.TXT"}},
+      {"a chain cut short", [](const DisketteImage& d) { d.SetFat12Entry(2, 0xFFF); }, {"A.TXT"}},
       {"a chain into a free cluster",
-       [](const DisketteImage& d) { SetFatEntry(d, 5, 0); },
+       [](const DisketteImage& d) { d.SetFat12Entry(5, 0); },
        {"B.TXT"}},
       {"a chain outside the volume",
-       [](const DisketteImage& d) { SetFatEntry(d, 5, 0xFF0); },
+       [](const DisketteImage& d) { d.SetFat12Entry(5, 0xFF0); },
        {"B.TXT"}},
       // The file walked later is the one whose chain meets a cluster in use.
       {"two files sharing a cluster",
-       [](const DisketteImage& d) { SetFatEntry(d, 5, 3); },
+       [](const DisketteImage& d) { d.SetFat12Entry(5, 3); },
        {"B.TXT"}},
       {"a file larger than the volume",
        [](const DisketteImage& d) { d.Patch(kRootAt + 2 * 32 + 28, "\xff\xff\xff\x7f"); },

@@ -61,6 +61,16 @@ std::uint64_t DisketteImage::BytesFree() const {
 
 std::string DisketteImage::Bytes() const { return folder_.Read("disk.img"); }
 
+void DisketteImage::SetFat12Entry(std::size_t cluster, unsigned value) const {
+  constexpr std::size_t kFatAt = 512;
+  const std::string bytes = Bytes();
+  const std::size_t at = kFatAt + cluster * 3 / 2;
+  unsigned pair =
+      static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+  pair = cluster % 2 == 0 ? (pair & 0xF000) | value : (pair & 0x000F) | (value << 4);
+  Patch(at, std::string{static_cast<char>(pair & 0xFF), static_cast<char>(pair >> 8)});
+}
+
 void DisketteImage::Patch(std::size_t offset, const std::string& bytes) const {
   std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(static_cast<std::streamoff>(offset));

@@ -36,6 +36,9 @@ class DisketteImage {
   std::string Bytes() const;
   // Alters the image in place, as damage at a known offset would.
   void Patch(std::size_t offset, const std::string& bytes) const;
+  // Sets one entry of the first FAT of a FAT12 image with one reserved sector, as damage to a
+  // cluster chain would.
+  void SetFat12Entry(std::size_t cluster, unsigned value) const;
   void Truncate(std::uintmax_t size) const;
   // fsck.fat's verdict, changing nothing: true when the volume is clean.
   bool Clean() const;

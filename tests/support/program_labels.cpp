@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 
 #include "printing/print_labels.h"
 #include "printing/printer_codes.h"
@@ -19,6 +20,20 @@ std::vector<std::string> JobNames(int count) {
     names.push_back(name);
   }
   return names;
+}
+
+std::vector<std::string> JobNamesIn(const std::string& text) {
+  const std::regex name("NAME[0-9]{4}\\.TXT|F[0-9]+\\.C");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
+       ++it) {
+    names.push_back(it->str());
+  }
+  return names;
+}
+
+std::span<const std::uint8_t> StreamBytes(const std::string& stream) {
+  return {reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()};
 }
 
 void PrepareProgramJob(Program& program, ProgramState& state, const ProgramJob& job) {

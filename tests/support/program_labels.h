@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct ProgramJob {
 
 // Distinct names, every other one of the full 12 characters.
 std::vector<std::string> JobNames(int count);
+// The names of JobNames found in a text (a picture's), in their order there.
+std::vector<std::string> JobNamesIn(const std::string& text);
+// A stream's bytes, as a printer that draws takes them.
+std::span<const std::uint8_t> StreamBytes(const std::string& stream);
 
 // Sets up a program that has captured the job's names and is about to print them on LPT1.
 void PrepareProgramJob(Program& program, ProgramState& state, const ProgramJob& job);

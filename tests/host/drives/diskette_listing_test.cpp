@@ -55,18 +55,8 @@ bool CleanWhenWhole(const DisketteImage& image, const std::string& layout, std::
   return whole.Clean();
 }
 
-constexpr std::size_t kFatAt = 512;
 constexpr std::size_t kRootAt = 19 * 512;  // of a 1.44 MB image
 constexpr std::size_t kDataAt = 33 * 512;  // cluster 2 of a 1.44 MB image
-
-void SetFat12(const DisketteImage& image, std::size_t cluster, unsigned value) {
-  const std::string bytes = image.Bytes();
-  const std::size_t at = kFatAt + cluster * 3 / 2;
-  unsigned pair =
-      static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
-  pair = cluster % 2 == 0 ? (pair & 0xF000) | value : (pair & 0x000F) | (value << 4);
-  image.Patch(at, std::string{static_cast<char>(pair & 0xFF), static_cast<char>(pair >> 8)});
-}
 
 // The boot sector's layout zeroed, as DOS 1 left it.
 void WithoutLayout(const DisketteImage& image) { image.Patch(11, std::string(51, '\0')); }
@@ -98,7 +88,7 @@ TEST(DisketteListing, EveryImageMtoolsListsIsListedReadAndWrittenAsItJudges) {
        kDiskFull},
       {"a chain that loops",
        "-f 1440",
-       [](const DisketteImage& d) { SetFat12(d, 5, 4); },
+       [](const DisketteImage& d) { d.SetFat12Entry(5, 4); },
        {"BIG.TXT"},
        kDiskMediaError},
       {"two files sharing a cluster",
@@ -108,12 +98,12 @@ TEST(DisketteListing, EveryImageMtoolsListsIsListedReadAndWrittenAsItJudges) {
        kDiskMediaError},
       {"a chain leaving the volume",
        "-f 1440",
-       [](const DisketteImage& d) { SetFat12(d, 4, 0xF00); },
+       [](const DisketteImage& d) { d.SetFat12Entry(4, 0xF00); },
        {"BIG.TXT"},
        kDiskMediaError},
       {"a chain into a free cluster",
        "-f 1440",
-       [](const DisketteImage& d) { SetFat12(d, 4, 0x700); },
+       [](const DisketteImage& d) { d.SetFat12Entry(4, 0x700); },
        {"BIG.TXT"},
        kDiskMediaError},
       {"an entry pointing past the end",
