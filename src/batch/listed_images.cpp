@@ -1,10 +1,12 @@
 #include "batch/listed_images.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <regex>
+#include <string_view>
 #include <vector>
 
 #include "batch/bad_arguments.h"
@@ -66,6 +68,28 @@ std::unordered_set<std::string> Matches(const std::string& text, const std::rege
   return digests;
 }
 
+// A report cut short (a full disk, a copy broken off) or another program's file would pass over
+// too few images, or none, without a word.
+bool WholeReport(ReportFormat format, std::string_view text) {
+  const bool endsLine = text.ends_with('\n');
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  switch (format) {
+    case ReportFormat::kCsv:
+      return endsLine;
+    case ReportFormat::kJson:
+      return text.starts_with('[') && text.ends_with(']');
+    case ReportFormat::kXml:
+      return text.find("<program>kestovar-batch</program>") != std::string_view::npos &&
+             text.ends_with("</dfxml>");
+    case ReportFormat::kHtml:
+      return text.find("<title>Catalogue of diskettes</title>") != std::string_view::npos &&
+             text.ends_with("</html>");
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unordered_set<std::string> ListedImages(const fs::path& report) {
@@ -81,6 +105,9 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
   if (const int error = ReadToEnd(input.file.Get(), text)) {
     throw BadArguments{named + ": " + std::strerror(error)};
   }
+  if (*format != ReportFormat::kCsv && !WholeReport(*format, text)) {
+    throw BadArguments{named + ": cut short, or not a report of this command"};
+  }
   std::unordered_set<std::string> digests;
   switch (*format) {
     case ReportFormat::kCsv:
@@ -88,6 +115,9 @@ std::unordered_set<std::string> ListedImages(const fs::path& report) {
         digests = std::move(*read);
       } else {
         throw BadArguments{named + ": no " + kField + " column: not a report of this command"};
+      }
+      if (!WholeReport(*format, text)) {
+        throw BadArguments{named + ": cut short, or not a report of this command"};
       }
       break;
     case ReportFormat::kJson:

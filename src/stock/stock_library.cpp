@@ -19,11 +19,13 @@ std::map<std::string, PaperSize> CommonPapers() {
   return {{"A4", {210 / 25.4, 297 / 25.4}}, {"US-Letter", {8.5, 11}}};
 }
 
-void Append(std::vector<LabelTemplate>& templates, const std::filesystem::path& file,
-            std::map<std::string, PaperSize>* papers) {
+// The file's problem, empty when it was read.
+std::string Append(std::vector<LabelTemplate>& templates, const std::filesystem::path& file,
+                   std::map<std::string, PaperSize>* papers) {
   TemplateFile read = ReadTemplateFile(file);
   for (LabelTemplate& found : read.templates) templates.push_back(std::move(found));
   if (papers != nullptr) papers->insert(read.papers.begin(), read.papers.end());
+  return read.problem;
 }
 
 }  // namespace
@@ -31,7 +33,8 @@ void Append(std::vector<LabelTemplate>& templates, const std::filesystem::path& 
 StockLibrary::StockLibrary(const TemplateFolders& folders) : papers_(CommonPapers()) {
   if (!folders.user.empty()) {
     for (const std::filesystem::path& file : TemplateFilesIn(folders.user)) {
-      Append(templates_, file, nullptr);
+      const std::string problem = Append(templates_, file, nullptr);
+      if (!problem.empty() && unreadable_.empty()) unreadable_ = file.string() + ": " + problem;
     }
   }
   std::map<std::string, PaperSize> libraryPapers;
@@ -72,7 +75,8 @@ StockSheet StockLibrary::SheetOfTemplate(const LabelTemplate& found,
 
 StockSheet StockLibrary::Find(std::string_view name) const {
   if (!installed_ && templates_.empty()) {
-    return Refused("no label templates are installed; the package glabels-data brings them");
+    return Refused("no label templates are installed; the package glabels-data brings them" +
+                   (unreadable_.empty() ? "" : "; " + unreadable_));
   }
   const std::string key = NameKey(name);
   for (const LabelTemplate& found : templates_) {
@@ -90,7 +94,9 @@ StockSheet StockLibrary::Find(std::string_view name) const {
   }
   return Refused("no label stock of that name is installed" +
                  (nearest.empty() ? std::string() : "; the nearest names: " + nearest) +
-                 (installed_ ? "" : " (the package glabels-data brings the library's)"));
+                 (installed_ ? "" : " (the package glabels-data brings the library's)") +
+                 // The user's own template may be the one sought, and mistyped inside.
+                 (unreadable_.empty() ? "" : "; " + unreadable_));
 }
 
 StockSheet StockLibrary::FromFile(const std::filesystem::path& file, std::string_view part) const {

@@ -44,6 +44,7 @@ class StockLibrary {
   std::vector<LabelTemplate> templates_;
   std::map<std::string, PaperSize> papers_;
   bool installed_ = false;
+  std::string unreadable_;  // the first of the user's own files that cannot be read, and why
 };
 
 }  // namespace kestovar::stock

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace kestovar::stock {
 namespace {
@@ -32,6 +33,21 @@ std::string GridProblem(const TemplateLabel& label) {
     }
   }
   return "";
+}
+
+// A label whose printable part lies off the paper would print nowhere: some of the library's
+// templates have such a Layout (a slip in dy or ny), and so may a user's own.
+constexpr double kPaperSlack = 0.01;  // inches: the rounding of a template's lengths
+
+std::vector<drawing::Rect> PlacesOnPaper(const TemplateLabel& label, const PaperSize& paper) {
+  std::vector<drawing::Rect> places = drawing::PlacesOf(label.grids, label.width, label.height);
+  const double inset = label.margin + kPaperSlack;
+  std::erase_if(places, [&](const drawing::Rect& place) {
+    return place.x + inset < 0 || place.y + inset < 0 ||
+           place.x + place.width - inset > paper.width ||
+           place.y + place.height - inset > paper.height;
+  });
+  return places;
 }
 
 std::string Percent(double scale) {
@@ -70,6 +86,8 @@ StockSheet SheetOf(const LabelTemplate& found, const std::string& name,
     return Refused("its label's size or margin is no size");
   }
   if (const std::string problem = GridProblem(label); !problem.empty()) return Refused(problem);
+  std::vector<drawing::Rect> places = PlacesOnPaper(label, paper);
+  if (places.empty()) return Refused("its Layouts place every label off its paper");
   const bool metric = found.paper.starts_with("A") || found.paper.starts_with("B");
   drawing::SheetLayout sheet{.name = name,
                              .paper = "",
@@ -79,7 +97,7 @@ StockSheet SheetOf(const LabelTemplate& found, const std::string& name,
                              .labelHeight = label.height,
                              .round = label.round,
                              .margin = label.margin,
-                             .labels = drawing::PlacesOf(label.grids, label.width, label.height),
+                             .labels = std::move(places),
                              .fit = drawing::FitOf(label.width, label.height, label.margin)};
   sheet.paper = found.paper + " sheets of " + std::to_string(sheet.LabelsPerPage()) + " labels " +
                 SizeText(label.width, label.height, metric) + ", " + FitText(sheet.fit);

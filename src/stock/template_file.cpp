@@ -5,12 +5,11 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "files/input_file.h"
 #include "stock/length_units.h"
 
 namespace kestovar::stock {
@@ -155,10 +154,18 @@ TemplateFile ReadTemplateFile(const std::filesystem::path& path) {
   if (std::filesystem::file_size(path, failure) > kLargestFile && !failure) {
     return Unreadable("too large for a template file");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return Unreadable(std::string("cannot be read: ") + std::strerror(errno));
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return Unreadable("cannot be read");
+  // A FIFO, a device or a folder named as a template is refused at once, never waited for.
+  const InputFile input = OpenInputFile(path);
+  if (!input.file.Valid()) {
+    const std::string named = path.string() + ": ";
+    const std::string why =
+        input.refusal.starts_with(named) ? input.refusal.substr(named.size()) : input.refusal;
+    return Unreadable("cannot be read: " + why);
+  }
+  std::string text;
+  if (const int error = ReadToEnd(input.file.Get(), text)) {
+    return Unreadable(std::string("cannot be read: ") + std::strerror(error));
+  }
   return ReadTemplateText(text);
 }
 

@@ -115,12 +115,37 @@ TEST_F(ImageBox, ImagesAnEarlierReportListsArePassedOver) {
     fs::rename(renamed, first);
     fs::remove(added);
   }
-  // No report of this command's.
-  std::ofstream(work.Path() / "other.csv") << "name,size\r\nx,1\r\n";
-  const BatchRun other =
-      Run({"--skip-listed", (work.Path() / "other.csv").string(), first.string()});
-  EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.errors.find("no sectors_sha256 column"), std::string::npos) << other.errors;
+  // No report of this command's, or one cut short, would pass over too few without a word.
+  const fs::path whole = work.Path() / "whole";
+  fs::create_directories(whole);
+  for (const char* form : {"old.csv", "old.json", "old.xml", "old.html"}) {
+    ASSERT_EQ(Run({"--report", (whole / form).string(), first.string()}).status, 0);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusal;
+  };
+  const std::string csv = FileBytes(whole / "old.csv");
+  const std::string json = FileBytes(whole / "old.json");
+  const std::string xml = FileBytes(whole / "old.xml");
+  const std::string html = FileBytes(whole / "old.html");
+  const Case cases[] = {
+      {"other.csv", "name,size\r\nx,1\r\n", "no sectors_sha256 column"},
+      {"cut.csv", csv.substr(0, csv.size() - 3), "cut short"},
+      {"cut.json", json.substr(0, json.size() / 2), "cut short"},
+      {"other.json", "{\"files\": 3}\n", "not a report of this command"},
+      {"cut.xml", xml.substr(0, xml.size() - 20), "cut short"},
+      {"other.xml", "<dfxml><volume/></dfxml>\n", "not a report of this command"},
+      {"cut.html", html.substr(0, html.size() / 2), "cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(work.Path() / c.name, std::ios::binary) << c.bytes;
+    const BatchRun other = Run({"--skip-listed", (work.Path() / c.name).string(), first.string()});
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.errors.find(c.refusal), std::string::npos) << other.errors;
+  }
 }
 
 // One missing name in a long list: that image is refused, the rest labelled, and the exit

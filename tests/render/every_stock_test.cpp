@@ -37,8 +37,8 @@ struct Edges {
 };
 
 struct Template {
-  std::string name;  // the maker and the part, as a user writes them
-  bool refused = false;
+  std::string name;     // the maker and the part, as a user writes them
+  std::string refused;  // why a job is refused there; empty when it is printed
   int labelsAJob = 3;
   double pageWidth = 0, pageHeight = 0;
   std::vector<Edges> labels;
@@ -59,7 +59,9 @@ std::vector<Template> InstalledTemplates() {
   for (const std::string& line : Split(listed.output, '\n')) {
     const std::vector<std::string> fields = Split(line, '\t');
     Template found{.name = fields.at(0),
-                   .refused = fields.at(1) == "refused",
+                   .refused = fields.at(1) == "off"     ? "off its paper"
+                              : fields.at(1) == "small" ? "at 60 % at least"
+                                                        : "",
                    .labelsAJob = std::stoi(fields.at(2)),
                    .pageWidth = std::stod(fields.at(3)),
                    .pageHeight = std::stod(fields.at(4)),
@@ -228,9 +230,9 @@ std::string CheckTemplate(const Template& stock, const fs::path& folder,
   const CommandResult drawn =
       RunShellCommand(KESTOVAR_BINARY_DIR "/kestovar-render --outline --sheet '" + stock.name +
                       "' " + streams.at(jobs).string() + " " + pdf.string() + " 2>&1");
-  if (stock.refused) {
-    if (drawn.status == 2 && drawn.output.find("at 60 % at least") != std::string::npos) return "";
-    return "not refused as too small: " + drawn.output;
+  if (!stock.refused.empty()) {
+    if (drawn.status == 2 && drawn.output.find(stock.refused) != std::string::npos) return "";
+    return "not refused (" + stock.refused + "): " + drawn.output;
   }
   if (drawn.status != 0) return "not drawn: " + drawn.output;
   std::string problems;

@@ -115,6 +115,8 @@ TEST_F(StockChoice, ATemplateOfOnesOwnByItsNameOrItsFile) {
 )";
   folder_.Write("config/libglabels/templates/home.template", own);
   folder_.Write("own.xml", own);
+  std::filesystem::create_directories(folder_ / "labels");
+  folder_.Write("labels/own", own);
   const struct {
     const char* arguments;
     const char* page;
@@ -123,6 +125,7 @@ TEST_F(StockChoice, ATemplateOfOnesOwnByItsNameOrItsFile) {
       {"--sheet 'Home Wide'", "595.276 x 841.89 pts (A4)"},
       {"--sheet own.xml --part 'Disk Square'", "612 x 792 pts (letter)"},
       {"--part wide --sheet own.xml", "595.276 x 841.89 pts (A4)"},
+      {"--sheet labels/own --part wide", "595.276 x 841.89 pts (A4)"},
   };
   for (const auto& c : drawn) {
     SCOPED_TRACE(c.arguments);
@@ -138,6 +141,10 @@ TEST_F(StockChoice, ATemplateOfOnesOwnByItsNameOrItsFile) {
                        "--sheet 'own.xml': it holds 2 templates: choose one with --part (Disk "
                        "Square, Wide)"))
       << several.output;
+  const CommandResult folder = Run("kestovar-render", "--sheet ./labels job.prn out.pdf");
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_TRUE(Contains(folder.output, "--sheet './labels': cannot be read: a folder"))
+      << folder.output;
   const CommandResult part = Run("kestovar-batch", "--part wide --sheet letter-2x10 -o x.pdf .");
   EXPECT_EQ(part.status, 2);
   EXPECT_TRUE(Contains(part.output, "--part: a part is chosen from a --sheet FILE.xml"));

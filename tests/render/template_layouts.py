@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Reads every rectangle template of a label template folder with the standard XML module and
 prints, one a line and separated by tabs: the maker and part as a user writes them, whether a
-label job must be refused there (scaled below 60 %), the labels a job takes there (1 when the
+label job must be refused there (off: every label's printable part lies off the paper; small:
+scaled below 60 %; else printed), the labels a job takes there (1 when the
 job is stacked on one label, else 3), the page's width and height, and each label's left, top,
-right and bottom edge, all in points from the page's top-left corner, the labels' own order."""
+right and bottom edge, all in points from the page's top-left corner, the labels' own order,
+leaving out those whose printable part lies off the paper by more than 0.01 in."""
 import glob
 import os
 import re
@@ -42,9 +44,13 @@ def main(folder):
                     for column in range(int(layout.get("nx"))):
                         x = points(layout.get("x0")) + column * points(layout.get("dx"))
                         y = points(layout.get("y0")) + row * points(layout.get("dy"))
+                        if (x + margin < -0.72 or y + margin < -0.72 or
+                                x + width - margin > page[0] + 0.72 or
+                                y + height - margin > page[1] + 0.72):
+                            continue
                         edges.append(f"{x:.4f},{y:.4f},{x + width:.4f},{y + height:.4f}")
             fields = [template.get("brand") + " " + template.get("part"),
-                      "refused" if scale < 0.6 - 1e-9 else "printed",
+                      "off" if not edges else "small" if scale < 0.6 - 1e-9 else "printed",
                       "3" if whole else "1", f"{page[0]:.4f}", f"{page[1]:.4f}"] + edges
             print("\t".join(fields))
 

@@ -2,6 +2,7 @@
 // paper by name or by its own size, several layouts on one sheet, margins, other names for a
 // part, and the templates that cannot be printed on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -214,6 +215,8 @@ TEST_F(TemplateReading, WhatCannotBePrintedOnSaysWhyInOneLine) {
     <Layout nx="100000" ny="100000" x0="0" y0="0" dx="1" dy="1"/></Label-rectangle></Template>
   <Template brand="No" part="Paper" size="Foolscap"><Label-rectangle width="4in" height="1in">
     <Layout nx="1" ny="1" x0="0" y0="0"/></Label-rectangle></Template>
+  <Template brand="No" part="Off" size="US-Letter"><Label-rectangle width="4in" height="1in">
+    <Layout nx="2" ny="10" x0="20in" y0="0.5in" dx="4.2in" dy="1in"/></Label-rectangle></Template>
   <Template brand="No" part="Loop" equiv="Loop"/>
   <Template brand="No" part="Lost" equiv="Nowhere"/>
 )");
@@ -234,6 +237,7 @@ TEST_F(TemplateReading, WhatCannotBePrintedOnSaysWhyInOneLine) {
       {"no-negative", "its label's size or margin is no size"},
       {"no-flood", "it places more than 2000 labels"},
       {"no-paper", "its paper 'Foolscap' is not known"},
+      {"no-off", "its Layouts place every label off its paper"},
       {"no-loop", "it is another name for no-loop, which is not installed"},
       {"no-lost", "it is another name for no-nowhere, which is not installed"},
   };
@@ -243,6 +247,25 @@ TEST_F(TemplateReading, WhatCannotBePrintedOnSaysWhyInOneLine) {
     EXPECT_FALSE(found.sheet);
     EXPECT_EQ(found.refusal, c.refusal);
   }
+}
+
+// A slip in a Layout (the library has a few) would send labels off the sheet, printed nowhere.
+TEST_F(TemplateReading, OnlyTheLabelsWhosePrintablePartIsOnThePaperAreFilled) {
+  const stock::StockLibrary library = Library(R"(
+  <Template brand="Slip" part="Rows" size="US-Letter">
+    <Label-rectangle width="4in" height="1in"><Markup-margin size="0.1in"/>
+      <Layout nx="1" ny="12" x0="-0.09in" y0="0.5in" dx="0" dy="1in"/>
+      <Layout nx="1" ny="3" x0="4.5in" y0="0.5in" dx="0" dy="21in"/></Label-rectangle>
+  </Template>
+)");
+  const stock::StockSheet found = library.Find("slip-rows");
+  ASSERT_TRUE(found.sheet) << found.refusal;
+  // Ten rows of the first Layout fit 11 in, the eleventh ends at 11.5 in; its margin 0.1 in
+  // keeps the print on the paper where the label overhangs the left edge by 0.09 in.
+  ASSERT_EQ(found.sheet->LabelsPerPage(), 11);
+  EXPECT_NEAR(found.sheet->LabelEdge(0).x, -0.09, kClose);
+  EXPECT_NEAR(found.sheet->LabelEdge(1).x, 4.5, kClose);
+  EXPECT_NEAR(found.sheet->LabelEdge(10).y, 9.5, kClose);
 }
 
 TEST_F(TemplateReading, ANameOfNoStockNamesTheNearestAndTheUsersOwnComeFirst) {
@@ -269,6 +292,13 @@ TEST_F(TemplateReading, ANameOfNoStockNamesTheNearestAndTheUsersOwnComeFirst) {
       << library.Find("Avery 5169").refusal;
   EXPECT_TRUE(library.Find("5096").refusal.starts_with(none + "avery-5096, avery-5196, "))
       << library.Find("5096").refusal;
+  // A file of the user's own that cannot be read may hold the stock sought: it is named.
+  folder_.Write("user/home.xml", Templates(R"(<Template brand="Home" part="Disk">)"));
+  library = stock::StockLibrary({.library = {folder_ / "templates"}, .user = user});
+  const std::string refusal = library.Find("home-disk").refusal;
+  EXPECT_TRUE(refusal.starts_with(none)) << refusal;
+  EXPECT_NE(refusal.find("; " + (user / "home.xml").string() + ": not XML: "), std::string::npos)
+      << refusal;
 }
 
 TEST_F(TemplateReading, WithoutTheLibraryTheNameSaysWhichPackageBringsIt) {
@@ -306,6 +336,24 @@ TEST_F(TemplateReading, AFileOfOnesOwnWithOneTemplateOrAPartChosen) {
   EXPECT_TRUE(library.FromFile(folder_ / "broken.xml", "").refusal.starts_with("not XML: "));
   EXPECT_EQ(library.FromFile(folder_ / "missing.xml", "").refusal,
             "cannot be read: No such file or directory");
+}
+
+// A slip of the shell's (a folder, a FIFO, a device where a file belongs) is refused at once:
+// reading it would wait for ever or never end.
+TEST_F(TemplateReading, WhatIsNoFileIsRefusedAtOnce) {
+  const stock::StockLibrary library({.library = {}, .user = {}});
+  std::filesystem::create_directories(folder_ / "folder.xml");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.xml").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.xml");
+  const std::pair<const char*, const char*> cases[] = {
+      {"folder.xml", "cannot be read: a folder, not a file to read"},
+      {"fifo.xml", "cannot be read: a FIFO, not a file to read"},
+      {"zero.xml", "cannot be read: a device, not a file to read"},
+  };
+  for (const auto& [name, refusal] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(library.FromFile(folder_ / name, "").refusal, refusal);
+  }
 }
 
 // A template file is data: an entity it declares is not expanded and a file it names is not

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "drawing/sheet_layout.h"
 #include "host/command_line/option_scan.h"
@@ -14,8 +16,12 @@
 namespace kestovar {
 namespace {
 
-bool NamesAFile(std::string_view name) {
-  return name.ends_with(".xml") || name.ends_with(".XML") || name.ends_with(".template");
+// A path to something on disk is no stock's name, whatever it ends in: a folder or a file
+// without the suffix would otherwise be answered with the nearest stock names.
+bool NamesAFile(const std::string& name) {
+  if (name.ends_with(".xml") || name.ends_with(".XML") || name.ends_with(".template")) return true;
+  std::error_code failure;
+  return name.find('/') != std::string::npos && std::filesystem::exists(name, failure);
 }
 
 bool SameInAnyCase(std::string_view a, std::string_view b) {
