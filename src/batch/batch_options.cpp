@@ -146,7 +146,8 @@ const OptionTable<BatchOptions> kOptions = WithHelpAndVersion<BatchOptions>({
        return std::string();
      }},
     {{"skip-listed", 0, "REPORT",
-      "label only the images whose sectors' SHA-256 the earlier REPORT (.csv, .json or .xml) "
+      "label only the images whose sectors' SHA-256 the earlier REPORT (.csv, .json, .xml or "
+      ".html) "
       "does not record"},
      [](std::string_view value, BatchOptions& options) -> std::string {
        if (value.empty()) return "--skip-listed: the report's name is empty";
