@@ -17,19 +17,12 @@
 #include "batch/output_target.h"
 #include "batch/report_file.h"
 #include "files/input_file.h"
+#include "files/linked_file.h"
 
 namespace kestovar {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Whether the two names are one file, or would be once the first is written.
-bool SameFile(const fs::path& one, const fs::path& other) {
-  std::error_code error;
-  if (fs::equivalent(one, other, error)) return true;
-  return fs::absolute(one, error).lexically_normal() ==
-         fs::absolute(other, error).lexically_normal();
-}
 
 // strict: an image that is missing or cannot be read refuses the batch; otherwise it is the
 // refused record of that image alone.

@@ -46,4 +46,15 @@ fs::path LinkedFile(fs::path path) {
   return path;
 }
 
+bool SameFile(const fs::path& one, const fs::path& other) {
+  std::error_code error;
+  if (fs::equivalent(one, other, error)) return true;
+  // Absolute first: a relative name of which nothing stands comes back as it is.
+  const auto place = [&error](const fs::path& name) {
+    return fs::weakly_canonical(fs::absolute(LinkedFile(name), error), error);
+  };
+  const fs::path onePlace = place(one);
+  return !error && onePlace == place(other) && !error;
+}
+
 }  // namespace kestovar

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "support/background_command.h"
 #include "support/pdf_text.h"
@@ -273,6 +276,55 @@ TEST(BatchProcess, ASignalThatEndsTheBatchRemovesItsTemporaryPictures) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
     EXPECT_EQ(folder.Names(), before);
     EXPECT_EQ(folder.Read(output), "earlier");
+  }
+}
+
+// The labels and the report are never one file, whatever names lead there: the labels would
+// be lost under the report, or the report under the labels, and the run said to have done well.
+TEST(BatchProcess, TheLabelsAndTheReportAreNeverOneFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder&)> make;
+    const char* output;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+      {"one name", [](const TempFolder&) {}, "r.csv", "r.csv"},
+      {"one name spelled two ways", [](const TempFolder&) {}, "./r.csv", "r.csv"},
+      {"a link to a file not yet there",
+       [](const TempFolder& f) { fs::create_symlink("r.csv", f / "out.prn"); }, "out.prn", "r.csv"},
+      {"a link to an earlier report",
+       [](const TempFolder& f) {
+         f.Write("r.csv", "earlier");
+         fs::create_symlink("r.csv", f / "out.prn");
+       },
+       "out.prn", "r.csv"},
+      {"a hard link of earlier labels",
+       [](const TempFolder& f) {
+         f.Write("out.prn", "earlier");
+         fs::create_hard_link(f / "out.prn", f / "r.json");
+       },
+       "out.prn", "r.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    fs::create_directories(folder / "disk");
+    folder.Write("disk/A.TXT", "x");
+    c.make(folder);
+    const std::set<std::string> before = folder.Names();
+    const std::string earlier =
+        fs::exists(folder / c.report) ? Content(folder / c.report) : "(none)";
+    EXPECT_EQ(RunBatch(std::string("-o ") + c.output + " --report " + c.report + " disk", folder),
+              2);
+    EXPECT_NE(Content(folder / "errors").find("the report would replace the labels"),
+              std::string::npos)
+        << Content(folder / "errors");
+    std::set<std::string> after = folder.Names();
+    after.erase("report");
+    after.erase("errors");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(fs::exists(folder / c.report) ? Content(folder / c.report) : "(none)", earlier);
   }
 }
 
