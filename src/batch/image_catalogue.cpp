@@ -9,9 +9,9 @@
 #include "batch/sha256.h"
 #include "fat/fat_error.h"
 #include "fat/volume_tree.h"
+#include "files/unique_fd.h"
 #include "host/codepage/cp437.h"
 #include "host/codepage/utf8.h"
-#include "host/io/unique_fd.h"
 
 namespace kestovar {
 namespace {

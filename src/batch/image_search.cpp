@@ -8,7 +8,7 @@
 
 #include "archive/diskette_file.h"
 #include "batch/version_order.h"
-#include "host/io/unique_fd.h"
+#include "files/unique_fd.h"
 
 namespace kestovar {
 

@@ -15,8 +15,8 @@
 #include "drawing/replacing_picture.h"
 #include "files/linked_file.h"
 #include "files/replacing_file.h"
+#include "files/unique_fd.h"
 #include "host/io/fd_io.h"
-#include "host/io/unique_fd.h"
 #include "host/printers/printer_targets.h"
 #include "platform/failure.h"
 

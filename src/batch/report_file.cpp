@@ -11,9 +11,9 @@
 #include "batch/report_html.h"
 #include "batch/report_text.h"
 #include "batch/report_xml.h"
+#include "files/unique_fd.h"
 #include "host/codepage/utf8.h"
 #include "host/drives/replacing_file_sink.h"
-#include "host/io/unique_fd.h"
 #include "platform/failure.h"
 
 namespace kestovar {

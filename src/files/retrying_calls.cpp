@@ -35,11 +35,4 @@ int RenameIn(int folder, const std::string& from, const std::string& to) {
   return 0;
 }
 
-int SwapIn(int folder, const std::string& one, const std::string& other) {
-  while (::renameat2(folder, one.c_str(), folder, other.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
 }  // namespace kestovar

@@ -13,7 +13,5 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes);
 // errno of the failure.
 int SyncFile(int fd);
 int RenameIn(int folder, const std::string& from, const std::string& to);
-// The same for renameat2(2) with RENAME_EXCHANGE: the two names swap their files in one step.
-int SwapIn(int folder, const std::string& one, const std::string& other);
 
 }  // namespace kestovar

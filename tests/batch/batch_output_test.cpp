@@ -15,7 +15,7 @@
 
 #include "archive/diskette_extensions.h"
 #include "batch_fixture.h"
-#include "host/io/unique_fd.h"
+#include "files/unique_fd.h"
 #include "support/ordinary_user.h"
 #include "support/pdf_text.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/io/signals_held.h"
+#include "files/signals_held.h"
 
 namespace kestovar {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host/io/unique_fd.h"
+#include "files/unique_fd.h"
 #include "platform/host_services.h"
 
 namespace kestovar {

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "files/unique_fd.h"
 #include "host/drives/dos_free_space.h"
 #include "host/drives/dos_names.h"
 #include "host/drives/file_source.h"
 #include "host/drives/replacing_file_sink.h"
 #include "host/io/host_errors.h"
-#include "host/io/unique_fd.h"
 #include "platform/failure.h"
 
 namespace kestovar {

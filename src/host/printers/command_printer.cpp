@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <string_view>
 
+#include "files/signals_held.h"
+#include "files/unique_fd.h"
 #include "host/io/command_groups.h"
 #include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
-#include "host/io/signals_held.h"
-#include "host/io/unique_fd.h"
 #include "host/printers/printer_note.h"
 #include "platform/failure.h"
 

@@ -6,9 +6,9 @@
 #include <cerrno>
 
 #include "files/target_check.h"
+#include "files/unique_fd.h"
 #include "host/io/fd_io.h"
 #include "host/io/host_errors.h"
-#include "host/io/unique_fd.h"
 #include "platform/failure.h"
 
 namespace kestovar {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/run_inputs.h"
-#include "host/io/unique_fd.h"
+#include "files/unique_fd.h"
 #include "platform/host_services.h"
 
 namespace kestovar {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/io/unique_fd.h"
+#include "files/unique_fd.h"
 
 namespace kestovar {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "drawing/drawing_options.h"
 #include "files/run_inputs.h"
-#include "host/io/unique_fd.h"
+#include "files/unique_fd.h"
 #include "host/printers/printer_type.h"
 #include "platform/host_services.h"
 
